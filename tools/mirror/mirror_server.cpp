@@ -1,0 +1,163 @@
+#include "mirror_server.h"
+
+#include <httplib.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+std::string contentTypeOf(const std::filesystem::path& file)
+{
+    const std::string ext = file.extension().string();
+    if (ext == ".js")
+        return "application/javascript; charset=utf-8";
+    if (ext == ".png")
+        return "image/png";
+    if (ext == ".jpg")
+        return "image/jpeg";
+    return "application/octet-stream";
+}
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+// Request paths never leave the root: no "..", no empty or dot segments.
+bool isSafeRequestPath(const std::string& path)
+{
+    if (path.empty() || path[0] != '/')
+        return false;
+    std::stringstream segments(path.substr(1));
+    for (std::string seg; std::getline(segments, seg, '/');)
+        if (seg.empty() || seg == "." || seg == ".." || seg.find('\\') != std::string::npos)
+            return false;
+    return true;
+}
+
+} // namespace
+
+MirrorServer::MirrorServer(std::filesystem::path root)
+    : m_root(std::move(root)), m_server(std::make_unique<httplib::Server>())
+{
+    m_server->Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+        int status = 200;
+        std::string body, type;
+        answer(req.method, req.path, req.get_header_value("User-Agent"), status, body, type);
+        res.status = status;
+        res.set_content(body, type.c_str());
+    });
+}
+
+MirrorServer::~MirrorServer()
+{
+    stop();
+}
+
+int MirrorServer::start(int port)
+{
+    if (port == 0)
+        m_port = m_server->bind_to_any_port("127.0.0.1");
+    else
+        m_port = m_server->bind_to_port("127.0.0.1", port) ? port : -1;
+    if (m_port <= 0)
+        throw std::runtime_error("mirror server: cannot bind 127.0.0.1:" + std::to_string(port));
+    // The socket listens from the bind on, so requests made before the thread runs just queue.
+    m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    return m_port;
+}
+
+void MirrorServer::stop()
+{
+    if (m_thread.joinable()) {
+        m_server->stop();
+        m_thread.join();
+    }
+}
+
+std::string MirrorServer::baseUrl() const
+{
+    return "http://127.0.0.1:" + std::to_string(m_port);
+}
+
+void MirrorServer::setFault(const std::string& path, MirrorFault fault)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_faults[path] = std::move(fault);
+}
+
+void MirrorServer::clearFaults()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_faults.clear();
+}
+
+void MirrorServer::setDelayPerRequest(std::chrono::milliseconds delay)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_delay = delay;
+}
+
+void MirrorServer::setRequestObserver(std::function<void(const MirrorRequest&)> observer)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_observer = std::move(observer);
+}
+
+std::vector<MirrorRequest> MirrorServer::requests() const
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_requests;
+}
+
+void MirrorServer::clearRequests()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_requests.clear();
+}
+
+void MirrorServer::answer(const std::string& method, const std::string& path,
+                          const std::string& userAgent, int& status, std::string& body,
+                          std::string& contentType)
+{
+    MirrorRequest request{method, path, userAgent};
+    std::optional<MirrorFault> fault;
+    std::chrono::milliseconds delay;
+    std::function<void(const MirrorRequest&)> observer;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_requests.push_back(request);
+        if (auto it = m_faults.find(path); it != m_faults.end())
+            fault = it->second;
+        delay = m_delay;
+        observer = m_observer;
+    }
+    if (observer)
+        observer(request);
+    if (fault)
+        delay += fault->delay;
+    if (delay.count() > 0)
+        std::this_thread::sleep_for(delay);
+
+    const std::filesystem::path file = m_root / path.substr(1);
+    contentType = contentTypeOf(file);
+    if (fault && fault->body) {
+        body = *fault->body;
+    } else if (isSafeRequestPath(path) && std::filesystem::is_regular_file(file)) {
+        std::ifstream in(file, std::ios::binary);
+        body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (file.extension() == ".js")
+            replaceAll(body, "@ASSET_HOST@", baseUrl());
+    } else {
+        status = 404;
+        body = "<html><body>404 Not Found</body></html>";
+        contentType = "text/html";
+    }
+    if (fault && fault->status)
+        status = *fault->status;
+    if (fault && fault->brokenBody)
+        body = body.substr(0, body.size() / 2) + "\x01\xff<broken";
+}

@@ -1,0 +1,75 @@
+#pragma once
+// A loopback HTTP server that serves the offline mirror (sample/) as both the asset host and the
+// site host, with injected faults and a log of every request. The demo's mirror program and the
+// tests use the same class in-process.
+//
+// Files are served from the root by their request path. In text files (.js) the token
+// "@ASSET_HOST@" is replaced by the server's own base address, so that picture addresses carried
+// by the records point back at this server.
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+}
+
+struct MirrorRequest {
+    std::string method;
+    std::string path;
+    std::string userAgent; // "" when the request had none
+};
+
+// How the server answers one path instead of (or on top of) serving the file.
+struct MirrorFault {
+    std::optional<int> status;      // answer with this status (the body stays the file's)
+    std::chrono::milliseconds delay{0};
+    bool brokenBody = false;        // cut the body in half and append bytes that parse as nothing
+    std::optional<std::string> body; // answer with this body instead of the file
+};
+
+class MirrorServer {
+public:
+    explicit MirrorServer(std::filesystem::path root);
+    ~MirrorServer();
+    MirrorServer(const MirrorServer&) = delete;
+    MirrorServer& operator=(const MirrorServer&) = delete;
+
+    // Binds 127.0.0.1 (port 0 picks a free one), serves on a thread of its own and returns the port.
+    int start(int port = 0);
+    void stop();
+    std::string baseUrl() const; // "http://127.0.0.1:PORT"
+
+    void setFault(const std::string& path, MirrorFault fault);
+    void clearFaults();
+    // A pause before every answer, as a slow network would add.
+    void setDelayPerRequest(std::chrono::milliseconds delay);
+    // Called for every request, on the server's thread, before it is answered.
+    void setRequestObserver(std::function<void(const MirrorRequest&)> observer);
+
+    std::vector<MirrorRequest> requests() const;
+    void clearRequests();
+
+private:
+    void answer(const std::string& method, const std::string& path, const std::string& userAgent,
+                int& status, std::string& body, std::string& contentType);
+
+    std::filesystem::path m_root;
+    std::unique_ptr<httplib::Server> m_server;
+    std::thread m_thread;
+    int m_port = 0;
+
+    mutable std::mutex m_lock;
+    std::map<std::string, MirrorFault> m_faults;
+    std::chrono::milliseconds m_delay{0};
+    std::function<void(const MirrorRequest&)> m_observer;
+    std::vector<MirrorRequest> m_requests;
+};
