@@ -1,0 +1,201 @@
+#include "gamedata/tft.h"
+
+#include "gamedata/feed_error.h"
+#include "gamedata/text_cut.h"
+#include "gamedata/url.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr char CataloguePath[] = "/images/lol/act/img/tft/js/10.19-2020.S4/";
+constexpr char LineListPath[] = "/act/AutoCMS/publish/LOLAct/TFTlinelist_set4/TFTlinelist_set4.js";
+constexpr char LineNamePath[] = "/act/AutoCMS/publish/LOLAct/TFTLineup_set4/TFTLineup_set4_";
+constexpr char GuidePath[] = "/act/a2016Activity/data/ProdDetail_66_";
+
+// Items the catalogue never offers; matched as whole texts.
+constexpr std::array<std::string_view, 23> ExcludedEquipIds = {
+    "201", "202", "203", "204", "205", "206", "207", "208", "209", "210", "211", "212",
+    "317", "324", "331", "333", "337", "340", "342", "346", "349", "352", "355"};
+
+bool isExcludedEquip(const nlohmann::ordered_json& element)
+{
+    const auto id = element.find("equipId");
+    return id != element.end() && id->is_string() &&
+        std::find(ExcludedEquipIds.begin(), ExcludedEquipIds.end(),
+                  id->get_ref<const std::string&>()) != ExcludedEquipIds.end();
+}
+
+nlohmann::ordered_json parseJson(const std::string& text, const std::string& what)
+{
+    try {
+        return nlohmann::ordered_json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw FeedError(what + ": not JSON (" + e.what() + ")");
+    }
+}
+
+// A new object of exactly the given keys of `from`, in that order; fails when one is missing.
+template <class Keys>
+nlohmann::ordered_json pick(const nlohmann::ordered_json& from, const Keys& keys, const std::string& what)
+{
+    nlohmann::ordered_json picked = nlohmann::ordered_json::object();
+    for (const std::string_view key : keys) {
+        const auto it = from.find(key);
+        if (it == from.end())
+            throw FeedError(what + " lacks \"" + std::string(key) + "\"");
+        picked[std::string(key)] = *it;
+    }
+    return picked;
+}
+
+// One catalogue document: the listed keys of every element of its "data" array, in order.
+template <class Record>
+std::vector<Record> parseCatalogue(const std::string& body, const std::string& what, bool skipExcluded)
+{
+    const nlohmann::ordered_json document = parseJson(body, what);
+    if (!document.is_object())
+        throw FeedError(what + ": not a JSON object");
+    const auto data = document.find("data");
+    if (data == document.end() || !data->is_array())
+        throw FeedError(what + ": no \"data\" array");
+
+    std::vector<Record> records;
+    records.reserve(data->size());
+    for (size_t i = 0; i < data->size(); ++i) {
+        const nlohmann::ordered_json& element = (*data)[i];
+        const std::string where = what + " element " + std::to_string(i);
+        if (!element.is_object())
+            throw FeedError(where + " is not an object");
+        if (skipExcluded && isExcludedEquip(element))
+            continue;
+        records.emplace_back(pick(element, Record::keys, where));
+    }
+    return records;
+}
+
+// The JSON between two markers of a script; `what` names the script in a failure.
+nlohmann::ordered_json cutJson(const std::string& body, std::string_view start, std::string_view end,
+                               const std::string& what)
+{
+    const std::optional<std::string> cut = take_middle_text(body, start, end);
+    if (!cut)
+        throw FeedError(what + ": no \"" + std::string(end) + "\" after \"" + std::string(start) + "\"");
+    return parseJson(*cut, what);
+}
+
+const nlohmann::ordered_json& member(const nlohmann::ordered_json& object, const char* key,
+                                     const std::string& what)
+{
+    if (!object.is_object() || !object.contains(key))
+        throw FeedError(what + " lacks \"" + key + "\"");
+    return object.at(key);
+}
+
+} // namespace
+
+TFT::TFT(HttpClient& http, std::string assetHost, std::string siteHost)
+    : headers{{"User-Agent", "Mozilla/5.0 (Windows NT 10.0; WOW64) AppleWebKit/537.36 (KHTML, like Gecko) "
+                             "Chrome/78.0.3904.108 Safari/537.36"}},
+      m_http(http), m_assetHost(std::move(assetHost)), m_siteHost(std::move(siteHost))
+{
+}
+
+std::string TFT::fetch(const std::string& url) const
+{
+    try {
+        // Any status will do: a valid body is used whatever the server says about it.
+        return m_http.get(url, headers).body;
+    } catch (const HttpError& e) {
+        throw FeedError(e.what());
+    }
+}
+
+std::vector<ChessRecord> TFT::get_chess() const
+{
+    return parseCatalogue<ChessRecord>(fetch(m_assetHost + CataloguePath + "chess.js"), "chess.js", false);
+}
+
+std::vector<EquipRecord> TFT::get_equip() const
+{
+    return parseCatalogue<EquipRecord>(fetch(m_assetHost + CataloguePath + "equip.js"), "equip.js", true);
+}
+
+std::vector<JobRecord> TFT::get_job() const
+{
+    return parseCatalogue<JobRecord>(fetch(m_assetHost + CataloguePath + "job.js"), "job.js", false);
+}
+
+std::vector<RaceRecord> TFT::get_race() const
+{
+    return parseCatalogue<RaceRecord>(fetch(m_assetHost + CataloguePath + "race.js"), "race.js", false);
+}
+
+nlohmann::ordered_json TFT::fetchLineName(const std::string& setID) const
+{
+    const std::string what = "name of lineup " + setID;
+    const std::string body = fetch(m_siteHost + LineNamePath + percentEncodeSegment(setID) + ".js");
+    return member(cutJson(body, "{return ", ";});/", what), "line_name", what);
+}
+
+std::string TFT::get_lineName(const std::string& setID) const
+{
+    const nlohmann::ordered_json name = fetchLineName(setID);
+    return name.is_string() ? name.get<std::string>() : std::string();
+}
+
+std::vector<LineSummary> TFT::get_linelist() const
+{
+    const nlohmann::ordered_json list = cutJson(fetch(m_siteHost + LineListPath), "{return", ";});/*", "lineup list");
+    if (!list.is_object())
+        throw FeedError("lineup list: not a JSON object");
+
+    std::vector<LineSummary> lines;
+    lines.reserve(list.size());
+    for (const auto& [key, value] : list.items()) {
+        const std::string what = "lineup " + key;
+        if (!value.is_object())
+            throw FeedError(what + " is not an object");
+        nlohmann::ordered_json fields = pick(value, LineSummary::listKeys, what);
+        // The name script goes by the key in the list, which need not be the line_id.
+        fields["line_name"] = fetchLineName(key);
+        lines.emplace_back(std::move(fields));
+    }
+    return maopao(lines);
+}
+
+Strategy TFT::get_strategy(const std::string& listID) const
+{
+    const std::string what = "guide of lineup " + listID;
+    const std::string body = fetch(m_siteHost + GuidePath + percentEncodeSegment(listID) + ".js");
+    const std::string start = "var ProdDetail_66_" + listID + "=";
+    std::optional<std::string> cut = take_middle_text(body, start, "}]}};");
+    if (!cut)
+        throw FeedError(what + ": no \"}]}};\" after \"" + start + "\"");
+    // The end marker without its ";" gives back the brackets the cut took away.
+    const nlohmann::ordered_json wrapper = parseJson(lol_unescape(*cut + "}]}}"), what);
+
+    const nlohmann::ordered_json& detail =
+        member(member(member(wrapper, "msg", what), "detail", what + " msg"), "sProdDetail", what + " detail");
+    if (!detail.is_string())
+        throw FeedError(what + ": sProdDetail is not a text");
+    std::string script = detail.get<std::string>();
+    // The guide is written with single quotes; those inside its texts turn too and break it.
+    std::replace(script.begin(), script.end(), '\'', '"');
+    const nlohmann::ordered_json guide = parseJson(script, what + " sProdDetail");
+    if (!guide.is_object())
+        throw FeedError(what + ": sProdDetail is not a JSON object");
+
+    nlohmann::ordered_json fields = nlohmann::ordered_json::object();
+    for (const Strategy::Field& field : Strategy::fieldKeys) {
+        const auto it = guide.find(field.key);
+        if (it != guide.end())
+            fields[std::string(field.key)] = *it;
+        else if (field.required)
+            throw FeedError(what + " lacks \"" + std::string(field.key) + "\"");
+        else
+            fields[std::string(field.key)] = "";
+    }
+    return Strategy(std::move(fields));
+}

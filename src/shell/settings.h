@@ -1,0 +1,21 @@
+#pragma once
+// The program's settings, read once from zandrel.ini in the working directory before any fetch.
+// A missing file or key gives the built-in value; users never need to edit the file.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct Settings {
+    std::string assetHost = "https://game.gtimg.cn"; // [hosts] asset
+    std::string siteHost = "https://lol.qq.com";     // [hosts] site
+    std::string caFile;                              // [tls] ca_file: extra CA bundle, optional
+    std::string scenario; // [simulation] scenario: the simulated game's script; empty: no game
+};
+
+// Parses the INI text. Throws std::runtime_error when a host is not a base address
+// (scheme http or https, a host, an optional port, nothing after it).
+Settings parseSettings(std::string_view iniText);
+
+// Reads the file; a missing file gives the built-in settings.
+Settings loadSettings(const std::string& path = "zandrel.ini");

@@ -1,0 +1,25 @@
+#pragma once
+// The champion card: a fixed-size label showing a champion's picture scaled to fill, with the
+// champion tooltip and a frame in its cost colour. Views differ only in size, picture and the
+// frame's particulars.
+
+#include "gamedata/records.h"
+
+#include <QLabel>
+#include <QSize>
+#include <QString>
+
+// A picture label of a fixed size showing the file scaled to fill (empty when it is missing).
+QLabel* pictureLabel(const QString& picturePath, QSize size, QWidget* parent = nullptr);
+
+struct ChampionCardLook {
+    QSize size{50, 50};
+    int radius = 10;
+    QString extra;          // further declarations, e.g. "margin:1px;" or "padding:1px;"
+    QString selector;       // "" styles the label and everything inside it; else e.g. "#tp_qlb"
+    bool widePicture = false; // the browser's wide picture from data/chess_d/
+};
+
+// The card of one champion; the tooltip names its classes and origins from the catalogue.
+QLabel* championCard(const ChessRecord& chess, const Catalogue& catalogue, const ChampionCardLook& look,
+                     QWidget* parent = nullptr);

@@ -1,0 +1,106 @@
+#include "views/looks.h"
+
+namespace look {
+
+QString darkColour()
+{
+    return QStringLiteral("rgb(22,26,32)");
+}
+
+QString darkFill()
+{
+    return QStringLiteral("rgba(22,26,32,200)");
+}
+
+QString goldGradient()
+{
+    return QStringLiteral(
+        "qconicalgradient(cx:0, cy:0, angle:135, stop:0 rgba(255, 255, 0, 69), "
+        "stop:0.375 rgba(255, 255, 0, 69), stop:0.423533 rgba(251, 255, 0, 145), "
+        "stop:0.45 rgba(247, 255, 0, 208), stop:0.477581 rgba(255, 244, 71, 130), "
+        "stop:0.518717 rgba(255, 218, 71, 130), stop:0.55 rgba(255, 255, 0, 255), "
+        "stop:0.57754 rgba(255, 203, 0, 130), stop:0.625 rgba(255, 255, 0, 69), "
+        "stop:1 rgba(255, 255, 0, 69))");
+}
+
+QString hoverRing()
+{
+    return QStringLiteral(
+        "qradialgradient(spread:pad, cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5, "
+        "stop:0 rgba(0, 0, 0, 255), stop:0.19397 rgba(0, 0, 0, 255), "
+        "stop:0.202312 rgba(122, 97, 0, 255), stop:0.495514 rgba(76, 58, 0, 255), "
+        "stop:0.504819 rgba(255, 255, 255, 255), stop:0.79 rgba(255, 255, 255, 255), "
+        "stop:1 rgba(255, 158, 158, 255))");
+}
+
+QString costColour(std::string_view price)
+{
+    if (price == "1")
+        return QStringLiteral("#989898");
+    if (price == "2")
+        return QStringLiteral("#58B137");
+    if (price == "3")
+        return QStringLiteral("#3678C8");
+    if (price == "4")
+        return QStringLiteral("#C81FC8");
+    return QStringLiteral("#FDBC03");
+}
+
+QString costFrame(std::string_view price, int radius)
+{
+    return QStringLiteral("border:1px solid %1;border-radius:%2px;").arg(costColour(price)).arg(radius);
+}
+
+QString tooltipFrame(int paddingPx)
+{
+    return QStringLiteral("QToolTip{border:2px solid %1;background-color:%2;padding:%3px;border-radius:10px;}")
+        .arg(goldGradient(), darkColour())
+        .arg(paddingPx);
+}
+
+QString goldButton()
+{
+    return QStringLiteral(
+               "QPushButton{color:%1;border:2px solid %1;background-color:%2;padding:4px;"
+               "border-radius:10px;font:75 14pt \"%3\";}"
+               "QPushButton:hover{color:rgb(255, 255, 255);border:2px solid %4;}")
+        .arg(goldGradient(), darkColour(), fontFamily, hoverRing());
+}
+
+QString darkTable()
+{
+    return QStringLiteral(
+               "QTableView{font:13px \"%1\";color:rgb(255, 255, 255);border:none;background-color:%2;}"
+               "QTableView::pane{font:13px \"%1\";color:rgb(255, 255, 255);border:none;}")
+        .arg(fontFamily, darkFill());
+}
+
+QString darkScrollBar(const QString& handlePicture)
+{
+    return QStringLiteral(
+               "QScrollBar:vertical{background:rgb(0, 0, 0);width:10px;}"
+               "QScrollBar::handle:vertical{border-image:url(%1);border:none;border-radius:5px;}"
+               "QScrollBar::handle:vertical:hover{border-image:url(%1);}"
+               "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:none;}")
+        .arg(handlePicture);
+}
+
+QString guidePanel(const GuidePanelLook& panel)
+{
+    QString sheet = QStringLiteral("#%1{border-left:1px solid rgb(185, 185, 185);"
+                                   "border-bottom:1px solid rgb(185, 185, 185);%2}")
+                        .arg(panel.windowObjectName,
+                             panel.windowBackground ? QStringLiteral("background-color:%1;").arg(darkColour())
+                                                    : QString());
+    sheet += QStringLiteral("QLabel#Title{color:#FFFFFF;background-color:%1;font:75 12pt \"%2\";}"
+                            "QLabel#Doc{color:#7E807D;background-color:%1;font:75 10pt \"%2\";}")
+                 .arg(darkFill(), fontFamily);
+    if (panel.jbLabels)
+        sheet += QStringLiteral("QLabel#JB{color:#FFFFFF;background-color:%1;font:75 10pt \"%2\";}")
+                     .arg(darkFill(), fontFamily);
+    if (panel.tooltips)
+        sheet += tooltipFrame();
+    return sheet;
+}
+
+} // namespace look

@@ -1,0 +1,44 @@
+#pragma once
+// The looks that recur in the windows' style sheets, written once. Each function gives a value or
+// a whole rule; windows compose their sheets from them.
+
+#include <QString>
+
+#include <string_view>
+
+namespace look {
+
+// The font family of every text a style sheet sets.
+inline const QString fontFamily = QStringLiteral("微软雅黑");
+
+QString darkColour(); // rgb(22,26,32)
+QString darkFill();   // the dark colour at 200 of 255 opacity
+QString goldGradient();
+QString hoverRing();
+
+// The colour of a champion's cost, from its price compared as text.
+QString costColour(std::string_view price);
+// 1 px solid border in the cost colour with the given corner radius (declarations only).
+QString costFrame(std::string_view price, int radius);
+
+// "QToolTip{...}": gold border, dark background, rounded.
+QString tooltipFrame(int paddingPx = 4);
+// "QPushButton{...} QPushButton:hover{...}".
+QString goldButton();
+// The table rule and its pane.
+QString darkTable();
+// The vertical scroll bar with a picture handle.
+QString darkScrollBar(const QString& handlePicture);
+
+// The shared sheet of a guide panel: the window rule selected by its object name (left and
+// bottom edges only; with or without the dark background), Title and Doc labels, optionally the
+// JB labels and the tooltip frame.
+struct GuidePanelLook {
+    QString windowObjectName;
+    bool windowBackground = true;
+    bool jbLabels = false;
+    bool tooltips = true;
+};
+QString guidePanel(const GuidePanelLook& panel);
+
+} // namespace look
