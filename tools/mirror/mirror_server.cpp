@@ -66,7 +66,15 @@ int MirrorServer::start(int port)
     if (m_port <= 0)
         throw std::runtime_error("mirror server: cannot bind 127.0.0.1:" + std::to_string(port));
     // The socket listens from the bind on, so requests made before the thread runs just queue.
-    m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    m_listenEnded = false;
+    m_thread = std::thread([this] {
+        m_server->listen_after_bind();
+        m_listenEnded = true;
+    });
+    // httplib's stop() does nothing until the accept loop has begun: wait for it, or a stop() that
+    // comes at once would leave the thread serving and the join in stop() waiting for ever.
+    while (!m_server->is_running() && !m_listenEnded)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return m_port;
 }
 

@@ -7,6 +7,7 @@
 // "@ASSET_HOST@" is replaced by the server's own base address, so that picture addresses carried
 // by the records point back at this server.
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -43,7 +44,8 @@ public:
     MirrorServer(const MirrorServer&) = delete;
     MirrorServer& operator=(const MirrorServer&) = delete;
 
-    // Binds 127.0.0.1 (port 0 picks a free one), serves on a thread of its own and returns the port.
+    // Binds 127.0.0.1 (port 0 picks a free one), serves on a thread of its own and returns the port
+    // once that thread is serving, so that a stop() right after it cannot be missed.
     int start(int port = 0);
     void stop();
     std::string baseUrl() const; // "http://127.0.0.1:PORT"
@@ -65,6 +67,7 @@ private:
     std::filesystem::path m_root;
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
+    std::atomic<bool> m_listenEnded{false};
     int m_port = 0;
 
     mutable std::mutex m_lock;

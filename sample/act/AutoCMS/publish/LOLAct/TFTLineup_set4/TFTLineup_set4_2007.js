@@ -1,0 +1,1 @@
+define(function(){return {"line_id":"2007","line_name":"雷鸣神射"};});/* zandrel offline sample */

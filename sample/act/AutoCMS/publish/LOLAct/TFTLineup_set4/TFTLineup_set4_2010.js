@@ -1,0 +1,1 @@
+define(function(){return {"line_id":"2010","line_name":"浪客剑豪"};});/* zandrel offline sample */
