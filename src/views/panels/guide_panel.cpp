@@ -1,0 +1,29 @@
+#include "views/panels/guide_panel.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+QLabel* titleLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QStringLiteral("Title"));
+    return label;
+}
+
+QLabel* docLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QStringLiteral("Doc"));
+    label->setWordWrap(true);
+    return label;
+}
+
+GuidePanel::GuidePanel(const QString& objectName, QWidget* parent)
+    : QDialog(parent), m_column(new QVBoxLayout(this))
+{
+    setObjectName(objectName);
+    setWindowFlags(Qt::Tool | Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setCursor(Qt::PointingHandCursor);
+    m_column->setSpacing(2);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// What the four guide panels share: a frameless tool window that stays above the game, a column
+// of widgets with a spacing of 2 px, and the Title and Doc labels that the guide panel look styles.
+
+#include <QDialog>
+#include <QString>
+
+#include <string_view>
+
+class QLabel;
+class QVBoxLayout;
+
+// A guide text or record value as Qt text.
+inline QString qtText(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), int(text.size()));
+}
+
+// A label named Title (white, 12 pt) or Doc (grey, 10 pt, words wrapped); both take rich text
+// when the text holds markup.
+QLabel* titleLabel(const QString& text, QWidget* parent = nullptr);
+QLabel* docLabel(const QString& text, QWidget* parent = nullptr);
+
+// The base of the guide panels: the window and its column; each panel fills the column and sets
+// its own sheet and widths.
+class GuidePanel : public QDialog {
+    Q_OBJECT
+
+protected:
+    GuidePanel(const QString& objectName, QWidget* parent);
+
+    QVBoxLayout* column() const { return m_column; }
+
+private:
+    QVBoxLayout* m_column;
+};
