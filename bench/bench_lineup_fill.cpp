@@ -1,0 +1,154 @@
+// The first fill of the lineup list on the sample's lineups, against the mirror served in-process:
+// once with an immediate network and once with 20 ms per request. The fill waits for every guide
+// in turn, so the network's share is requests x delay; what lies beyond it is the program's own
+// cost (HTTP client, cutting and parsing the guides, building the rows and their cards).
+//
+// Counters (per fill): requests, network_ms = requests x delay, own_ms = fill time - network_ms.
+// The first benchmark fills once with the picture cache still cold, as the program's first opening
+// does; the others repeat the fill with the pictures already read.
+
+#include "views/lineup_list.h"
+
+#include "ui_SquadFrom.h"
+
+#include "gamedata/http_client.h"
+#include "shell/game_data_startup.h"
+#include "views/layout_window.h"
+#include "views/shell_state.h"
+
+#include "mirror_server.h"
+
+#include <QApplication>
+#include <QMainWindow>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The mirror, the HTTP client and one start-up's worth of game data, shared by every fill. The
+// picture cache is written into a temporary working directory, as start-up writes it.
+class Site {
+public:
+    Site() : m_server(ZANDREL_SAMPLE_DIR)
+    {
+        std::random_device seed;
+        m_workDir = std::filesystem::temp_directory_path() / ("zandrel-bench-" + std::to_string(seed()));
+        std::filesystem::create_directories(m_workDir);
+        m_previousDir = std::filesystem::current_path();
+        std::filesystem::current_path(m_workDir);
+
+        // The interface pictures the program ships (the quality badge's background among them).
+        std::filesystem::copy(ZANDREL_APPDIR_DATA, m_workDir / "data", std::filesystem::copy_options::recursive);
+        m_server.start();
+        createCacheDirectories();
+        loadGameData(m_data, *m_http, m_server.baseUrl(), m_server.baseUrl());
+    }
+    ~Site()
+    {
+        m_server.stop();
+        std::filesystem::current_path(m_previousDir);
+        std::filesystem::remove_all(m_workDir);
+    }
+
+    MirrorServer& server() { return m_server; }
+    const ShellState& data() const { return m_data; }
+    HttpClient& http() { return *m_http; }
+
+private:
+    MirrorServer m_server;
+    std::unique_ptr<HttpClient> m_http = createCurlHttpClient();
+    ShellState m_data;
+    std::filesystem::path m_workDir;
+    std::filesystem::path m_previousDir;
+};
+
+Site& site()
+{
+    static Site instance;
+    return instance;
+}
+
+// A shell as start-up leaves it: the catalogue and lineup list loaded, the list window built and
+// shown with an empty table.
+struct FreshShell {
+    explicit FreshShell(Site& s)
+    {
+        state.tft = std::make_unique<TFT>(s.http(), s.server().baseUrl(), s.server().baseUrl());
+        state.catalogue = s.data().catalogue;
+        state.line_list = s.data().line_list;
+        state.mainWindow = std::make_unique<QMainWindow>();
+        state.mainWindow->resize(500, 40);
+        auto list = std::make_unique<LayoutDialog<Ui_SquadFrom>>();
+        state.squadListUI = &list->ui();
+        state.squadList = std::move(list);
+        squadListInitialize(state);
+        state.squadList->show();
+    }
+    ShellState state;
+};
+
+void BM_LineupFill(benchmark::State& bench)
+{
+    const std::chrono::milliseconds delay(bench.range(0));
+    Site& s = site();
+    s.server().setDelayPerRequest(delay);
+
+    double ownSeconds = 0;
+    double networkSeconds = 0;
+    size_t requests = 0;
+    for (auto _ : bench) {
+        FreshShell shell(s);
+        const size_t before = s.server().requests().size();
+        const auto start = Clock::now();
+        loadingList(shell.state);
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        const size_t made = s.server().requests().size() - before;
+
+        bench.SetIterationTime(elapsed);
+        requests += made;
+        const double network = double(made) * std::chrono::duration<double>(delay).count();
+        networkSeconds += network;
+        ownSeconds += elapsed - network;
+        benchmark::DoNotOptimize(shell.state.strategyS.data());
+    }
+    s.server().setDelayPerRequest(std::chrono::milliseconds(0));
+
+    const auto perFill = benchmark::Counter::kAvgIterations;
+    bench.counters["requests"] = benchmark::Counter(double(requests), perFill);
+    bench.counters["network_ms"] = benchmark::Counter(networkSeconds * 1000, perFill);
+    bench.counters["own_ms"] = benchmark::Counter(ownSeconds * 1000, perFill);
+}
+
+// Registered first, so it is the process's first fill: every member picture is read from disk.
+BENCHMARK(BM_LineupFill)->Name("BM_LineupFill/cold_pictures")->Arg(0)->Iterations(1)->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LineupFill)->ArgName("delay_ms")->Arg(0)->Arg(20)->Iterations(3)->Repetitions(7)
+    ->ReportAggregatesOnly(true)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+// The offscreen platform's notes on every window shown would bury the figures.
+void dropQtWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type != QtDebugMsg && type != QtWarningMsg && type != QtInfoMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+int main(int argc, char** argv)
+{
+    qInstallMessageHandler(dropQtWarnings);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,195 @@
+#include "views/lineup_list.h"
+
+#include "ui_SquadFrom.h"
+
+#include "common/diag.h"
+#include "gamedata/feed_error.h"
+#include "gamedata/lookups.h"
+#include "gamedata/paths.h"
+#include "views/champion_card.h"
+#include "views/looks.h"
+#include "views/shell_state.h"
+#include "views/strategy_toolbar.h"
+
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <vector>
+
+namespace {
+
+constexpr int BadgeColumn = 0;
+constexpr int NameColumn = 1;
+constexpr int FirstMemberColumn = 2;
+constexpr int MaxMembers = 9;
+
+QString fromView(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), int(text.size()));
+}
+
+// Whether the member is to be raised to three stars. The site sends level_3_heros either as a
+// list of ids (membership) or as one text (any occurrence, even inside a longer id); the ""
+// standing for a missing field marks nobody.
+bool isThreeStar(const Strategy& guide, std::string_view heroId)
+{
+    const auto it = guide.fields().find("level_3_heros");
+    if (it == guide.fields().end())
+        return false;
+    if (it->is_string()) {
+        const std::string& text = it->get_ref<const std::string&>();
+        return !text.empty() && text.find(heroId) != std::string::npos;
+    }
+    if (it->is_array())
+        for (const auto& element : *it)
+            if ((element.is_string() && element.get_ref<const std::string&>() == heroId) ||
+                (element.is_number_integer() && element.dump() == heroId))
+                return true;
+    return false;
+}
+
+// The chosen champion carries an isChosenHero that is not null, whatever it holds.
+bool isChosen(const nlohmann::ordered_json& member)
+{
+    const auto it = member.is_object() ? member.find("isChosenHero") : member.end();
+    return it != member.end() && !it->is_null();
+}
+
+QLabel* qualityBadge(const LineSummary& line)
+{
+    auto* badge = new QLabel(fromView(line.quality()));
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setStyleSheet(QStringLiteral("color:#98794C;font-size:28px;font-family:\"%1\";padding:1px;"
+                                        "background-image:url(%2hot.png);background-position:center;")
+                             .arg(look::fontFamily, QString::fromUtf8(Path_img)));
+    return badge;
+}
+
+// The star row over the champion card, framed in violet for the chosen champion.
+QFrame* memberCard(const ChessRecord& chess, const Catalogue& catalogue, bool threeStar, bool chosen)
+{
+    auto* card = new QFrame;
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(1, 0, 1, 1);
+    layout->setSpacing(1);
+
+    // Every card keeps the 12 px star row, so all cards have the same height.
+    auto* stars = new QLabel(threeStar ? QStringLiteral("★★★") : QString());
+    stars->setFixedSize(42, 12);
+    stars->setAlignment(Qt::AlignCenter);
+    stars->setStyleSheet(
+        QStringLiteral("color:#FDBC03;font-size:12px;font-family:\"%1\";margin:1px;").arg(look::fontFamily));
+    layout->addWidget(stars);
+    layout->addWidget(championCard(chess, catalogue, {QSize(42, 42), 10, QStringLiteral("margin:1px;"), {}}));
+
+    if (chosen) {
+        card->setObjectName(QStringLiteral("tpgFrame"));
+        card->setStyleSheet(QStringLiteral("#tpgFrame{border:1px solid #DF8AE7;border-radius:5px;}"));
+    }
+    return card;
+}
+
+void fillMembers(QTableWidget& table, int row, const Strategy& guide, const Catalogue& catalogue)
+{
+    const auto members = guide.fields().find("hero_location");
+    if (members == guide.fields().end() || !members->is_array())
+        return;
+    int column = FirstMemberColumn;
+    for (const auto& member : *members) {
+        if (column == FirstMemberColumn + MaxMembers)
+            return;
+        const HeroLocation location(member);
+        // A member the catalogue lacks has no picture, colour or tooltip: its cell stays empty.
+        if (const ChessRecord* chess = chessId_get_data(catalogue.chess, location.hero_id()))
+            table.setCellWidget(row, column,
+                                memberCard(*chess, catalogue, isThreeStar(guide, location.hero_id()), isChosen(member)));
+        ++column;
+    }
+}
+
+// In place of the members: the guide of this row could not be loaded.
+void markNotLoaded(QTableWidget& table, int row)
+{
+    auto* note = new QLabel(QStringLiteral("攻略加载失败"));
+    note->setObjectName(QStringLiteral("notLoaded"));
+    note->setStyleSheet(QStringLiteral("color:#7E807D;padding:0px 6px;"));
+    table.setSpan(row, FirstMemberColumn, 1, MaxMembers);
+    table.setCellWidget(row, FirstMemberColumn, note);
+}
+
+} // namespace
+
+void squadListInitialize(ShellState& state)
+{
+    QDialog& window = *state.squadList;
+    Ui_SquadFrom& ui = *state.squadListUI;
+    window.resize(740, 240);
+    window.setCursor(Qt::PointingHandCursor);
+    ui.verticalLayout->setContentsMargins(0, 0, 0, 0);
+    window.move(0, state.mainWindow->height());
+    makeToolWindow(window);
+    window.setStyleSheet(look::darkTable() + look::darkScrollBar(QStringLiteral("data/img/Center.png")) +
+                         look::tooltipFrame());
+
+    QTableWidget& table = *ui.tabZhengR;
+    table.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table.setSelectionBehavior(QAbstractItemView::SelectRows);
+    table.horizontalHeader()->setVisible(false);
+    table.verticalHeader()->setVisible(false);
+    table.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table.setShowGrid(false);
+
+    QObject::connect(&table, &QTableWidget::clicked, &window, [&state, &table](const QModelIndex& clicked) {
+        // The clicked row counts while it is selected; after a control-click that took it out of
+        // the selection, the first row still selected counts, and with none nothing happens.
+        if (table.selectionModel()->isSelected(clicked)) {
+            tablistClick(state, clicked.row());
+        } else if (const QList<QTableWidgetItem*> selected = table.selectedItems(); !selected.isEmpty()) {
+            tablistClick(state, selected.front()->row());
+        }
+    });
+}
+
+void loadingList(ShellState& state)
+{
+    QTableWidget& table = *state.squadListUI->tabZhengR;
+    // The guides are fetched once per run; a second fill would misalign strategyS with the rows.
+    if (table.rowCount() > 0)
+        return;
+    table.setRowCount(int(state.line_list.size()));
+    table.setColumnCount(11);
+    state.strategyS.reserve(state.line_list.size());
+
+    std::vector<int> notLoaded;
+    for (int row = 0; row < int(state.line_list.size()); ++row) {
+        const LineSummary& line = state.line_list[size_t(row)];
+        std::optional<Strategy>& guide = state.strategyS.emplace_back();
+        try {
+            guide = state.tft->get_strategy(std::string(line.line_id()));
+        } catch (const FeedError& error) {
+            diag::log("攻略加载失败 " + std::string(line.line_id()) + " " + error.what());
+        }
+        table.setCellWidget(row, BadgeColumn, qualityBadge(line));
+        table.setItem(row, NameColumn, new QTableWidgetItem(fromView(line.line_name())));
+        if (guide)
+            fillMembers(table, row, *guide, state.catalogue);
+        else
+            notLoaded.push_back(row);
+    }
+    table.resizeRowsToContents();
+    table.resizeColumnsToContents();
+    // Marked only now: the note spans the member columns and must not widen the first of them.
+    for (const int row : notLoaded)
+        markNotLoaded(table, row);
+}
+
+void tablistClick(ShellState& state, int row)
+{
+    if (row < 0 || row >= int(state.strategyS.size()) || !state.strategyS[size_t(row)])
+        return;
+    state.dangqianData = &*state.strategyS[size_t(row)];
+    showZaoQiGD(state, true);
+    showZhuangBeiFX(state, true);
+}

@@ -1,0 +1,419 @@
+// The strategy toolbar and the placement of the guide panels on a 1920x1080 screen: the toggle
+// test, the hide matrix, both positions, and confirm-auto with a real engine and strip.
+
+// Before any Qt header: the simulated game's scenario has a member named like Qt's "slots" macro.
+#include "autobuy/component/simulated/simulated_game.h"
+
+#include "views/strategy_toolbar.h"
+
+#include "ui_strategyForm.h"
+#include "ui_zdlistForm.h"
+
+#include "autobuy/auto_o_playing_chess.h"
+#include "autobuy/steady_clock.h"
+#include "views/auto_list_strip.h"
+#include "views/layout_window.h"
+#include "views/lineup_list.h"
+#include "views/looks.h"
+#include "views/shell_state.h"
+
+#include "seam_fakes.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+
+namespace {
+
+using json = nlohmann::ordered_json;
+// The four panel kinds, by their slots in the shell's state.
+enum Slot { Early, Rhythm, Items, Board };
+constexpr Slot AllSlots[] = {Early, Rhythm, Items, Board};
+constexpr std::unique_ptr<QDialog> ShellState::*SlotMembers[] = {
+    &ShellState::zqgdFrom, &ShellState::spjzFrom, &ShellState::zbfxFrom, &ShellState::zrzwFrom};
+
+ChessRecord champion(const std::string& id, const std::string& price)
+{
+    return ChessRecord(json{{"chessId", id},     {"title", "称号" + id}, {"name", id + ".png"},
+                            {"displayName", "英雄" + id}, {"raceIds", "1"}, {"jobIds", "1"},
+                            {"price", price},     {"skillName", ""},     {"skillIntroduce", ""}});
+}
+
+json member(const std::string& heroId, const std::string& location, const std::string& equipment = "")
+{
+    return {{"hero_id", heroId}, {"location", location}, {"equipment_id", equipment}};
+}
+
+// A guide as the data client delivers it: the given fields, every other optional field "".
+Strategy guide(const json& given)
+{
+    json fields = json::object();
+    for (const Strategy::Field& field : Strategy::fieldKeys) {
+        const std::string key(field.key);
+        fields[key] = given.contains(key) ? given[key] : json("");
+    }
+    return Strategy(std::move(fields));
+}
+
+// Every row of the early-transition panel, a long row of early champions and a full board.
+Strategy fullGuide()
+{
+    json members = json::array({member("1", "1,1", "1"), member("2", "2,3"), member("3", "3,5"),
+                                member("4", "4,7"), member("5", "1,4")});
+    members[0]["isChosenHero"] = {{"job", "1"}};
+    return guide({{"lineup_name", "满"},
+                  {"hero_location", members},
+                  {"early_heros", "1,2,3,4,5,6,7,8,9,10,11,12"},
+                  {"metaphase_heros", "3,4"},
+                  {"hero_replace", json::array({{{"hero_id", "1"}, {"replace_heros", "5"}}})},
+                  {"replace_chosen_heros", "5"},
+                  {"early_info", "前期过渡的说明文字"},
+                  {"d_time", "六级搜牌"},
+                  {"equipment_info", "装备说明"},
+                  {"location_info", "站位说明"},
+                  {"enemy_info", "克制说明"}});
+}
+
+// Only the required fields: the early-transition panel leaves its optional rows out.
+Strategy sparseGuide()
+{
+    return guide({{"lineup_name", "简"}, {"hero_location", json::array({member("2", "1,1")})},
+                  {"early_info", "短"}, {"d_time", "快"}});
+}
+
+class StrategyToolbar : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        for (int id = 1; id <= 12; ++id)
+            state.catalogue.chess.push_back(champion(std::to_string(id), std::to_string(id % 5 + 1)));
+        state.catalogue.job.emplace_back(json{{"jobId", "1"}, {"name", "职业"}, {"introduce", ""}, {"alias", "j.png"},
+                                              {"level", {{"2", "效果"}}}, {"imagePath", ""}});
+        state.catalogue.race.emplace_back(json{{"raceId", "1"}, {"name", "羁绊"}, {"introduce", ""}, {"alias", "r.png"},
+                                               {"level", {{"2", "效果"}}}, {"imagePath", ""}});
+        state.strategyS.emplace_back(fullGuide());
+        state.strategyS.emplace_back(sparseGuide());
+
+        state.mainWindow = std::make_unique<QMainWindow>();
+        state.mainWindow->resize(500, 40);
+
+        auto toolbar = std::make_unique<LayoutDialog<Ui_strategyForm>>();
+        state.straFormUI = &toolbar->ui();
+        state.straForm = std::move(toolbar);
+        straFormInitialize(state);
+        state.straForm->show();
+
+        m_host.then([this] { return std::make_unique<SimulatedGame>(Scenario{}, m_clock); });
+        m_engine = std::make_unique<AutoOPlayingChess>(m_host, m_clock, m_warnings, m_log.sink());
+        state.atpc = m_engine.get();
+
+        // The strip reads the saved list from the working directory: an empty one here.
+        m_workingDir.emplace(m_dir.path());
+        auto strip = std::make_unique<LayoutDialog<Ui_zdlistForm>>();
+        state.zdlistUI = &strip->ui();
+        state.zdlistForm = std::move(strip);
+        zdListInitialize(state);
+        state.zdlistForm->show();
+    }
+    void TearDown() override { m_workingDir.reset(); }
+
+    QPushButton* button(const char* objectName)
+    {
+        return state.straForm->findChild<QPushButton*>(QString::fromLatin1(objectName));
+    }
+    void press(const char* objectName) { QTest::mouseClick(button(objectName), Qt::LeftButton); }
+
+    QDialog* panel(Slot slot) { return (state.*SlotMembers[slot]).get(); }
+    bool visible(Slot slot) { return panel(slot) && panel(slot)->isVisible(); }
+
+    std::set<Slot> visibleSlots()
+    {
+        std::set<Slot> shown;
+        for (Slot slot : AllSlots)
+            if (visible(slot))
+                shown.insert(slot);
+        return shown;
+    }
+
+    // Every kind built once and all four shown at once.
+    void openAllFour()
+    {
+        tablistClick(state, 0);
+        press("bt_spjz");
+        press("bt_zrzw");
+        for (Slot slot : AllSlots)
+            panel(slot)->show();
+    }
+
+    static int screenWidth() { return QGuiApplication::primaryScreen()->geometry().width(); }
+    QPoint topPosition(Slot slot) { return {screenWidth() - panel(slot)->width(), state.straForm->height()}; }
+    QPoint stackedPosition()
+    {
+        return {screenWidth() - panel(Items)->width(), state.straForm->height() + panel(Early)->height()};
+    }
+
+    std::vector<std::string> wanted() const { return m_engine->chessCopy(); }
+
+    QTableWidget& strip() { return *state.zdlistUI->tabZDlist; }
+
+    ShellState state;
+    SteadyClock m_clock;
+    ScriptedHost m_host;
+    RecordingWarningBox m_warnings{m_clock};
+    LogLines m_log;
+    std::unique_ptr<AutoOPlayingChess> m_engine;
+    TempDir m_dir;
+    struct WorkingDir {
+        explicit WorkingDir(const std::filesystem::path& dir) : previous(std::filesystem::current_path())
+        {
+            std::filesystem::current_path(dir);
+        }
+        ~WorkingDir() { std::filesystem::current_path(previous); }
+        std::filesystem::path previous;
+    };
+    std::optional<WorkingDir> m_workingDir;
+};
+
+TEST_F(StrategyToolbar, SitsInTheTopRightCornerWithFiveGoldButtons)
+{
+    QDialog& toolbar = *state.straForm;
+    EXPECT_EQ(toolbar.objectName(), QStringLiteral("strategyForm"));
+    EXPECT_EQ(toolbar.size(), QSize(504, 40));
+    EXPECT_EQ(toolbar.pos(), QPoint(1920 - 504, 0));
+    EXPECT_EQ(toolbar.windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+    EXPECT_TRUE(toolbar.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(toolbar.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(toolbar.testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_EQ(toolbar.cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(toolbar.styleSheet(), look::goldButton());
+
+    const char* names[] = {"bt_zqgd", "bt_spjz", "bt_zbfx", "bt_zrzw", "bt_qrzd"};
+    const QString texts[] = {QStringLiteral("早期过渡"), QStringLiteral("搜牌节奏"), QStringLiteral("装备分析"),
+                             QStringLiteral("阵容站位"), QStringLiteral("确认自动")};
+    int previousRight = -1;
+    for (int i = 0; i < 5; ++i) {
+        QPushButton* b = button(names[i]);
+        ASSERT_NE(b, nullptr) << names[i];
+        EXPECT_EQ(b->text(), texts[i]);
+        EXPECT_GT(b->x(), previousRight) << "buttons run left to right";
+        previousRight = b->x() + b->width() - 1;
+    }
+}
+
+TEST_F(StrategyToolbar, ButtonsDoNothingBeforeAGuideIsSelected)
+{
+    m_engine->setChess({"英雄5"});
+    for (const char* name : {"bt_zqgd", "bt_spjz", "bt_zbfx", "bt_zrzw", "bt_qrzd"})
+        press(name);
+    for (Slot slot : AllSlots)
+        EXPECT_EQ(panel(slot), nullptr);
+    EXPECT_EQ(wanted(), (std::vector<std::string>{"英雄5"}));
+}
+
+struct MatrixRow {
+    const char* trigger;
+    std::function<void(StrategyToolbar&)> run;
+    Slot builds;
+    bool toggles;          // a button: its own panel is hidden beforehand, or it would only close
+    std::set<Slot> shownAfter;
+    bool stacked;          // placed below the early-transition panel instead of at the top
+};
+
+TEST_F(StrategyToolbar, EachOpeningHidesWhatTheMatrixSays)
+{
+    const MatrixRow rows[] = {
+        {"早期过渡", [](StrategyToolbar& t) { t.press("bt_zqgd"); }, Early, true, {Early}, false},
+        {"搜牌节奏", [](StrategyToolbar& t) { t.press("bt_spjz"); }, Rhythm, true, {Rhythm}, false},
+        {"装备分析", [](StrategyToolbar& t) { t.press("bt_zbfx"); }, Items, true, {Items}, false},
+        {"阵容站位", [](StrategyToolbar& t) { t.press("bt_zrzw"); }, Board, true, {Board}, false},
+        {"row click, first call", [](StrategyToolbar& t) { showZaoQiGD(t.state, true); }, Early, false,
+         {Early, Items}, false},
+        {"row click, second call", [](StrategyToolbar& t) { showZhuangBeiFX(t.state, true); }, Items, false,
+         {Early, Items}, true},
+    };
+    for (const MatrixRow& row : rows) {
+        SCOPED_TRACE(row.trigger);
+        openAllFour();
+        if (row.toggles)
+            panel(row.builds)->hide();
+        std::map<Slot, QPointer<QDialog>> before;
+        for (Slot slot : AllSlots)
+            before[slot] = panel(slot);
+
+        row.run(*this);
+
+        EXPECT_EQ(visibleSlots(), row.shownAfter);
+        EXPECT_TRUE(before[row.builds].isNull()) << "the replaced panel is destroyed";
+        for (Slot slot : AllSlots) {
+            if (slot != row.builds) {
+                EXPECT_EQ(before[slot].data(), panel(slot)) << "only the opened kind is rebuilt";
+            }
+        }
+        EXPECT_EQ(panel(row.builds)->pos(), row.stacked ? stackedPosition() : topPosition(row.builds));
+    }
+}
+
+struct ToggleCase {
+    const char* button;
+    Slot slot;
+};
+
+TEST_F(StrategyToolbar, AButtonWhosePanelIsVisibleHidesOnlyThatPanel)
+{
+    const ToggleCase cases[] = {{"bt_zqgd", Early}, {"bt_spjz", Rhythm}, {"bt_zbfx", Items}, {"bt_zrzw", Board}};
+    for (const ToggleCase& c : cases) {
+        SCOPED_TRACE(c.button);
+        openAllFour();
+        const QPointer<QDialog> open = panel(c.slot);
+
+        press(c.button);
+        EXPECT_FALSE(open.isNull()) << "hiding keeps the panel in its slot";
+        EXPECT_EQ(panel(c.slot), open.data());
+        std::set<Slot> others(std::begin(AllSlots), std::end(AllSlots));
+        others.erase(c.slot);
+        EXPECT_EQ(visibleSlots(), others);
+
+        // The third press opens it again, built anew.
+        press(c.button);
+        EXPECT_TRUE(open.isNull());
+        EXPECT_EQ(visibleSlots(), std::set<Slot>{c.slot});
+    }
+}
+
+TEST_F(StrategyToolbar, RowClickStacksItemAnalysisUnderTheEarlyPanelsActualHeight)
+{
+    std::vector<int> earlyHeights;
+    for (int row : {0, 1, 0}) {
+        SCOPED_TRACE(row);
+        tablistClick(state, row);
+        ASSERT_EQ(visibleSlots(), (std::set<Slot>{Early, Items}));
+        EXPECT_EQ(panel(Early)->pos(), topPosition(Early));
+        EXPECT_EQ(panel(Items)->pos(),
+                  QPoint(1920 - panel(Items)->width(), state.straForm->height() + panel(Early)->height()));
+        earlyHeights.push_back(panel(Early)->height());
+    }
+    // The two guides give early-transition panels of different heights, or the test proves little.
+    EXPECT_NE(earlyHeights[0], earlyHeights[1]);
+    EXPECT_EQ(earlyHeights[0], earlyHeights[2]);
+}
+
+TEST_F(StrategyToolbar, EarlyTransitionButtonMovesItemAnalysisUp)
+{
+    tablistClick(state, 0);
+    ASSERT_GT(panel(Items)->y(), state.straForm->height());
+
+    press("bt_zqgd");
+    EXPECT_EQ(visibleSlots(), std::set<Slot>{Items});
+    EXPECT_EQ(panel(Items)->pos(), topPosition(Items));
+
+    // Also a hidden item-analysis panel goes up.
+    tablistClick(state, 1);
+    press("bt_zbfx");
+    ASSERT_EQ(visibleSlots(), std::set<Slot>{Early});
+    press("bt_zqgd");
+    EXPECT_TRUE(visibleSlots().empty());
+    EXPECT_EQ(panel(Items)->pos(), topPosition(Items));
+}
+
+TEST_F(StrategyToolbar, EarlyTransitionToggleWithoutAnItemPanelOnlyHides)
+{
+    state.dangqianData = &*state.strategyS[1];
+    press("bt_zqgd");
+    ASSERT_EQ(visibleSlots(), std::set<Slot>{Early});
+    press("bt_zqgd");
+    EXPECT_TRUE(visibleSlots().empty());
+    EXPECT_EQ(panel(Items), nullptr);
+}
+
+TEST_F(StrategyToolbar, PanelsOfEveryWidthEndAtTheRightScreenEdge)
+{
+    std::set<int> widths;
+    for (const char* name : {"bt_zqgd", "bt_spjz", "bt_zbfx", "bt_zrzw"}) {
+        for (int row : {0, 1}) {
+            state.dangqianData = &*state.strategyS[row];
+            press(name);
+            for (Slot slot : visibleSlots()) {
+                EXPECT_EQ(panel(slot)->frameGeometry().right(), 1919) << name << " " << row;
+                EXPECT_EQ(panel(slot)->y(), 40) << name << " " << row;
+                widths.insert(panel(slot)->width());
+            }
+            press(name); // closes it again
+        }
+    }
+    tablistClick(state, 0);
+    EXPECT_EQ(panel(Early)->frameGeometry().right(), 1919);
+    EXPECT_EQ(panel(Items)->frameGeometry().right(), 1919);
+    EXPECT_GE(widths.size(), 2u) << "the panels should not all have one width";
+}
+
+TEST_F(StrategyToolbar, ConfirmAutoTakesTheMembersAndKeepsTheSkipList)
+{
+    Strategy withUnknown = guide({{"lineup_name", "混"},
+                                  {"hero_location", json::array({member("3", "1,1"), member("999", "1,2"),
+                                                                 member("1", "1,3"), member("3", "1,4")})},
+                                  {"early_info", "e"},
+                                  {"d_time", "d"}});
+    state.strategyS.emplace_back(std::move(withUnknown));
+    m_engine->setChess({"英雄1", "英雄5"});
+    m_engine->Chess_bn_Add(0); // 英雄1 is set aside
+    state.dangqianData = &*state.strategyS[2];
+
+    testing::internal::CaptureStdout();
+    press("bt_qrzd");
+    const std::string printed = testing::internal::GetCapturedStdout();
+
+    const std::vector<std::string> expected{"英雄3", "英雄1", "英雄3"};
+    EXPECT_EQ(wanted(), expected);
+    EXPECT_EQ(m_engine->chess_bnCopy(), std::vector<std::string>{"英雄1"});
+    EXPECT_NE(printed.find("目前的自动列表: ['英雄3', '英雄1', '英雄3']\n"), std::string::npos) << printed;
+
+    // The strip shows the new list; the set-aside champion's bulb is off.
+    ASSERT_EQ(strip().columnCount(), 3);
+    for (int column = 0; column < 3; ++column) {
+        QWidget* cell = strip().cellWidget(0, column);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_TRUE(cell->findChild<QLabel*>(QStringLiteral("tp_qlb"))
+                        ->toolTip()
+                        .contains(QString::fromStdString(expected[size_t(column)]) + QStringLiteral("</h2>")));
+        EXPECT_EQ(cell->findChild<QCheckBox*>(QStringLiteral("qkBts"))->isChecked(), expected[size_t(column)] != "英雄1");
+    }
+}
+
+TEST_F(StrategyToolbar, ConfirmAutoWithNoMembersEmptiesListAndStrip)
+{
+    state.strategyS.emplace_back(guide({{"lineup_name", "空"}, {"hero_location", json::array()},
+                                        {"early_info", "e"}, {"d_time", "d"}}));
+    m_engine->setChess({"英雄1", "英雄2"});
+    zdlistLoading(state, wanted());
+    ASSERT_EQ(strip().columnCount(), 2);
+    state.dangqianData = &*state.strategyS[2];
+
+    press("bt_qrzd");
+
+    EXPECT_TRUE(wanted().empty());
+    EXPECT_EQ(strip().columnCount(), 0);
+}
+
+TEST_F(StrategyToolbar, ConfirmAutoLeavesTheListAloneWithoutACatalogue)
+{
+    m_engine->setChess({"英雄1"});
+    state.dangqianData = &*state.strategyS[0];
+    state.catalogue.chess.clear();
+
+    press("bt_qrzd");
+
+    EXPECT_EQ(wanted(), std::vector<std::string>{"英雄1"});
+}
+
+} // namespace
