@@ -1,0 +1,61 @@
+#include "autobuy/auto_o_playing_chess.h"
+
+#include <filesystem>
+
+namespace {
+
+std::string utf8(const std::filesystem::path& path)
+{
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+} // namespace
+
+AutoOPlayingChess::AutoOPlayingChess(ComponentHost& host, Clock& clock, WarningBox& warningBox, LogSink log)
+    : m_host(host), m_clock(clock), m_warningBox(warningBox), m_log(std::move(log)), dm(regDM())
+{
+}
+
+AutoOPlayingChess::~AutoOPlayingChess()
+{
+    stop();
+    try {
+        dm.UnBindWindow();
+    } catch (...) {
+        // A destructor must not throw, and the component goes with the engine anyway.
+    }
+}
+
+std::unique_ptr<DmComponent> AutoOPlayingChess::regDM()
+{
+    const std::filesystem::path workingDirectory = std::filesystem::current_path();
+    m_log("dm.dll路径= " + utf8(workingDirectory));
+    try {
+        return m_host.create("dm.dmsoft");
+    } catch (...) {
+        // Whatever the reason, registering the DLL is the one remedy; the second creation decides.
+    }
+    m_host.runRegistrationTool(workingDirectory / "dm.dll");
+    return m_host.create("dm.dmsoft");
+}
+
+long AutoOPlayingChess::SetDict(const std::string& path, long errorMsg)
+{
+    dm.SetShowErrorMsg(errorMsg);
+    return dm.SetDict(0, path);
+}
+
+void AutoOPlayingChess::stop()
+{
+    m_stop.request_stop();
+    std::list<PresenceWatcher> watchers;
+    {
+        std::unique_lock<std::mutex> hold(m_threadsLock);
+        m_threadsChanged.wait(hold, [this] { return m_runningWorkers == 0; });
+        // Only startAuto starts presence watchers, so once it has returned the list is complete.
+        watchers.splice(watchers.end(), m_presenceWatchers);
+    }
+    for (PresenceWatcher& watcher : watchers)
+        watcher.thread.join();
+}

@@ -1,0 +1,119 @@
+#pragma once
+// The auto-buy engine: the auto list (the wanted list and the skip list under one lock), the
+// screen-automation component, and the shop watcher that buys wanted champions from the game's
+// shop. Plain C++: it reaches the platform only through the seams given to its constructor.
+
+#include "autobuy/clock.h"
+#include "autobuy/component/component_host.h"
+#include "autobuy/component/serialized_component.h"
+#include "autobuy/log_sink.h"
+#include "autobuy/warning_box.h"
+#include "common/diag.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Copies of both lists, taken together under one hold of the list lock.
+struct ChessSnapshot {
+    std::vector<std::string> chess;
+    std::vector<std::string> chess_bn;
+};
+
+// The one engine of the program. The list operations are for the GUI thread (any thread is safe);
+// startAuto runs on a background thread of its own.
+//
+// Threads: startAuto runs on a thread of the caller's (which the caller joins or detaches), and each
+// binding starts a presence watcher thread of the engine's own. Both touch only the engine, its component and the seams. stop()
+// wakes them from any pause, waits until startAuto has returned and joins every presence watcher;
+// the destructor calls stop() before it releases the binding, so no thread of the engine outlives
+// the engine or its component. (The program itself never destroys the engine: it ends with
+// std::_Exit, which ends every thread at once without running a destructor, so shutdown does not
+// wait for a pause or a component call to finish.)
+class AutoOPlayingChess {
+public:
+    // Creates the component (regDM); throws when it cannot be created even after registration.
+    // The seams must outlive the engine.
+    AutoOPlayingChess(ComponentHost& host, Clock& clock, WarningBox& warningBox, LogSink log = diag::log);
+    ~AutoOPlayingChess();
+
+    AutoOPlayingChess(const AutoOPlayingChess&) = delete;
+    AutoOPlayingChess& operator=(const AutoOPlayingChess&) = delete;
+
+    // Turns the component's own error dialogs on or off and sets OCR dictionary 0; gives the
+    // component's result (1 success, 0 failure).
+    long SetDict(const std::string& path, long errorMsg = 0);
+
+    // The auto list. Indexes are positions in the wanted list; bad indexes and missing names are
+    // ignored, except that delChess_bn reports them.
+    void chessAdd(const std::string& name);
+    void delChess(int index);
+    void removeChess(const std::string& name);
+    bool delChess_bn(int index);
+    void Chess_bn_Add(int index);
+    void setChess(std::vector<std::string> names);
+    void removeChess_bn(const std::string& name);
+    ChessSnapshot chessSnapshot() const;
+
+    // Reads of the auto list for the windows.
+    int chessCount() const;
+    std::optional<std::string> chessAt(int index) const;
+    bool inChess(const std::string& name) const;
+    bool inChess_bn(const std::string& name) const;
+    std::vector<std::string> chessCopy() const;
+    std::vector<std::string> chess_bnCopy() const;
+
+    // The shop watcher: waits for the game window, binds it, buys wanted champions until the window
+    // goes, and starts over. Returns only after five failed binds of one window (the warning box
+    // has been shown), after a failed component call or malformed OCR entry (written to standard
+    // error), or after stop().
+    void startAuto(int starX = 200, int starY = 50, const std::string& color_format = "ffffff-060606",
+                   double sim = 0.9);
+
+    // Ends startAuto and every presence watcher at their next pause and waits for them; from then on
+    // startAuto returns at once.
+    void stop();
+
+private:
+    std::unique_ptr<DmComponent> regDM();
+
+    // The shop watcher's steps (shop_watcher.cpp).
+    void checkHwnd();
+    void hwnd_is_True();
+    bool bindGameWindow();
+    void startPresenceWatcher();
+    void watchShop(int starX, int starY, const std::string& color_format, double sim);
+    void pause(Clock::Duration d);
+
+    ComponentHost& m_host;
+    Clock& m_clock;
+    WarningBox& m_warningBox;
+    LogSink m_log;
+
+    SerializedComponent dm;
+    std::atomic<long> hwnd{0};
+
+    mutable std::mutex m_listLock;
+    std::vector<std::string> chess;
+    std::vector<std::string> chess_bn;
+
+    // Whether the shop watcher holds the input lock on; only the startAuto thread uses it.
+    bool m_inputLocked = false;
+
+    struct PresenceWatcher {
+        std::thread thread;
+        std::atomic<bool> done{false};
+    };
+    std::stop_source m_stop;
+    std::mutex m_threadsLock;
+    std::condition_variable m_threadsChanged;
+    int m_runningWorkers = 0;
+    std::list<PresenceWatcher> m_presenceWatchers;
+};

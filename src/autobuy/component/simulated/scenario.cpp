@@ -1,0 +1,183 @@
+#include "autobuy/component/simulated/scenario.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+
+using nlohmann::json;
+
+namespace {
+
+constexpr long firstDefaultHandle = 1001;
+
+[[noreturn]] void fail(const std::string& what)
+{
+    throw ScenarioError("scenario: " + what);
+}
+
+void expectOnly(const json& object, std::initializer_list<const char*> keys, const std::string& where)
+{
+    if (!object.is_object())
+        fail(where + " must be an object");
+    for (const auto& [key, value] : object.items()) {
+        bool known = false;
+        for (const char* allowed : keys)
+            known = known || key == allowed;
+        if (!known)
+            fail(where + " has an unknown member \"" + key + "\"");
+    }
+}
+
+Clock::Duration seconds(const json& value, const std::string& where)
+{
+    if (!value.is_number() || value.get<double>() < 0)
+        fail(where + " must be a number of seconds, not negative");
+    return std::chrono::duration_cast<Clock::Duration>(
+        std::chrono::round<std::chrono::milliseconds>(std::chrono::duration<double>(value.get<double>())));
+}
+
+long positive(const json& value, const std::string& where)
+{
+    if (!value.is_number_integer() || value.get<long>() <= 0)
+        fail(where + " must be a positive whole number");
+    return value.get<long>();
+}
+
+std::string text(const json& value, const std::string& where)
+{
+    if (!value.is_string() || value.get<std::string>().empty())
+        fail(where + " must be a text that is not empty");
+    return value.get<std::string>();
+}
+
+bool flag(const json& object, const char* key, bool fallback, const std::string& where)
+{
+    if (!object.contains(key))
+        return fallback;
+    if (!object[key].is_boolean())
+        fail(where + "." + key + " must be true or false");
+    return object[key].get<bool>();
+}
+
+std::optional<ShopCard> card(const json& value, const std::string& where)
+{
+    if (value.is_null())
+        return std::nullopt;
+    ShopCard card;
+    if (value.is_string()) {
+        card.name = text(value, where);
+        card.ocrName = card.name;
+        return card;
+    }
+    expectOnly(value, {"name", "ocr", "chosen", "affordable"}, where);
+    if (!value.contains("name"))
+        fail(where + " has no name");
+    card.name = text(value["name"], where + ".name");
+    card.ocrName = value.contains("ocr") ? text(value["ocr"], where + ".ocr") : card.name;
+    card.chosen = flag(value, "chosen", false, where);
+    card.affordable = flag(value, "affordable", true, where);
+    return card;
+}
+
+Shop shop(const json& value, const std::string& where)
+{
+    expectOnly(value, {"cards", "roll"}, where);
+    const json& cards = value.contains("cards") ? value["cards"] : json();
+    Shop shop;
+    if (!cards.is_array() || cards.size() != shop.cards.size())
+        fail(where + ".cards must list five slots");
+    for (size_t slot = 0; slot < shop.cards.size(); ++slot)
+        shop.cards[slot] = card(cards[slot], where + ".cards[" + std::to_string(slot) + "]");
+    if (value.contains("roll")) {
+        const json& roll = value["roll"];
+        if (roll == "emptied") {
+            shop.roll = Roll::WhenEmptied;
+        } else {
+            shop.roll = Roll::After;
+            shop.rollAfter = seconds(roll, where + ".roll");
+            if (shop.rollAfter <= Clock::Duration::zero())
+                fail(where + ".roll must be \"emptied\" or a time after 0");
+        }
+    }
+    return shop;
+}
+
+GameWindow window(const json& value, size_t index, const std::string& where)
+{
+    expectOnly(value, {"handle", "appears", "goes"}, where);
+    GameWindow window;
+    window.handle = value.contains("handle") ? positive(value["handle"], where + ".handle")
+                                             : firstDefaultHandle + static_cast<long>(index);
+    if (!value.contains("appears"))
+        fail(where + " has no appears");
+    window.appears = seconds(value["appears"], where + ".appears");
+    if (value.contains("goes")) {
+        window.goes = seconds(value["goes"], where + ".goes");
+        if (*window.goes <= window.appears)
+            fail(where + " goes before it appears");
+    }
+    return window;
+}
+
+} // namespace
+
+Scenario parseScenario(const std::string& jsonText)
+{
+    json document;
+    try {
+        document = json::parse(jsonText);
+    } catch (const json::parse_error& error) {
+        fail(std::string("not JSON: ") + error.what());
+    }
+    expectOnly(document, {"client", "windows", "failingBinds", "shops"}, "the scenario");
+
+    Scenario scenario;
+    if (document.contains("client")) {
+        const json& client = document["client"];
+        expectOnly(client, {"width", "height"}, "client");
+        if (!client.contains("width") || !client.contains("height"))
+            fail("client needs width and height");
+        scenario.clientWidth = positive(client["width"], "client.width");
+        scenario.clientHeight = positive(client["height"], "client.height");
+    }
+    if (document.contains("windows")) {
+        const json& windows = document["windows"];
+        if (!windows.is_array())
+            fail("windows must be a list");
+        for (size_t i = 0; i < windows.size(); ++i) {
+            GameWindow next = window(windows[i], i, "windows[" + std::to_string(i) + "]");
+            if (!scenario.windows.empty()) {
+                const GameWindow& last = scenario.windows.back();
+                if (!last.goes || next.appears < *last.goes)
+                    fail("windows[" + std::to_string(i) + "] appears before the window before it has gone");
+            }
+            scenario.windows.push_back(next);
+        }
+    }
+    if (document.contains("failingBinds")) {
+        const json& failing = document["failingBinds"];
+        if (!failing.is_number_integer() || failing.get<int>() < 0)
+            fail("failingBinds must be a whole number, not negative");
+        scenario.failingBinds = failing.get<int>();
+    }
+    if (document.contains("shops")) {
+        const json& shops = document["shops"];
+        if (!shops.is_array())
+            fail("shops must be a list");
+        for (size_t i = 0; i < shops.size(); ++i)
+            scenario.shops.push_back(shop(shops[i], "shops[" + std::to_string(i) + "]"));
+    }
+    return scenario;
+}
+
+Scenario loadScenario(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        fail("cannot read " + file.string());
+    std::ostringstream content;
+    content << in.rdbuf();
+    return parseScenario(content.str());
+}

@@ -1,0 +1,301 @@
+#include "autobuy/component/simulated/simulated_game.h"
+
+#include "common/diag.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+namespace {
+
+const std::string gameProcess = "League of Legends.exe";
+const std::string gameWindowClass = "RiotWindowClass";
+const std::string gameWindowTitle = "League of Legends (TM) Client";
+
+constexpr long firstCardLeft = 480;
+constexpr long cardPitch = 200;
+constexpr long cardWidth = 190;
+constexpr long cardHeight = 160;
+
+bool inside(const PixelRect& box, long x1, long y1, long x2, long y2)
+{
+    return box.left >= x1 && box.top >= y1 && box.right - 1 <= x2 && box.bottom - 1 <= y2;
+}
+
+bool hits(const PixelRect& box, long x, long y)
+{
+    return x >= box.left && x < box.right && y >= box.top && y < box.bottom;
+}
+
+std::string trimmed(const std::string& line)
+{
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    const auto first = std::find_if_not(line.begin(), line.end(), isSpace);
+    const auto last = std::find_if_not(line.rbegin(), line.rend(), isSpace).base();
+    return first < last ? std::string(first, last) : std::string();
+}
+
+std::string secondsText(Clock::Duration at)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1fs", std::chrono::duration<double>(at).count());
+    return text;
+}
+
+} // namespace
+
+PixelRect ShopLayout::card(int slot, long clientHeight)
+{
+    const long left = firstCardLeft + cardPitch * slot;
+    return {left, clientHeight - cardHeight, left + cardWidth, clientHeight};
+}
+
+PixelRect ShopLayout::name(int slot, long clientHeight)
+{
+    const PixelRect c = card(slot, clientHeight);
+    return {c.left + 30, c.bottom - 35, c.left + 130, c.bottom - 15};
+}
+
+PixelRect ShopLayout::marker(int slot, long clientHeight)
+{
+    const PixelRect c = card(slot, clientHeight);
+    return {c.left + 5, c.top + 5, c.left + 25, c.top + 25};
+}
+
+std::vector<Click> GameRecord::purchases() const
+{
+    std::vector<Click> bought;
+    std::copy_if(clicks.begin(), clicks.end(), std::back_inserter(bought),
+                 [](const Click& click) { return !click.bought.empty(); });
+    return bought;
+}
+
+SimulatedGame::SimulatedGame(Scenario scenario, Clock& clock, LogSink log)
+    : m_scenario(std::move(scenario)), m_clock(clock), m_log(std::move(log)), m_start(clock.now())
+{
+}
+
+Clock::Duration SimulatedGame::elapsed() const
+{
+    return m_clock.now() - m_start;
+}
+
+// The scenario is played lazily: each call first brings the window and the shop up to the present.
+void SimulatedGame::catchUp()
+{
+    const Clock::Duration now = elapsed();
+    std::optional<size_t> window;
+    for (size_t i = 0; i < m_scenario.windows.size(); ++i) {
+        const GameWindow& w = m_scenario.windows[i];
+        if (w.appears <= now && (!w.goes || now < *w.goes))
+            window = i;
+    }
+    if (window != m_window) {
+        if (m_window) {
+            const GameWindow& gone = m_scenario.windows[*m_window];
+            note("窗口关闭 " + std::to_string(gone.handle), *gone.goes);
+        }
+        m_window = window;
+        if (m_window) {
+            const GameWindow& appeared = m_scenario.windows[*m_window];
+            note("窗口出现 " + std::to_string(appeared.handle), appeared.appears);
+            showShop(0, appeared.appears);
+        }
+    }
+    if (!m_window)
+        return;
+    while (m_shopIndex < m_scenario.shops.size()) {
+        const Shop& shop = m_scenario.shops[m_shopIndex];
+        if (shop.roll != Roll::After || now < m_shopSince + shop.rollAfter)
+            break;
+        showShop(m_shopIndex + 1, m_shopSince + shop.rollAfter);
+    }
+}
+
+void SimulatedGame::showShop(size_t index, Clock::Duration at)
+{
+    m_shopIndex = index;
+    m_shopSince = at;
+    m_slots = index < m_scenario.shops.size() ? m_scenario.shops[index].cards : decltype(m_slots){};
+    std::vector<std::string> cards;
+    for (const std::optional<ShopCard>& card : m_slots)
+        cards.push_back(!card ? "空" : card->chosen ? card->name + "(天选)" : card->name);
+    note("商店 " + std::to_string(index + 1) + " " + diag::names(cards), at);
+}
+
+bool SimulatedGame::boundToLiveWindow() const
+{
+    return m_boundHandle != 0 && m_window && m_scenario.windows[*m_window].handle == m_boundHandle;
+}
+
+void SimulatedGame::note(const std::string& what, Clock::Duration at) const
+{
+    if (m_log)
+        m_log("模拟游戏: " + what + " " + secondsText(at));
+}
+
+long SimulatedGame::SetDict(long index, const std::string& file)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    std::set<std::string>& words = m_dictionaries[index];
+    words.clear();
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return 0;
+    for (std::string line; std::getline(in, line);) {
+        if (std::string word = trimmed(line); !word.empty())
+            words.insert(std::move(word));
+    }
+    return 1;
+}
+
+long SimulatedGame::SetShowErrorMsg(long)
+{
+    return 1;
+}
+
+long SimulatedGame::FindWindowByProcess(const std::string& processName, const std::string& className,
+                                        const std::string& title)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    catchUp();
+    const bool matches = processName == gameProcess && className == gameWindowClass
+                         && gameWindowTitle.find(title) != std::string::npos;
+    return matches && m_window ? m_scenario.windows[*m_window].handle : 0;
+}
+
+long SimulatedGame::BindWindowEx(long hwnd, const std::string&, const std::string&, const std::string&,
+                                 const std::string&, long)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    catchUp();
+    const Clock::Duration now = elapsed();
+    ++m_bindAttempts;
+    const bool bound =
+        m_bindAttempts > m_scenario.failingBinds && m_window && m_scenario.windows[*m_window].handle == hwnd;
+    if (bound)
+        m_boundHandle = hwnd;
+    m_record.binds.push_back({now, hwnd, bound});
+    note((bound ? "绑定成功 " : "绑定失败 ") + std::to_string(hwnd), now);
+    return bound ? 1 : 0;
+}
+
+long SimulatedGame::SetMouseDelay(const std::string&, long)
+{
+    return 1;
+}
+
+ClientSize SimulatedGame::GetClientSize(long hwnd)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    catchUp();
+    if (!m_window || m_scenario.windows[*m_window].handle != hwnd)
+        return {0, 0, 0};
+    return {1, m_scenario.clientWidth, m_scenario.clientHeight};
+}
+
+std::string SimulatedGame::OcrEx(long x1, long y1, long x2, long y2, const std::string&, double)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    catchUp();
+    if (!boundToLiveWindow())
+        return {};
+    const auto dictionary = m_dictionaries.find(0);
+    std::string text;
+    for (int slot = 0; slot < static_cast<int>(m_slots.size()); ++slot) {
+        const std::optional<ShopCard>& card = m_slots[static_cast<size_t>(slot)];
+        const PixelRect name = ShopLayout::name(slot, m_scenario.clientHeight);
+        if (!card || !inside(name, x1, y1, x2, y2) || dictionary == m_dictionaries.end()
+            || !dictionary->second.contains(card->ocrName))
+            continue;
+        if (!text.empty())
+            text += '|';
+        text += card->ocrName + '$' + std::to_string(name.left) + '$' + std::to_string(name.top);
+    }
+    return text;
+}
+
+PicMatch SimulatedGame::FindPic(long x1, long y1, long x2, long y2, const std::string&, const std::string&,
+                                double, long)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    catchUp();
+    if (!boundToLiveWindow())
+        return {};
+    for (int slot = 0; slot < static_cast<int>(m_slots.size()); ++slot) {
+        const std::optional<ShopCard>& card = m_slots[static_cast<size_t>(slot)];
+        const PixelRect marker = ShopLayout::marker(slot, m_scenario.clientHeight);
+        if (card && card->chosen && inside(marker, x1, y1, x2, y2))
+            return {0, marker.left, marker.top};
+    }
+    return {};
+}
+
+long SimulatedGame::LockInput(long lock)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    catchUp();
+    m_inputLocked = lock != 0;
+    return 1;
+}
+
+long SimulatedGame::MoveTo(long x, long y)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    catchUp();
+    m_mouseX = x;
+    m_mouseY = y;
+    return 1;
+}
+
+long SimulatedGame::LeftClick()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    catchUp();
+    const Clock::Duration now = elapsed();
+    Click click{now, m_mouseX, m_mouseY, m_inputLocked, {}};
+    for (int slot = 0; slot < static_cast<int>(m_slots.size()); ++slot) {
+        std::optional<ShopCard>& card = m_slots[static_cast<size_t>(slot)];
+        if (boundToLiveWindow() && card && card->affordable
+            && hits(ShopLayout::card(slot, m_scenario.clientHeight), m_mouseX, m_mouseY)) {
+            click.bought = card->name;
+            card.reset();
+        }
+    }
+    m_record.clicks.push_back(click);
+    const std::string lock = click.inputLocked ? "输入已锁定" : "输入未锁定";
+    if (click.bought.empty()) {
+        note("点击 " + std::to_string(click.x) + " " + std::to_string(click.y) + " 没有买到 " + lock, now);
+        return 1;
+    }
+    note("买下 " + click.bought + " " + lock, now);
+    const bool emptied = std::none_of(m_slots.begin(), m_slots.end(), [](const auto& card) { return card.has_value(); });
+    if (emptied && m_shopIndex < m_scenario.shops.size() && m_scenario.shops[m_shopIndex].roll == Roll::WhenEmptied)
+        showShop(m_shopIndex + 1, now);
+    return 1;
+}
+
+long SimulatedGame::UnBindWindow()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    catchUp();
+    if (m_boundHandle == 0)
+        return 1;
+    const Clock::Duration now = elapsed();
+    m_boundHandle = 0;
+    m_record.unbinds.push_back(now);
+    note("解除绑定", now);
+    return 1;
+}
+
+GameRecord SimulatedGame::record() const
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_record;
+}
+
+bool SimulatedGame::inputLocked() const
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_inputLocked;
+}

@@ -1,0 +1,98 @@
+#include "autobuy/saved_list.h"
+
+#include "autobuy/locale_text.h"
+
+#include <fstream>
+#include <system_error>
+
+namespace {
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+std::vector<std::string> splitAtWhiteSpace(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : text) {
+        if (!isSpace(c)) {
+            word += c;
+        } else if (!word.empty()) {
+            words.push_back(std::move(word));
+            word.clear();
+        }
+    }
+    if (!word.empty())
+        words.push_back(std::move(word));
+    return words;
+}
+
+std::optional<std::string> readWhole(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    // Read through the stream itself, so that a read error (a directory in the file's place, an
+    // I/O error) marks it bad instead of passing for the end of the file.
+    std::string bytes;
+    char buffer[4096];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+        bytes.append(buffer, static_cast<size_t>(in.gcount()));
+    if (in.bad())
+        return std::nullopt;
+    return bytes;
+}
+
+bool writeWhole(const std::filesystem::path& file, const std::string& bytes)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out)
+        return false;
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return !out.fail();
+}
+
+} // namespace
+
+std::optional<std::vector<std::string>> loadSavedList(
+    const std::function<bool(const std::string& name)>& isKnownChampion, const std::filesystem::path& file)
+{
+    const std::optional<std::string> bytes = readWhole(file);
+    if (!bytes)
+        return std::nullopt;
+    const std::optional<std::string> text = localeToUtf8(*bytes);
+    if (!text)
+        return std::nullopt;
+    std::vector<std::string> names = splitAtWhiteSpace(*text);
+    for (const std::string& name : names) {
+        if (!isKnownChampion(name))
+            return std::nullopt;
+    }
+    return names;
+}
+
+void saveSavedList(const std::vector<std::string>& names, const std::filesystem::path& file)
+{
+    if (names.empty())
+        return;
+    std::string text;
+    for (const std::string& name : names)
+        text += name + ' ';
+    const std::optional<std::string> bytes = utf8ToLocale(text);
+    if (!bytes)
+        return;
+
+    std::filesystem::path temporary = file;
+    temporary += ".tmp";
+    std::error_code error;
+    if (!writeWhole(temporary, *bytes)) {
+        std::filesystem::remove(temporary, error);
+        return;
+    }
+    std::filesystem::rename(temporary, file, error);
+    if (error)
+        std::filesystem::remove(temporary, error);
+}

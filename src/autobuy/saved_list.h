@@ -1,0 +1,22 @@
+#pragma once
+// The saved auto list "data/zdlist.ini": the wanted names in list order, each followed by one
+// space, in the system's locale code page. Only the wanted list is stored.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+inline const std::filesystem::path savedListPath = "data/zdlist.ini";
+
+// The names of the file, split at every run of white space. Nothing when the file cannot be read,
+// its text does not decode, or any name fails isKnownChampion; an empty file gives an empty list.
+std::optional<std::vector<std::string>> loadSavedList(
+    const std::function<bool(const std::string& name)>& isKnownChampion,
+    const std::filesystem::path& file = savedListPath);
+
+// Writes the names in place of the file's content; an empty list writes nothing. The text goes to
+// a temporary file beside it that is then renamed over it, so a write that fails keeps the earlier
+// list. Failures are ignored: the caller has nothing to do about them.
+void saveSavedList(const std::vector<std::string>& names, const std::filesystem::path& file = savedListPath);

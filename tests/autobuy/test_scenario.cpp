@@ -1,0 +1,109 @@
+// Reading the simulated game's scenario from its JSON form.
+
+#include "autobuy/component/simulated/scenario.h"
+#include "seam_fakes.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using testing::HasSubstr;
+
+namespace {
+
+TEST(Scenario, ReadsEveryPart)
+{
+    const Scenario scenario = parseScenario(R"({
+        "client": {"width": 1280, "height": 720},
+        "windows": [{"appears": 2, "goes": 60.5}, {"handle": 77, "appears": 70}],
+        "failingBinds": 1,
+        "shops": [
+            {"cards": ["安妮", null, {"name": "盖伦", "chosen": true},
+                       {"name": "拉克丝", "ocr": "拉克斯"}, {"name": "亚索", "affordable": false}],
+             "roll": 12.25},
+            {"cards": [null, null, null, null, "安妮"], "roll": "emptied"},
+            {"cards": [null, null, null, null, null]}
+        ]
+    })");
+
+    EXPECT_EQ(scenario.clientWidth, 1280);
+    EXPECT_EQ(scenario.clientHeight, 720);
+    ASSERT_EQ(scenario.windows.size(), 2u);
+    EXPECT_EQ(scenario.windows[0].handle, 1001);
+    EXPECT_EQ(scenario.windows[0].appears, 2s);
+    EXPECT_EQ(scenario.windows[0].goes, 60500ms);
+    EXPECT_EQ(scenario.windows[1].handle, 77);
+    EXPECT_EQ(scenario.windows[1].goes, std::nullopt);
+    EXPECT_EQ(scenario.failingBinds, 1);
+    ASSERT_EQ(scenario.shops.size(), 3u);
+
+    const Shop& first = scenario.shops[0];
+    EXPECT_EQ(first.roll, Roll::After);
+    EXPECT_EQ(first.rollAfter, 12250ms);
+    ASSERT_TRUE(first.cards[0]);
+    EXPECT_EQ(first.cards[0]->name, "安妮");
+    EXPECT_EQ(first.cards[0]->ocrName, "安妮");
+    EXPECT_FALSE(first.cards[0]->chosen);
+    EXPECT_TRUE(first.cards[0]->affordable);
+    EXPECT_FALSE(first.cards[1]);
+    EXPECT_TRUE(first.cards[2]->chosen);
+    EXPECT_EQ(first.cards[3]->name, "拉克丝");
+    EXPECT_EQ(first.cards[3]->ocrName, "拉克斯");
+    EXPECT_FALSE(first.cards[4]->affordable);
+    EXPECT_EQ(scenario.shops[1].roll, Roll::WhenEmptied);
+    EXPECT_EQ(scenario.shops[2].roll, Roll::Never);
+}
+
+TEST(Scenario, EmptyObjectIsAGameThatNeverAppears)
+{
+    const Scenario scenario = parseScenario("{}");
+    EXPECT_TRUE(scenario.windows.empty());
+    EXPECT_EQ(scenario.clientWidth, 1920);
+    EXPECT_EQ(scenario.clientHeight, 1080);
+}
+
+TEST(Scenario, RejectsWhatDoesNotFollowTheForm)
+{
+    const struct {
+        const char* json;
+        const char* complaint;
+    } cases[] = {
+        {"[", "not JSON"},
+        {"[]", "the scenario must be an object"},
+        {R"({"window": []})", "unknown member \"window\""},
+        {R"({"windows": [{"goes": 3}]})", "has no appears"},
+        {R"({"windows": [{"appears": -1}]})", "windows[0].appears must be a number of seconds"},
+        {R"({"windows": [{"appears": 5, "goes": 5}]})", "goes before it appears"},
+        {R"({"windows": [{"appears": 0}, {"appears": 9}]})", "appears before the window before it has gone"},
+        {R"({"windows": [{"appears": 0, "goes": 10}, {"appears": 9}]})", "appears before the window"},
+        {R"({"windows": [{"appears": 0, "handle": 0}]})", "handle must be a positive whole number"},
+        {R"({"failingBinds": -1})", "failingBinds"},
+        {R"({"client": {"width": 1920}})", "client needs width and height"},
+        {R"({"shops": [{"cards": [null, null, null, null]}]})", "shops[0].cards must list five slots"},
+        {R"({"shops": [{"cards": [null, null, null, null, 7]}]})", "shops[0].cards[4] must be an object"},
+        {R"({"shops": [{"cards": [null, null, null, null, ""]}]})", "shops[0].cards[4] must be a text"},
+        {R"({"shops": [{"cards": [null, null, {"ocr": "x"}, null, null]}]})", "cards[2] has no name"},
+        {R"({"shops": [{"cards": [null, null, {"name": "x", "chosen": 1}, null, null]}]})", "chosen must be true or false"},
+        {R"({"shops": [{"cards": [null, null, null, null, null], "roll": 0}]})", "a time after 0"},
+        {R"({"shops": [{"cards": [null, null, null, null, null], "roll": "later"}]})", "roll must be a number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        try {
+            parseScenario(c.json);
+            ADD_FAILURE() << "accepted";
+        } catch (const ScenarioError& error) {
+            EXPECT_THAT(error.what(), HasSubstr(c.complaint));
+        }
+    }
+}
+
+TEST(Scenario, LoadsFromAFileAndComplainsAboutAMissingOne)
+{
+    TempDir dir;
+    const Scenario scenario = loadScenario(dir.write("s.json", R"({"failingBinds": 3})"));
+    EXPECT_EQ(scenario.failingBinds, 3);
+    EXPECT_THROW(loadScenario(dir.path() / "missing.json"), ScenarioError);
+}
+
+} // namespace
