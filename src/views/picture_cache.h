@@ -8,3 +8,8 @@
 
 // The picture at the path, or a null pixmap when the file is missing or unreadable. GUI thread only.
 const QPixmap& cachedPicture(const QString& path);
+
+// Forgets every picture read so far, so the next request reads the file again. For benchmarks and
+// tests that change the files under the same paths; the program never needs it. References that
+// cachedPicture gave out before are no longer valid.
+void clearPictureCache();

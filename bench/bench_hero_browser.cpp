@@ -1,0 +1,244 @@
+// How long the champion browser takes to rebuild its table, with the picture cache and with every
+// picture read from disk again (the cache cleared before each rebuild), side by side.
+//
+// The catalogue is the sample mirror's when it has been generated, else 56 made-up champions; the
+// pictures are written to a temporary directory that becomes the working directory.
+
+#include "gamedata/lookups.h"
+#include "gamedata/paths.h"
+#include "gamedata/split.h"
+#include "views/hero_browser.h"
+#include "views/layout_window.h"
+#include "views/picture_cache.h"
+
+#include "ui_Form_hero.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The "data" array of one catalogue document as records; nothing when the file is missing.
+template <class Record>
+std::vector<Record> readDocument(const std::filesystem::path& file)
+{
+    std::vector<Record> records;
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return records;
+    Json document = Json::parse(in);
+    for (Json& element : document.at("data"))
+        records.emplace_back(std::move(element));
+    return records;
+}
+
+Catalogue sampleCatalogue()
+{
+    const std::filesystem::path dir = ZANDREL_SAMPLE_CATALOGUE;
+    Catalogue catalogue;
+    catalogue.chess = readDocument<ChessRecord>(dir / "chess.js");
+    catalogue.job = readDocument<JobRecord>(dir / "job.js");
+    catalogue.race = readDocument<RaceRecord>(dir / "race.js");
+    return catalogue;
+}
+
+// 56 champions over 10 classes and 12 origins, one or two of each per champion, costs 1 to 5.
+Catalogue madeUpCatalogue()
+{
+    Catalogue catalogue;
+    const auto trait = [](const char* idKey, int id) {
+        const std::string text = std::to_string(id);
+        return Json{{idKey, text}, {"name", "羁绊" + text}, {"introduce", "介绍" + text},
+                    {"alias", "trait" + text + ".png"}, {"level", Json{{"2", "效果, 小"}, {"4", "效果{大}"}}},
+                    {"TFTID", text}, {"imagePath", "https://example/trait" + text + ".png"}};
+    };
+    for (int id = 1; id <= 10; ++id)
+        catalogue.job.emplace_back(trait("jobId", id));
+    for (int id = 11; id <= 22; ++id)
+        catalogue.race.emplace_back(trait("raceId", id));
+    for (int i = 0; i < 56; ++i) {
+        const std::string id = std::to_string(i + 1);
+        const std::string jobs = std::to_string(i % 10 + 1) + (i % 3 == 0 ? "," + std::to_string((i + 4) % 10 + 1) : "");
+        const std::string races = std::to_string(i % 12 + 11) + (i % 4 == 0 ? "," + std::to_string((i + 5) % 12 + 11) : "");
+        catalogue.chess.emplace_back(Json{{"chessId", id}, {"title", "称号" + id}, {"name", id + ".png"},
+                                          {"displayName", "英雄" + id}, {"raceIds", races}, {"jobIds", jobs},
+                                          {"price", std::to_string(i % 5 + 1)}, {"skillName", "技能" + id},
+                                          {"skillIntroduce", "造成<font color='#FF0000'>" + id + "</font>点伤害"}});
+    }
+    return catalogue;
+}
+
+void writePicture(const std::string& path, QSize size, const char* format, int seed)
+{
+    QDir().mkpath(QFileInfo(QString::fromStdString(path)).path());
+    QImage picture(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            picture.setPixel(x, y, qRgb((x * 7 + seed * 31) & 255, (y * 5 + seed * 17) & 255, (x ^ y) & 255));
+    picture.save(QString::fromStdString(path), format);
+}
+
+// Every picture the cards open: the wide champion pictures (624 x 318, as the cache keeps them)
+// and the white trait icons.
+void writeCardPictures(const Catalogue& catalogue)
+{
+    int seed = 0;
+    for (const ChessRecord& chess : catalogue.chess)
+        writePicture(chessWidePicturePath(chess), QSize(624, 318), "JPG", ++seed);
+    for (const JobRecord& job : catalogue.job)
+        writePicture(traitIconPath(job), QSize(64, 64), "PNG", ++seed);
+    for (const RaceRecord& race : catalogue.race)
+        writePicture(traitIconPath(race), QSize(64, 64), "PNG", ++seed);
+}
+
+// The browser as start-up builds it, over a catalogue, with its pictures in a temporary directory.
+class Browser {
+public:
+    Browser()
+    {
+        state.catalogue = sampleCatalogue();
+        m_source = state.catalogue.chess.empty() ? "made-up catalogue" : "sample catalogue";
+        if (state.catalogue.chess.empty())
+            state.catalogue = madeUpCatalogue();
+        QDir::setCurrent(m_pictures.path());
+        writeCardPictures(state.catalogue);
+
+        auto window = std::make_unique<LayoutDialog<Ui_Form_hero>>();
+        state.heroFormUI = &window->ui();
+        state.heroForm = std::move(window);
+        heroFormInitialize(state);
+        settle();
+    }
+
+    // What the event loop does after a rebuild: the new cards' posted events (layout and the like),
+    // then deleting the cards of the table before.
+    static void settle()
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QRadioButton& radio(const char* box, int index)
+    {
+        return *state.heroForm->findChild<QGroupBox*>(QLatin1String(box))->findChildren<QRadioButton*>().at(index);
+    }
+
+    std::string label() const { return m_source + ", " + std::to_string(state.catalogue.chess.size()) + " champions"; }
+
+    ShellState state;
+
+private:
+    QTemporaryDir m_pictures;
+    std::string m_source;
+};
+
+// Built at the first benchmark, after the log is silenced; main destroys it before the application.
+std::unique_ptr<Browser>& builtBrowser()
+{
+    static std::unique_ptr<Browser> built;
+    return built;
+}
+
+Browser& browser()
+{
+    std::unique_ptr<Browser>& built = builtBrowser();
+    if (!built)
+        built = std::make_unique<Browser>();
+    return *built;
+}
+
+// Argument 0: every rebuild reads its pictures from disk (the cache is cleared before it);
+// argument 1: the pictures come from the cache.
+bool cached(const benchmark::State& run)
+{
+    return run.range(0) == 1;
+}
+
+void BM_Hero_loadingList(benchmark::State& run)
+{
+    Browser& b = browser();
+    const std::vector<const ChessRecord*> everyone = Hero_filter(b.state.catalogue.chess);
+    for (auto _ : run) {
+        if (!cached(run)) {
+            run.PauseTiming();
+            clearPictureCache();
+            run.ResumeTiming();
+        }
+        Hero_loadingList(b.state, everyone);
+        Browser::settle();
+    }
+    run.SetLabel(b.label() + (cached(run) ? ", cached" : ", from disk"));
+}
+BENCHMARK(BM_Hero_loadingList)->ArgName("cached")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)->ReportAggregatesOnly(true);
+
+// One click on a cost radio: the handler runs for the radio losing the check (the whole list
+// again) and for the one gaining it (the champions of one cost). From disk, the cache is cleared
+// after each run of the handler, so both rebuilds read their pictures, as without a cache.
+void BM_rb_click_radio(benchmark::State& run)
+{
+    Browser& b = browser();
+    QRadioButton& all = b.radio("groupBox_price", 0);
+    QRadioButton& oneCoin = b.radio("groupBox_price", 1);
+    std::vector<QMetaObject::Connection> clearing;
+    if (!cached(run))
+        for (QRadioButton* radio : {&all, &oneCoin}) // after the handler's own connection
+            clearing.push_back(QObject::connect(radio, &QRadioButton::toggled, [] { clearPictureCache(); }));
+    bool toOneCoin = true;
+    for (auto _ : run) {
+        (toOneCoin ? oneCoin : all).click();
+        toOneCoin = !toOneCoin;
+        Browser::settle();
+    }
+    for (const QMetaObject::Connection& connection : clearing)
+        QObject::disconnect(connection);
+    run.SetLabel(b.label() + (cached(run) ? ", cached" : ", from disk"));
+}
+BENCHMARK(BM_rb_click_radio)->ArgName("cached")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    // Every filter run writes log lines on standard output; the figures go to standard error.
+#ifdef _WIN32
+    const char* nowhere = "NUL";
+#else
+    const char* nowhere = "/dev/null";
+#endif
+    std::fflush(stdout);
+    if (std::freopen(nowhere, "w", stdout) == nullptr)
+        return 1;
+    benchmark::ConsoleReporter figures(benchmark::ConsoleReporter::OO_None);
+    figures.SetOutputStream(&std::cerr);
+    figures.SetErrorStream(&std::cerr);
+    benchmark::RunSpecifiedBenchmarks(&figures);
+    benchmark::Shutdown();
+    builtBrowser().reset();
+    return 0;
+}

@@ -1,0 +1,60 @@
+// Zandrel: start-up in its fixed order, then the event loop. The program takes no options; the
+// arguments go to the Qt application only.
+
+#include "autobuy/auto_o_playing_chess.h"
+#include "autobuy/platform.h"
+#include "gamedata/http_client.h"
+#include "shell/build_windows.h"
+#include "shell/game_data_startup.h"
+#include "shell/settings.h"
+#include "views/shell_state.h"
+
+#include <QApplication>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+int main(int argc, char** argv)
+{
+    std::setlocale(LC_ALL, ""); // the saved auto list is in the locale's encoding
+
+    Settings settings;
+    std::unique_ptr<HttpClient> http;
+    ShellState state;
+    try {
+        settings = loadSettings();
+        http = createCurlHttpClient(settings.caFile);
+        createCacheDirectories();
+        loadGameData(state, *http, settings.assetHost, settings.siteHost);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+
+    QApplication app(argc, argv);
+    state.app = &app;
+
+    // The engine and its seams live until the process ends; nothing destroys them.
+    Platform platform;
+    std::unique_ptr<AutoOPlayingChess> atpc;
+    try {
+        buildWindows(state, [&]() -> AutoOPlayingChess& {
+            platform = createPlatform({settings.scenario});
+            atpc = std::make_unique<AutoOPlayingChess>(*platform.host, *platform.clock, *platform.warningBox);
+            return *atpc;
+        }, ShopWatcher::Start);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        std::fflush(stdout);
+        std::_Exit(1); // the windows shown so far close with the process
+    }
+
+    const int status = app.exec();
+    // The shop watcher may be asleep or inside a component call: end the process without
+    // running destructors, so no thread ever sees the engine or the component destroyed.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
+}

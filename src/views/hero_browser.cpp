@@ -1,0 +1,256 @@
+#include "views/hero_browser.h"
+
+#include "autobuy/auto_o_playing_chess.h"
+#include "common/diag.h"
+#include "gamedata/lookups.h"
+#include "gamedata/paths.h"
+#include "gamedata/split.h"
+#include "views/auto_list_strip.h"
+#include "views/champion_card.h"
+#include "views/looks.h"
+#include "views/tooltips.h"
+
+#include "ui_Form_hero.h"
+#include "ui_zdlistForm.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStringList>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <string>
+#include <utility>
+
+namespace {
+
+constexpr int cardsPerRow = 4;
+constexpr int cardColumnWidth = 208;
+constexpr int cardRowHeight = 130;
+
+const QString allValues = QStringLiteral("全部");
+const QString coinUnit = QStringLiteral("金币");
+
+QString qText(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), int(text.size()));
+}
+
+QString browserSheet()
+{
+    return look::darkTable()
+        + QStringLiteral("QLabel{font:13px \"%1\";color:rgb(255, 255, 255);}"
+                         "QGroupBox{color:rgb(255, 255, 255);font:75 11pt \"%1\";border:none;background-color:%2;}"
+                         "QRadioButton{color:rgb(182, 182, 182);font:75 10pt \"%1\";}"
+                         "QLineEdit{background:none;color:rgb(255, 85, 0);font:75 12pt \"%1\";}")
+              .arg(look::fontFamily, look::darkFill())
+        + look::goldButton() + look::darkScrollBar(QStringLiteral("data/Center.png")) + look::tooltipFrame();
+}
+
+// One radio per text into the row, each running the filter under the tag when its check changes;
+// the first one, "全部", is checked as soon as it is connected, which runs the filter once.
+void addFilterRadios(ShellState& state, QWidget& box, QBoxLayout& row, std::string_view tag,
+                     const QStringList& texts)
+{
+    for (const QString& text : texts) {
+        auto* radio = new QRadioButton(text, &box);
+        QObject::connect(radio, &QRadioButton::toggled, radio,
+                         [&state, radio, tag](bool) { rb_click(state, *radio, tag); });
+        if (text == allValues)
+            radio->setChecked(true);
+        row.addWidget(radio);
+    }
+}
+
+template <class Trait>
+QStringList traitNames(const std::vector<Trait>& traits)
+{
+    QStringList names{allValues};
+    for (const Trait& trait : traits)
+        names << qText(trait.name());
+    return names;
+}
+
+// A trait row of a card: the white icon and the name, both with the trait tooltip.
+template <class Trait>
+QHBoxLayout* traitRow(const Trait& trait)
+{
+    const QString tooltip = traitTooltip(trait);
+    QLabel* icon = pictureLabel(QString::fromStdString(traitIconPath(trait)), QSize(20, 20));
+    icon->setToolTip(tooltip);
+    auto* name = new QLabel(qText(trait.name()));
+    name->setToolTip(tooltip);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(icon);
+    row->addWidget(name);
+    row->addStretch();
+    return row;
+}
+
+// The rows of the traits whose ids are listed; an id the catalogue lacks has no row.
+template <class Trait>
+void addTraitRows(QBoxLayout& rows, std::string_view ids, const std::vector<Trait>& traits,
+                  const Trait* (*lookup)(const std::vector<Trait>&, std::string_view))
+{
+    for (std::string_view id : splitIds(ids))
+        if (const Trait* trait = lookup(traits, id))
+            rows.addLayout(traitRow(*trait));
+}
+
+// The browser card: the wide picture with the trait rows at its bottom, then title, name and cost.
+QFrame* browserCard(const ChessRecord& chess, const Catalogue& catalogue)
+{
+    auto* card = new QFrame;
+    auto* grid = new QGridLayout(card);
+    grid->setContentsMargins(0, 0, 0, 3);
+
+    // Without a selector the frame also draws around every label inside the picture.
+    QLabel* picture = championCard(chess, catalogue,
+                                   {QSize(208, 106), 10, QStringLiteral("margin:1px;"), QString(), true});
+    auto* traits = new QVBoxLayout(picture);
+    traits->addStretch();
+    addTraitRows(*traits, chess.jobIds(), catalogue.job, &jobId_get_data);
+    addTraitRows(*traits, chess.raceIds(), catalogue.race, &raceId_get_data);
+    grid->addWidget(picture, 0, 0, 1, 3);
+
+    const std::pair<const char*, QString> captions[] = {
+        {"title", qText(chess.title())},
+        {"displayName", qText(chess.displayName())},
+        {"price", qText(chess.price()) + coinUnit},
+    };
+    int column = 0;
+    for (const auto& [objectName, text] : captions) {
+        auto* label = new QLabel(text);
+        label->setObjectName(QLatin1String(objectName));
+        label->setAlignment(Qt::AlignCenter);
+        grid->addWidget(label, 1, column++);
+    }
+    return card;
+}
+
+} // namespace
+
+void heroFormInitialize(ShellState& state)
+{
+    QDialog& window = *state.heroForm;
+    Ui_Form_hero& ui = *state.heroFormUI;
+
+    window.resize(566, 500);
+    window.setCursor(Qt::PointingHandCursor);
+    window.setWindowFlags(Qt::Tool | Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint
+                          | Qt::FramelessWindowHint);
+    window.setAttribute(Qt::WA_TranslucentBackground);
+    window.setStyleSheet(browserSheet());
+
+    ui.verticalLayout->setContentsMargins(1, 0, 1, 0);
+
+    ui.tabHero->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ui.tabHero->horizontalHeader()->setVisible(false);
+    ui.tabHero->verticalHeader()->setVisible(false);
+    ui.tabHero->setShowGrid(false);
+    QObject::connect(ui.tabHero, &QTableWidget::doubleClicked, ui.tabHero,
+                     [&state](const QModelIndex& cell) { double_click_Hero_Add(state, cell); });
+
+    for (QHBoxLayout* row : {ui.hbox_price, ui.hbox_job, ui.hbox_race})
+        row->setContentsMargins(20, 20, 0, 0);
+
+    QStringList prices{allValues};
+    for (int price = 1; price <= 5; ++price)
+        prices << QString::number(price) + coinUnit;
+    addFilterRadios(state, *ui.groupBox_price, *ui.hbox_price, "price", prices);
+    auto* keywordBox = new QLineEdit(ui.groupBox_price);
+    ui.hbox_price->addWidget(keywordBox);
+    auto* search = new QPushButton(QStringLiteral("搜索"), ui.groupBox_price);
+    ui.hbox_price->addWidget(search);
+    ui.hbox_price->addStretch();
+
+    addFilterRadios(state, *ui.groupBox_job, *ui.hbox_job, "job", traitNames(state.catalogue.job));
+    ui.hbox_job->addStretch();
+    addFilterRadios(state, *ui.groupBox_race, *ui.hbox_race, "race", traitNames(state.catalogue.race));
+    ui.hbox_race->addStretch();
+
+    QObject::connect(search, &QPushButton::clicked, search,
+                     [&state, search] { rb_click(state, *search, "keyword"); });
+    QObject::connect(keywordBox, &QLineEdit::editingFinished, keywordBox,
+                     [&state, keywordBox] { bjk_editing(state, *keywordBox); });
+}
+
+void rb_click(ShellState& state, const QAbstractButton& sender, std::string_view tag)
+{
+    const QString text = sender.text();
+    const std::string name = text.toStdString();
+    diag::log(name + ' ' + std::string(tag));
+
+    HeroFilter& filter = state.tj_chess;
+    const bool all = text == allValues;
+    if (tag == "price") {
+        filter[0] = all ? "0" : QString(text).remove(coinUnit).toStdString();
+    } else if (tag == "job") {
+        if (all) {
+            filter[1] = "0";
+        } else {
+            diag::log("text " + name);
+            // The radios are made from the class records, so the name is always found.
+            if (const JobRecord* job = jobName_get_data(state.catalogue.job, name))
+                filter[1] = job->id();
+        }
+    } else if (tag == "race") {
+        if (all) {
+            filter[2] = "0";
+        } else if (const RaceRecord* race = raceName_get_data(state.catalogue.race, name)) {
+            filter[2] = race->id();
+        }
+    }
+
+    diag::log("条件列表 " + filter[0] + ' ' + filter[1] + ' ' + filter[2] + ' ' + filter[3]);
+    Hero_loadingList(state, Hero_filter(state.catalogue.chess, filter[0], filter[1], filter[2], filter[3]));
+}
+
+void bjk_editing(ShellState& state, const QLineEdit& keywordBox)
+{
+    state.tj_chess[3] = keywordBox.text().toStdString();
+    diag::log(state.tj_chess[3]);
+}
+
+void Hero_loadingList(ShellState& state, const std::vector<const ChessRecord*>& champions)
+{
+    QTableWidget& table = *state.heroFormUI->tabHero;
+    table.setRowCount(0);
+    table.setColumnCount(cardsPerRow);
+    table.setRowCount(int((champions.size() + cardsPerRow - 1) / cardsPerRow));
+    state.heroItems = champions;
+
+    for (size_t i = 0; i < state.heroItems.size(); ++i) {
+        const int row = int(i) / cardsPerRow;
+        const int column = int(i) % cardsPerRow;
+        table.setCellWidget(row, column, browserCard(*state.heroItems[i], state.catalogue));
+        table.setColumnWidth(column, cardColumnWidth);
+        table.setRowHeight(row, cardRowHeight);
+    }
+}
+
+void double_click_Hero_Add(ShellState& state, const QModelIndex& cell)
+{
+    if (!cell.isValid())
+        return;
+    const size_t index = size_t(cell.column() + cell.row() * cardsPerRow);
+    if (index >= state.heroItems.size())
+        return; // an empty cell after the last card
+    const ChessRecord& chess = *state.heroItems[index];
+    const std::string name(chess.displayName());
+    if (state.atpc->inChess(name))
+        return;
+
+    QTableWidget& strip = *state.zdlistUI->tabZDlist;
+    strip.setColumnCount(strip.columnCount() + 1);
+    zidong_kuanjia(state, chess, strip.columnCount() - 1);
+    state.atpc->chessAdd(name);
+    diag::log("目前的自动列表: " + diag::names(state.atpc->chessCopy()));
+}

@@ -1,0 +1,91 @@
+#include "views/item_grid.h"
+
+#include "gamedata/lookups.h"
+#include "gamedata/paths.h"
+#include "views/champion_card.h"
+#include "views/looks.h"
+#include "views/tooltips.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QMainWindow>
+
+#include <string>
+
+namespace {
+
+constexpr int componentCount = 9;
+constexpr QSize cellSize(40, 40);
+
+// Component k (from 0): "301" to "309".
+std::string componentId(int k)
+{
+    return "30" + std::to_string(k + 1);
+}
+
+QString gridSheet()
+{
+    // Combined items are framed like the tooltips, with the same 2 px padding, in one rule.
+    return QStringLiteral("QToolTip,#tp_zb{border:2px solid %1;background-color:%2;padding:2px;border-radius:10px;}"
+                          "#from_kj{background-color:%3;}"
+                          "#tp_zb:hover{border:2px solid %4;background-color:%2;border-radius:10px;}")
+        .arg(look::goldGradient(), look::darkColour(), look::darkFill(), look::hoverRing());
+}
+
+QLabel* componentPicture(const std::string& id)
+{
+    QLabel* picture = pictureLabel(QString::fromStdString(Path_equip + id + ".png"), cellSize);
+    picture->setToolTip(QString());
+    picture->setObjectName(QStringLiteral("tp_zqgd"));
+    return picture;
+}
+
+QLabel* combinedPicture(const std::vector<EquipRecord>& equip, const EquipRecord& item)
+{
+    QLabel* picture = pictureLabel(QString::fromStdString(equipPicturePath(item)), cellSize);
+    picture->setToolTip(tanChu_EquipData(equip, item));
+    picture->setObjectName(QStringLiteral("tp_zb"));
+    return picture;
+}
+
+} // namespace
+
+ui_zb::ui_zb(const std::vector<EquipRecord>& equipList, QWidget* parent) : QDialog(parent), equip(equipList)
+{
+    initshow();
+}
+
+void ui_zb::initshow()
+{
+    from_kj = new QLabel(this);
+    from_kj->setObjectName(QStringLiteral("from_kj"));
+    from_kj->setContentsMargins(0, 0, 0, 0);
+    from_kj->setMinimumSize(500, 500);
+    auto* grid = new QGridLayout;
+
+    for (int k = 0; k < componentCount; ++k) {
+        const std::string id = componentId(k);
+        grid->addWidget(componentPicture(id), 0, k + 1);
+        grid->addWidget(componentPicture(id), k + 1, 0);
+    }
+    // The lookup takes a pair without order, so the lower triangle would repeat the upper one.
+    for (int v = 0; v < componentCount; ++v)
+        for (int w = v; w < componentCount; ++w)
+            if (const EquipRecord* item = equip_get_dj_Data(equip, componentId(v), componentId(w)))
+                grid->addWidget(combinedPicture(equip, *item), v + 1, w + 1);
+    // A pair the catalogue has no recipe for keeps an empty cell.
+
+    from_kj->setLayout(grid);
+    setStyleSheet(gridSheet());
+}
+
+void equipFormInitialize(ShellState& state)
+{
+    QDialog& window = *state.equipForm;
+    window.setContentsMargins(0, 0, 0, 0);
+    window.setCursor(Qt::PointingHandCursor);
+    window.setWindowFlags(Qt::Tool | Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint
+                          | Qt::FramelessWindowHint);
+    window.setAttribute(Qt::WA_TranslucentBackground);
+    window.move(0, state.mainWindow->height());
+}

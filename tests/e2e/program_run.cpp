@@ -1,0 +1,88 @@
+#include "program_run.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+namespace {
+
+void copyTree(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(source);
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::copy(source, target);
+    }
+}
+
+} // namespace
+
+ProgramRun::ProgramRun()
+{
+    copyTree(QStringLiteral(ZANDREL_INSTALLED_DIR), m_dir.path());
+}
+
+ProgramRun::~ProgramRun()
+{
+    terminate();
+}
+
+void ProgramRun::writeSettings(const std::string& iniText)
+{
+    QFile file(m_dir.filePath(QStringLiteral("zandrel.ini")));
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(iniText.data(), qint64(iniText.size()));
+}
+
+void ProgramRun::start()
+{
+    m_process = std::make_unique<QProcess>();
+    m_process->setWorkingDirectory(m_dir.path());
+    m_process->setProgram(m_dir.filePath(QStringLiteral("zandrel")));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!env.contains(QStringLiteral("DISPLAY")))
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    m_process->setProcessEnvironment(env);
+    m_process->start();
+    m_process->waitForStarted();
+}
+
+bool ProgramRun::waitForExit(int milliseconds)
+{
+    return m_process->waitForFinished(milliseconds);
+}
+
+bool ProgramRun::running() const
+{
+    return m_process && m_process->state() == QProcess::Running;
+}
+
+int ProgramRun::exitCode() const
+{
+    return m_process->exitStatus() == QProcess::NormalExit ? m_process->exitCode() : -1;
+}
+
+std::string ProgramRun::standardOutput()
+{
+    return m_process->readAllStandardOutput().toStdString();
+}
+
+std::string ProgramRun::standardError()
+{
+    return m_process->readAllStandardError().toStdString();
+}
+
+void ProgramRun::terminate()
+{
+    if (running()) {
+        m_process->kill();
+        m_process->waitForFinished(5000);
+    }
+}
+
+std::string settingsFor(const std::string& baseUrl)
+{
+    return "[hosts]\nasset=" + baseUrl + "\nsite=" + baseUrl + "\n";
+}

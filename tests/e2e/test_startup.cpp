@@ -1,0 +1,151 @@
+// Start-up of the installed program against the mirror server: a failed fetch ends it with
+// status 1 before any window; a good mirror fills the cache and leaves it running.
+
+#include "mirror_server.h"
+#include "program_run.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const fs::path sampleDir = ZANDREL_SAMPLE_DIR;
+const std::string chessPath = "/images/lol/act/img/tft/js/10.19-2020.S4/chess.js";
+const std::string listPath = "/act/AutoCMS/publish/LOLAct/TFTlinelist_set4/TFTlinelist_set4.js";
+const std::string nameDir = "/act/AutoCMS/publish/LOLAct/TFTLineup_set4/";
+const std::string namePrefix = nameDir + "TFTLineup_set4_";
+
+std::string readFile(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+size_t entriesIn(const fs::path& dir)
+{
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir))
+        ++count;
+    return count;
+}
+
+// Paths of the name scripts the mirror holds: the program fetches each one at start.
+std::vector<std::string> nameScriptPaths()
+{
+    std::vector<std::string> paths;
+    for (const auto& entry : fs::directory_iterator(sampleDir / nameDir.substr(1)))
+        paths.push_back(nameDir + entry.path().filename().string());
+    return paths;
+}
+
+bool requested(const MirrorServer& server, const std::string& path)
+{
+    for (const auto& request : server.requests())
+        if (request.path == path)
+            return true;
+    return false;
+}
+
+class StartupTest : public testing::Test {
+protected:
+    void SetUp() override { m_server.start(); }
+
+    void expectFailedStart()
+    {
+        m_run.writeSettings(settingsFor(m_server.baseUrl()));
+        m_run.start();
+        ASSERT_TRUE(m_run.waitForExit(30000));
+        EXPECT_EQ(m_run.exitCode(), 1);
+        EXPECT_FALSE(m_run.standardError().empty());
+    }
+
+    MirrorServer m_server{sampleDir};
+    ProgramRun m_run;
+};
+
+TEST_F(StartupTest, NoServerEndsWithStatusOne)
+{
+    MirrorServer closed{sampleDir};
+    const int port = closed.start();
+    closed.stop();
+    m_run.writeSettings(settingsFor("http://127.0.0.1:" + std::to_string(port)));
+    m_run.start();
+    ASSERT_TRUE(m_run.waitForExit(30000));
+    EXPECT_EQ(m_run.exitCode(), 1);
+    EXPECT_FALSE(m_run.standardError().empty());
+}
+
+TEST_F(StartupTest, ChampionWithoutAKeyEndsWithStatusOne)
+{
+    auto document = nlohmann::ordered_json::parse(readFile(sampleDir / chessPath.substr(1)));
+    document["data"][0].erase("skillImage");
+    m_server.setFault(chessPath, MirrorFault{.body = document.dump()});
+    expectFailedStart();
+    EXPECT_FALSE(requested(m_server, listPath)); // it stopped at the catalogue
+}
+
+TEST_F(StartupTest, SortIdThatIsNoIntegerEndsWithStatusOne)
+{
+    m_server.setFault(listPath, MirrorFault{.body = R"(define(function(){return {"k1":{"season":"s4",)"
+                                                    R"("edition":"1","quality":"S","pub_time":"2020-10-01","sortID":"first",)"
+                                                    R"("line_id":"1","extend":""}};});/* end */)"});
+    m_server.setFault(namePrefix + "k1.js", MirrorFault{.body = R"(x(function(){return {"line_name":"n"};});/* */)"});
+    expectFailedStart();
+    EXPECT_TRUE(requested(m_server, namePrefix + "k1.js")); // the list itself was read
+}
+
+TEST_F(StartupTest, GoodMirrorFillsTheCacheAndKeepsRunning)
+{
+    m_run.writeSettings(settingsFor(m_server.baseUrl()));
+    m_run.start();
+    const auto names = nameScriptPaths();
+    ASSERT_FALSE(names.empty());
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    const auto allNamesFetched = [&] {
+        return std::all_of(names.begin(), names.end(), [&](const auto& path) { return requested(m_server, path); });
+    };
+    while (!allNamesFetched()) {
+        ASSERT_TRUE(m_run.running()) << m_run.standardError();
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+        std::this_thread::sleep_for(50ms);
+    }
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_TRUE(m_run.running()) << m_run.standardError();
+
+    const fs::path dir = m_run.dir().toStdString();
+    for (const char* cache : {"data/chess", "data/chess_d", "data/equip", "data/job", "data/race", "data/job2", "data/race2"})
+        EXPECT_TRUE(fs::is_directory(dir / cache)) << cache;
+    EXPECT_EQ(entriesIn(dir / "data/chess"), entriesIn(sampleDir / "images/lol/act/img/tft/champions"));
+    EXPECT_EQ(entriesIn(dir / "data/chess_d"), entriesIn(sampleDir / "images/lol/tft/cham-icons/624x318"));
+    EXPECT_EQ(entriesIn(dir / "data/job"), entriesIn(dir / "data/job2"));
+    EXPECT_EQ(entriesIn(dir / "data/race"), entriesIn(dir / "data/race2"));
+    EXPECT_GT(entriesIn(dir / "data/equip"), 9u);
+    m_run.terminate();
+
+    // A second start with the full cache downloads no picture.
+    m_server.clearRequests();
+    m_run.start();
+    const auto second = std::chrono::steady_clock::now() + 60s;
+    while (!allNamesFetched()) {
+        ASSERT_TRUE(m_run.running()) << m_run.standardError();
+        ASSERT_LT(std::chrono::steady_clock::now(), second);
+        std::this_thread::sleep_for(50ms);
+    }
+    for (const auto& request : m_server.requests())
+        EXPECT_EQ(request.path.find(".png"), std::string::npos) << request.path;
+}
+
+} // namespace

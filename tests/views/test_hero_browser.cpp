@@ -1,0 +1,447 @@
+// The champion browser on a small catalogue: the filter driven by real radio clicks and keyword
+// typing, the cards, the double-click add to the auto list and the strip, and the log lines.
+
+#include "autobuy/auto_o_playing_chess.h"
+#include "autobuy/platform.h"
+#include "views/auto_list_strip.h"
+#include "views/hero_browser.h"
+#include "views/layout_window.h"
+#include "views/picture_cache.h"
+#include "views/tooltips.h"
+
+#include "ui_Form_hero.h"
+#include "ui_zdlistForm.h"
+
+#include <QDir>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Names each case of a table after its label.
+struct ByLabel {
+    template <class Case>
+    std::string operator()(const testing::TestParamInfo<Case>& test) const
+    {
+        return test.param.label;
+    }
+};
+
+using Json = nlohmann::ordered_json;
+using Names = std::vector<std::string>;
+
+ChessRecord champion(const std::string& id, const std::string& displayName, const std::string& title,
+                     const std::string& price, const std::string& jobIds, const std::string& raceIds)
+{
+    return ChessRecord(Json{{"chessId", id}, {"title", title}, {"name", "hero" + id + ".png"},
+                            {"displayName", displayName}, {"raceIds", raceIds}, {"jobIds", jobIds},
+                            {"price", price}, {"skillName", "技能"}, {"skillIntroduce", "描述"}});
+}
+
+template <class Trait>
+Trait trait(const char* idKey, const std::string& id, const std::string& name)
+{
+    return Trait(Json{{idKey, id}, {"name", name}, {"introduce", name + "的介绍"}, {"alias", "t" + id + ".png"},
+                      {"level", Json{{"2", "小"}, {"4", "大"}}}, {"TFTID", id}, {"imagePath", "https://a/t" + id + ".png"}});
+}
+
+// Thirteen champions: class 1 is not class 11, one origin id is unknown, titles and names carry
+// keywords of their own.
+Catalogue browserCatalogue()
+{
+    Catalogue catalogue;
+    catalogue.chess = {
+        champion("1", "德莱厄斯", "诺克萨斯之手", "1", "1", "7"), champion("2", "卡特琳娜", "不祥之刃", "1", "2", "7"),
+        champion("3", "金克丝", "暴走萝莉", "2", "11", "8"),      champion("4", "阿狸", "九尾妖狐", "3", "11", "8"),
+        champion("5", "亚索", "疾风剑豪", "3", "2,1", "8"),       champion("6", "锐雯", "放逐之刃", "3", "1", "7,8"),
+        champion("7", "盖伦", "德玛西亚之力", "4", "1", "99"),    champion("8", "拉克丝", "光辉女郎", "5", "11", "8"),
+        champion("9", "泰隆", "刀锋之影", "2", "2", "7"),         champion("10", "瑞兹", "流浪法师", "4", "11", "7"),
+        champion("11", "波比", "圣锤之毅", "1", "1", "8"),        champion("12", "艾克", "时间刺客", "2", "2", "8"),
+        champion("13", "卡莎", "虚空之女", "5", "2", "8"),
+    };
+    catalogue.job = {trait<JobRecord>("jobId", "1", "斗士"), trait<JobRecord>("jobId", "2", "刺客"),
+                     trait<JobRecord>("jobId", "11", "法师")};
+    catalogue.race = {trait<RaceRecord>("raceId", "7", "诺克萨斯"), trait<RaceRecord>("raceId", "8", "星之守护者")};
+    return catalogue;
+}
+
+const Names everyone{"德莱厄斯", "卡特琳娜", "金克丝", "阿狸", "亚索", "锐雯", "盖伦",
+                     "拉克丝",   "泰隆",     "瑞兹",   "波比", "艾克", "卡莎"};
+
+void writePicture(const QString& path, QSize size, QColor colour)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(colour);
+    ASSERT_TRUE(picture.save(path));
+}
+
+class HeroBrowser : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_previousDir = QDir::currentPath();
+        QDir::setCurrent(m_dir.path());
+        clearPictureCache();
+
+        state.catalogue = browserCatalogue();
+        state.mainWindow = std::make_unique<QMainWindow>();
+        state.mainWindow->resize(566, 47);
+        m_engine = std::make_unique<AutoOPlayingChess>(*m_platform.host, *m_platform.clock, *m_platform.warningBox);
+        state.atpc = m_engine.get();
+
+        auto strip = std::make_unique<LayoutDialog<Ui_zdlistForm>>();
+        state.zdlistUI = &strip->ui();
+        state.zdlistForm = std::move(strip);
+        zdListInitialize(state);
+    }
+
+    void TearDown() override { QDir::setCurrent(m_previousDir); }
+
+    // Builds the browser as start-up does and shows it.
+    void openBrowser()
+    {
+        auto window = std::make_unique<LayoutDialog<Ui_Form_hero>>();
+        state.heroFormUI = &window->ui();
+        state.heroForm = std::move(window);
+        heroFormInitialize(state);
+        state.heroForm->show();
+        state.heroForm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(state.heroForm.get()));
+    }
+
+    QTableWidget& table() { return *state.heroFormUI->tabHero; }
+
+    QRadioButton* radio(const char* box, const char* text)
+    {
+        for (QRadioButton* button : state.heroForm->findChild<QGroupBox*>(QLatin1String(box))->findChildren<QRadioButton*>())
+            if (button->text() == QString::fromUtf8(text))
+                return button;
+        return nullptr;
+    }
+
+    void click(const char* box, const char* text)
+    {
+        QRadioButton* button = radio(box, text);
+        ASSERT_NE(button, nullptr) << "no radio " << text << " in " << box;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    QLineEdit& keywordBox() { return *state.heroForm->findChild<QLineEdit*>(); }
+
+    // Types into the keyword box as an input method hands over Chinese text: one commit.
+    void typeKeyword(const QString& text)
+    {
+        keywordBox().setFocus();
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(&keywordBox(), &commit);
+    }
+
+    // The display names on the cards, in cell order, after checking that the cards fill the table
+    // four to a row and that the shown champions are the same.
+    Names shownNames()
+    {
+        Names names;
+        const int count = int(state.heroItems.size());
+        EXPECT_EQ(table().columnCount(), 4);
+        EXPECT_EQ(table().rowCount(), (count + 3) / 4);
+        for (int i = 0; i < table().rowCount() * 4; ++i) {
+            QWidget* card = table().cellWidget(i / 4, i % 4);
+            if (i >= count) {
+                EXPECT_EQ(card, nullptr) << "cell " << i;
+                continue;
+            }
+            if (card == nullptr) {
+                ADD_FAILURE() << "no card in cell " << i;
+                continue;
+            }
+            const std::string name = card->findChild<QLabel*>(QStringLiteral("displayName"))->text().toStdString();
+            EXPECT_EQ(name, state.heroItems[size_t(i)]->displayName());
+            names.push_back(name);
+        }
+        return names;
+    }
+
+    // A double-click as the window system delivers it: press and release, then the double-click.
+    void doubleClickCell(int row, int column)
+    {
+        QWidget* card = table().cellWidget(row, column);
+        // On a card the events go to the card, which leaves them to the table.
+        QWidget* target = card != nullptr ? card : table().viewport();
+        const QPoint at = card != nullptr ? card->rect().center()
+                                          : table().visualRect(table().model()->index(row, column)).center();
+        QTest::mouseClick(target, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(target, Qt::LeftButton, {}, at);
+    }
+
+    ShellState state;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_previousDir;
+    Platform m_platform = createPlatform({});
+    std::unique_ptr<AutoOPlayingChess> m_engine;
+};
+
+TEST_F(HeroBrowser, SetUpShowsEveryChampionAndLogsThreeInactiveFilters)
+{
+    testing::internal::CaptureStdout();
+    openBrowser();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "全部 price\n条件列表 0 0 0 \n全部 job\n条件列表 0 0 0 \n全部 race\n条件列表 0 0 0 \n");
+    EXPECT_EQ(shownNames(), everyone);
+    EXPECT_EQ(table().rowCount(), 4);
+    EXPECT_EQ(table().columnWidth(3), 208);
+    EXPECT_EQ(table().rowHeight(3), 130);
+}
+
+TEST_F(HeroBrowser, RowsHoldTheirRadiosInOrderWithAllChecked)
+{
+    openBrowser();
+    const auto texts = [&](const char* box) {
+        QStringList found;
+        for (QRadioButton* button : state.heroForm->findChild<QGroupBox*>(QLatin1String(box))->findChildren<QRadioButton*>())
+            found << button->text() + (button->isChecked() ? QStringLiteral("*") : QString());
+        return found.join(QLatin1Char(' ')).toStdString();
+    };
+    EXPECT_EQ(texts("groupBox_price"), "全部* 1金币 2金币 3金币 4金币 5金币");
+    EXPECT_EQ(texts("groupBox_job"), "全部* 斗士 刺客 法师");
+    EXPECT_EQ(texts("groupBox_race"), "全部* 诺克萨斯 星之守护者");
+    EXPECT_EQ(state.heroForm->findChild<QGroupBox*>(QStringLiteral("groupBox_price"))->title(), QStringLiteral("费用:"));
+    EXPECT_EQ(state.heroForm->findChild<QGroupBox*>(QStringLiteral("groupBox_job"))->title(), QStringLiteral("职业:"));
+    EXPECT_EQ(state.heroForm->findChild<QGroupBox*>(QStringLiteral("groupBox_race"))->title(), QStringLiteral("羁绊:"));
+}
+
+struct FilterCase {
+    const char* label;
+    std::vector<std::pair<const char*, const char*>> clicks; // group box, radio text
+    Names shown;
+};
+
+class HeroFilterClicks : public HeroBrowser, public testing::WithParamInterface<FilterCase> {};
+
+TEST_P(HeroFilterClicks, ShowTheChampionsOfTheCheckedRadios)
+{
+    openBrowser();
+    for (const auto& [box, text] : GetParam().clicks)
+        click(box, text);
+    EXPECT_EQ(shownNames(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, HeroFilterClicks,
+    testing::Values(
+        FilterCase{"Price", {{"groupBox_price", "3金币"}}, {"阿狸", "亚索", "锐雯"}},
+        FilterCase{"ClassByMembershipFiveInTwoRows", {{"groupBox_job", "斗士"}},
+                   {"德莱厄斯", "亚索", "锐雯", "盖伦", "波比"}},
+        FilterCase{"ClassAndOrigin", {{"groupBox_job", "斗士"}, {"groupBox_race", "诺克萨斯"}}, {"德莱厄斯", "锐雯"}},
+        FilterCase{"PriceClassOrigin",
+                   {{"groupBox_price", "1金币"}, {"groupBox_job", "斗士"}, {"groupBox_race", "星之守护者"}},
+                   {"波比"}},
+        FilterCase{"AllResetsItsRow", {{"groupBox_price", "3金币"}, {"groupBox_price", "全部"}}, everyone},
+        FilterCase{"AllResetsOnlyItsRow",
+                   {{"groupBox_job", "法师"}, {"groupBox_race", "诺克萨斯"}, {"groupBox_job", "全部"}},
+                   {"德莱厄斯", "卡特琳娜", "锐雯", "泰隆", "瑞兹"}},
+        FilterCase{"AnotherRadioOfTheRowReplacesTheValue", {{"groupBox_price", "3金币"}, {"groupBox_price", "5金币"}},
+                   {"拉克丝", "卡莎"}},
+        FilterCase{"NoMatchEmptiesTheTable", {{"groupBox_price", "5金币"}, {"groupBox_job", "斗士"}}, {}}),
+    ByLabel());
+
+TEST_F(HeroBrowser, ARadioClickRunsTheHandlerForTheLosingThenTheGainingRadio)
+{
+    openBrowser();
+    const struct {
+        const char* box;
+        const char* text;
+        const char* log;
+    } clicks[] = {
+        {"groupBox_price", "3金币", "全部 price\n条件列表 0 0 0 \n3金币 price\n条件列表 3 0 0 \n"},
+        {"groupBox_price", "5金币", "3金币 price\n条件列表 3 0 0 \n5金币 price\n条件列表 5 0 0 \n"},
+        {"groupBox_job", "法师", "全部 job\n条件列表 5 0 0 \n法师 job\ntext 法师\n条件列表 5 11 0 \n"},
+        {"groupBox_job", "斗士", "法师 job\ntext 法师\n条件列表 5 11 0 \n斗士 job\ntext 斗士\n条件列表 5 1 0 \n"},
+        {"groupBox_race", "星之守护者", "全部 race\n条件列表 5 1 0 \n星之守护者 race\n条件列表 5 1 8 \n"},
+        {"groupBox_price", "全部", "5金币 price\n条件列表 5 1 8 \n全部 price\n条件列表 0 1 8 \n"},
+        // The radio that is already checked changes nothing.
+        {"groupBox_price", "全部", ""},
+    };
+    for (const auto& step : clicks) {
+        testing::internal::CaptureStdout();
+        click(step.box, step.text);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), step.log) << step.text;
+    }
+    EXPECT_EQ(shownNames(), (Names{"亚索", "锐雯", "波比"}));
+}
+
+TEST_F(HeroBrowser, KeywordIsStoredWhenEditingFinishesWithoutReloading)
+{
+    openBrowser();
+    typeKeyword(QStringLiteral("放逐"));
+    testing::internal::CaptureStdout();
+    state.heroForm->findChild<QPushButton*>()->setFocus(); // the box loses the focus
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "放逐\n");
+    EXPECT_EQ(state.tj_chess[3], "放逐");
+    EXPECT_EQ(shownNames(), everyone);
+}
+
+TEST_F(HeroBrowser, KeywordTypedThenARadioClickedFiltersWithBoth)
+{
+    openBrowser();
+    typeKeyword(QStringLiteral("亚"));
+    testing::internal::CaptureStdout();
+    click("groupBox_price", "3金币"); // the press takes the focus, which stores the keyword first
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "亚\n全部 price\n条件列表 0 0 0 亚\n3金币 price\n条件列表 3 0 0 亚\n");
+    EXPECT_EQ(shownNames(), (Names{"亚索"}));
+}
+
+struct KeywordCase {
+    const char* label;
+    const char* keyword;
+    Names shown;
+};
+
+class HeroKeywordEnter : public HeroBrowser, public testing::WithParamInterface<KeywordCase> {};
+
+TEST_P(HeroKeywordEnter, PressesSearchAfterStoringTheKeyword)
+{
+    openBrowser();
+    typeKeyword(QString::fromUtf8(GetParam().keyword));
+    testing::internal::CaptureStdout();
+    QTest::keyClick(&keywordBox(), Qt::Key_Return);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              std::string(GetParam().keyword) + "\n搜索 keyword\n条件列表 0 0 0 " + GetParam().keyword + "\n");
+    EXPECT_EQ(shownNames(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keywords, HeroKeywordEnter,
+                         testing::Values(KeywordCase{"InAName", "亚索", {"亚索"}},
+                                         KeywordCase{"InATitleOnly", "放逐", {"锐雯"}},
+                                         KeywordCase{"InNamesAndTitles", "亚", {"亚索", "盖伦"}},
+                                         KeywordCase{"ClassNamesAreNotSearched", "刺客", {"艾克"}},
+                                         KeywordCase{"NoMatch", "无此人", {}}),
+                         ByLabel());
+
+TEST_F(HeroBrowser, CardShowsPictureTraitsAndCaptions)
+{
+    writePicture(QStringLiteral("data/chess_d/hero6.jpg"), QSize(624, 318), Qt::red);
+    writePicture(QStringLiteral("data/job/t1.png"), QSize(48, 48), Qt::white);
+    openBrowser();
+    click("groupBox_job", "斗士"); // 德莱厄斯 亚索 锐雯 盖伦 波比
+
+    QWidget& card = *table().cellWidget(0, 2); // 锐雯: 斗士 / 诺克萨斯, 星之守护者
+    QLabel* picture = nullptr;
+    for (QLabel* label : card.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        if (label->size() == QSize(208, 106))
+            picture = label;
+    ASSERT_NE(picture, nullptr);
+    const QColor shown = picture->pixmap(Qt::ReturnByValue).toImage().pixelColor(10, 10);
+    EXPECT_TRUE(shown.red() > 240 && shown.green() < 16 && shown.blue() < 16) << shown.name().toStdString(); // a JPEG
+    EXPECT_EQ(picture->styleSheet(), QStringLiteral("margin:1px;border:1px solid #3678C8;border-radius:10px;"));
+    EXPECT_EQ(picture->toolTip(), tanChudataForm(state.catalogue.chess[5], state.catalogue.job, state.catalogue.race));
+
+    // One row per class id, then per origin id, each an icon and a name with the trait tooltip.
+    const QString tooltips[] = {traitTooltip(state.catalogue.job[0]), traitTooltip(state.catalogue.race[0]),
+                                traitTooltip(state.catalogue.race[1])};
+    QStringList names;
+    QList<QLabel*> icons;
+    for (QLabel* label : picture->findChildren<QLabel*>()) {
+        if (label->text().isEmpty()) {
+            EXPECT_EQ(label->size(), QSize(20, 20));
+            EXPECT_EQ(label->toolTip(), tooltips[icons.size()]);
+            icons << label;
+        } else {
+            EXPECT_EQ(label->toolTip(), tooltips[names.size()]);
+            names << label->text();
+        }
+    }
+    EXPECT_EQ(names.join(QLatin1Char(' ')), QStringLiteral("斗士 诺克萨斯 星之守护者"));
+    ASSERT_EQ(icons.size(), 3);
+    EXPECT_FALSE(icons[0]->pixmap(Qt::ReturnByValue).isNull()); // data/job/t1.png
+    EXPECT_TRUE(icons[1]->pixmap(Qt::ReturnByValue).isNull());  // data/race/t7.png is missing: an empty icon
+
+    EXPECT_EQ(card.findChild<QLabel*>(QStringLiteral("title"))->text(), QStringLiteral("放逐之刃"));
+    EXPECT_EQ(card.findChild<QLabel*>(QStringLiteral("displayName"))->text(), QStringLiteral("锐雯"));
+    EXPECT_EQ(card.findChild<QLabel*>(QStringLiteral("price"))->text(), QStringLiteral("3金币"));
+    EXPECT_EQ(card.findChild<QLabel*>(QStringLiteral("price"))->alignment(), Qt::AlignCenter);
+
+    // 盖伦's origin id is not in the catalogue: his card has the class row only.
+    QStringList unknownOriginRows;
+    for (QLabel* label : table().cellWidget(0, 3)->findChildren<QLabel*>())
+        if (label->parentWidget() != table().cellWidget(0, 3) && !label->text().isEmpty())
+            unknownOriginRows << label->text();
+    EXPECT_EQ(unknownOriginRows, QStringList{QStringLiteral("斗士")});
+}
+
+TEST_F(HeroBrowser, DoubleClickAddsTheEntryOfColumnPlusFourTimesRow)
+{
+    openBrowser();
+    testing::internal::CaptureStdout();
+    doubleClickCell(2, 3);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "目前的自动列表: ['艾克']\n");
+    EXPECT_EQ(state.atpc->chessCopy(), Names{"艾克"});
+
+    doubleClickCell(0, 1);
+    EXPECT_EQ(state.atpc->chessCopy(), (Names{"艾克", "卡特琳娜"}));
+    QTableWidget& strip = *state.zdlistUI->tabZDlist;
+    ASSERT_EQ(strip.columnCount(), 2);
+    ASSERT_NE(strip.cellWidget(0, 1), nullptr);
+    EXPECT_EQ(strip.cellWidget(0, 1)->findChild<QLabel*>(QStringLiteral("tp_qlb"))->toolTip(),
+              tanChudataForm(state.catalogue.chess[1], state.catalogue.job, state.catalogue.race));
+}
+
+TEST_F(HeroBrowser, DoubleClickOnAWantedChampionDoesNothing)
+{
+    openBrowser();
+    doubleClickCell(1, 0); // 亚索
+    testing::internal::CaptureStdout();
+    doubleClickCell(1, 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(state.atpc->chessCopy(), Names{"亚索"});
+    EXPECT_EQ(state.zdlistUI->tabZDlist->columnCount(), 1);
+}
+
+TEST_F(HeroBrowser, DoubleClickOnAnEmptyCellDoesNothing)
+{
+    openBrowser();
+    click("groupBox_job", "斗士"); // five cards: the second row has three empty cells
+    testing::internal::CaptureStdout();
+    doubleClickCell(1, 1);
+    doubleClickCell(1, 3);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(state.atpc->chessCopy().empty());
+    EXPECT_EQ(state.zdlistUI->tabZDlist->columnCount(), 0);
+
+    doubleClickCell(1, 0); // the fifth card is there
+    EXPECT_EQ(state.atpc->chessCopy(), Names{"波比"});
+}
+
+TEST_F(HeroBrowser, WindowIsAFramelessToolWindowOnTop)
+{
+    openBrowser();
+    QDialog& window = *state.heroForm;
+    EXPECT_EQ(window.size(), QSize(566, 500));
+    EXPECT_EQ(window.windowFlags() & ~Qt::WindowType_Mask,
+              Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
+    EXPECT_EQ(window.windowType(), Qt::Tool);
+    EXPECT_TRUE(window.testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_EQ(window.cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(state.heroFormUI->verticalLayout->contentsMargins(), QMargins(1, 0, 1, 0));
+    EXPECT_EQ(state.heroFormUI->hbox_race->contentsMargins(), QMargins(20, 20, 0, 0));
+    EXPECT_EQ(state.heroFormUI->tabHero->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_FALSE(state.heroFormUI->tabHero->showGrid());
+}
+
+} // namespace

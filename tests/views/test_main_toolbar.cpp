@@ -1,0 +1,491 @@
+// The windows of start-up, built as the program builds them (their order, the engine's place in it,
+// the dictionary), and the main toolbar over them: the windows after start-up, the placements under the toolbar and under the strip, the mutual hiding of the
+// three lower windows, the strip's own button, the refill of an empty browser, the first fill of
+// the lineup list from a loopback site, and the close button's save and quit.
+
+// Before any Qt header, which defines `slots` as a macro.
+#include "autobuy/component/simulated/simulated_game.h"
+
+#include "shell/build_windows.h"
+#include "shell/main_toolbar.h"
+
+#include "autobuy/auto_o_playing_chess.h"
+#include "gamedata/http_client.h"
+#include "gamedata/tft.h"
+#include "views/looks.h"
+
+#include "mirror_server.h"
+#include "seam_fakes.h"
+#include "tracing_component.h"
+#include "virtual_clock.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <clocale>
+#include <sstream>
+
+namespace {
+
+using json = nlohmann::ordered_json;
+using Names = std::vector<std::string>;
+
+// Five champions of costs 1 to 4, so that the "5金币" filter matches nothing.
+Catalogue smallCatalogue()
+{
+    Catalogue catalogue;
+    catalogue.job.emplace_back(json{{"jobId", "1"}, {"name", "法师"}, {"introduce", ""}, {"alias", "1.png"}});
+    catalogue.race.emplace_back(json{{"raceId", "101"}, {"name", "灵魂莲华"}, {"introduce", ""}, {"alias", "101.png"}});
+    const Names names = {"阿狸", "亚索", "劫", "盖伦", "薇恩"};
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string id = std::to_string(i + 1);
+        catalogue.chess.emplace_back(json{{"chessId", id}, {"title", "称号" + id}, {"name", id + ".png"},
+                                          {"displayName", names[i]}, {"raceIds", "101"}, {"jobIds", "1"},
+                                          {"price", std::to_string(i % 4 + 1)}, {"skillName", ""},
+                                          {"skillIntroduce", ""}});
+    }
+    return catalogue;
+}
+
+LineSummary lineup(const std::string& lineId)
+{
+    return LineSummary(json{{"season", "s4"}, {"edition", "10.19"}, {"quality", "S"}, {"pub_time", ""},
+                            {"sortID", lineId}, {"line_id", lineId}, {"extend", ""}, {"line_name", "阵容" + lineId}});
+}
+
+// Makes a directory the working directory while it lives.
+class WorkingDirectory {
+public:
+    explicit WorkingDirectory(const std::filesystem::path& dir) : m_previous(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(dir);
+    }
+    ~WorkingDirectory() { std::filesystem::current_path(m_previous); }
+
+private:
+    std::filesystem::path m_previous;
+};
+
+// The program's log lines written to standard output while it runs.
+class LogCapture {
+public:
+    LogCapture() { testing::internal::CaptureStdout(); }
+    ~LogCapture()
+    {
+        if (!m_taken)
+            testing::internal::GetCapturedStdout();
+    }
+
+    Names lines()
+    {
+        m_taken = true;
+        std::istringstream text(testing::internal::GetCapturedStdout());
+        Names lines;
+        for (std::string line; std::getline(text, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+private:
+    bool m_taken = false;
+};
+
+// Every window of start-up over a small catalogue, in a temporary working directory, with an engine
+// on a simulated game that never shows a window (its calls traced) and a lineup list whose guides
+// come from a loopback site that has none of them. The shop watcher does not run.
+class StartUpTest : public testing::Test {
+protected:
+    StartUpTest() : m_cwd(m_dir.path()), m_mirror(m_dir.path() / "site")
+    {
+        // The saved list is in the locale's code page; the names are Chinese.
+        std::setlocale(LC_ALL, "C.UTF-8");
+        m_mirror.start();
+        m_http = createCurlHttpClient();
+        m_host.then([this] { return std::make_unique<TracingComponent>(m_game, m_trace); });
+
+        state.app = qApp;
+        state.catalogue = smallCatalogue();
+        state.tft = std::make_unique<TFT>(*m_http, m_mirror.baseUrl(), m_mirror.baseUrl());
+        state.line_list = {lineup("101"), lineup("102")};
+    }
+
+    void build(const EngineFactory& createEngine) { buildWindows(state, createEngine, ShopWatcher::Off); }
+
+    AutoOPlayingChess& createEngine()
+    {
+        m_engine = std::make_unique<AutoOPlayingChess>(m_host, m_clock, m_warnings);
+        return *m_engine;
+    }
+
+    TempDir m_dir;
+    WorkingDirectory m_cwd;
+    MirrorServer m_mirror;
+    std::unique_ptr<HttpClient> m_http;
+    VirtualClock m_clock;
+    SimulatedGame m_game{Scenario{}, m_clock};
+    CallTrace m_trace{m_clock};
+    ScriptedHost m_host;
+    RecordingWarningBox m_warnings{m_clock};
+    std::unique_ptr<AutoOPlayingChess> m_engine; // outlives the windows of the state
+    ShellState state;
+};
+
+TEST_F(StartUpTest, TheEngineComesAfterTheLineupListAndBeforeTheStripThenTheDictionary)
+{
+    build([this]() -> AutoOPlayingChess& {
+        EXPECT_NE(state.squadList, nullptr);
+        EXPECT_EQ(state.zdlistForm, nullptr);
+        EXPECT_TRUE(state.mainWindow->isVisible());
+        EXPECT_TRUE(state.straForm->isVisible());
+        return createEngine();
+    });
+    EXPECT_EQ(state.atpc, m_engine.get());
+    const std::vector<TracedCall> calls = m_trace.calls();
+    ASSERT_EQ(calls.size(), 2u); // and no shop watcher looking for the game
+    EXPECT_EQ(calls[0].name, "SetShowErrorMsg");
+    EXPECT_EQ(calls[1].name, "SetDict");
+    EXPECT_EQ(calls[1].args, "0 1920.txt");
+}
+
+TEST_F(StartUpTest, AnEngineThatCannotBeCreatedStopsStartUpWithTheFirstWindowsShown)
+{
+    EXPECT_THROW(build([]() -> AutoOPlayingChess& { throw ComponentError("no dm.dmsoft"); }), ComponentError);
+    EXPECT_TRUE(state.mainWindow->isVisible());
+    EXPECT_NE(state.squadList, nullptr);
+    EXPECT_EQ(state.atpc, nullptr);
+    EXPECT_EQ(state.zdlistForm, nullptr);
+}
+
+// Start-up done; the tests click the toolbar's buttons.
+class MainToolbarTest : public StartUpTest {
+protected:
+    MainToolbarTest()
+    {
+        build([this]() -> AutoOPlayingChess& { return createEngine(); });
+    }
+
+    QPushButton& button(const char* objectName)
+    {
+        auto* found = state.mainWindow->findChild<QPushButton*>(QString::fromLatin1(objectName));
+        EXPECT_NE(found, nullptr) << objectName;
+        return *found;
+    }
+
+    void click(const char* objectName) { QTest::mouseClick(&button(objectName), Qt::LeftButton); }
+
+    QTableWidget& table(QWidget& window, const char* objectName)
+    {
+        auto* found = window.findChild<QTableWidget*>(QString::fromLatin1(objectName));
+        EXPECT_NE(found, nullptr) << objectName;
+        return *found;
+    }
+
+    QRadioButton& radio(const QString& text)
+    {
+        for (QRadioButton* found : state.heroForm->findChildren<QRadioButton*>())
+            if (found->text() == text)
+                return *found;
+        ADD_FAILURE() << "no radio " << text.toStdString();
+        return *state.heroForm->findChild<QRadioButton*>();
+    }
+
+    static int underToolbar() { return 40; }
+    int underStrip() const { return 40 + state.zdlistForm->height() - 18; }
+
+    QDialog& lineupList() { return *state.squadList; }
+    QDialog& browser() { return *state.heroForm; }
+    QDialog& itemGrid() { return *state.equipForm; }
+    QDialog& strip() { return *state.zdlistForm; }
+
+    std::vector<QDialog*> lowerWindows() { return {&lineupList(), &browser(), &itemGrid()}; }
+
+    // The one lower window that is open, at the left edge at height y; the other two are hidden.
+    void expectOnlyOpen(QDialog& open, int y)
+    {
+        for (QDialog* window : lowerWindows())
+            EXPECT_EQ(window->isVisible(), window == &open) << window->objectName().toStdString();
+        EXPECT_EQ(open.pos(), QPoint(0, y)) << open.objectName().toStdString();
+    }
+};
+
+TEST_F(MainToolbarTest, StartUpShowsTheToolbarTheStrategyToolbarAndTheStripOnly)
+{
+    QMainWindow& toolbar = *state.mainWindow;
+    EXPECT_TRUE(toolbar.isVisible());
+    EXPECT_EQ(toolbar.objectName(), QStringLiteral("MainWindow"));
+    EXPECT_EQ(toolbar.windowTitle(), QStringLiteral("Zandrel"));
+    EXPECT_EQ(toolbar.pos(), QPoint(0, 0));
+    EXPECT_EQ(toolbar.height(), 40);
+    EXPECT_FALSE(toolbar.windowFlags().testFlag(Qt::Tool));
+    for (Qt::WindowType flag : {Qt::FramelessWindowHint, Qt::WindowStaysOnTopHint, Qt::WindowMaximizeButtonHint})
+        EXPECT_TRUE(toolbar.windowFlags().testFlag(flag)) << flag;
+    EXPECT_TRUE(toolbar.testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_EQ(toolbar.styleSheet(), look::goldButton());
+
+    EXPECT_TRUE(state.straForm->isVisible());
+    EXPECT_TRUE(strip().isVisible());
+    EXPECT_EQ(strip().pos(), QPoint(0, 40));
+    for (QDialog* window : lowerWindows())
+        EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
+
+    // The browser is full already, the lineup list is empty and has fetched nothing.
+    EXPECT_EQ(table(browser(), "tabHero").rowCount(), 2);
+    EXPECT_EQ(table(lineupList(), "tabZhengR").rowCount(), 0);
+    EXPECT_TRUE(m_mirror.requests().empty());
+}
+
+TEST_F(MainToolbarTest, ButtonsInOrderWithTheirTexts)
+{
+    auto* layout = state.mainWindow->findChild<QHBoxLayout*>(QStringLiteral("horizontalLayout"));
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->spacing(), 10);
+    EXPECT_EQ(layout->contentsMargins(), QMargins(0, 0, 1, 0));
+    EXPECT_EQ(layout->parentWidget()->objectName(), QStringLiteral("centralwidget"));
+
+    const std::vector<std::pair<const char*, QString>> expected = {
+        {"bt_zdlb", QStringLiteral("自动列表")}, {"bt_gfzr", QStringLiteral("官方阵容")},
+        {"bt_yx", QStringLiteral("英雄")},       {"bt_zb", QStringLiteral("装备")},
+        {"bt_ds", QStringLiteral("打赏")},       {"bt_gb", QStringLiteral("关闭")}};
+    ASSERT_EQ(layout->count(), int(expected.size()));
+    for (int i = 0; i < layout->count(); ++i) {
+        auto* shown = qobject_cast<QPushButton*>(layout->itemAt(i)->widget());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->objectName(), QString::fromLatin1(expected[size_t(i)].first));
+        EXPECT_EQ(shown->text(), expected[size_t(i)].second);
+        EXPECT_FALSE(shown->isDefault());
+        EXPECT_FALSE(shown->autoDefault());
+        EXPECT_FALSE(shown->isFlat());
+        EXPECT_EQ(shown->toolTip().isEmpty(), i != 0);
+    }
+    EXPECT_EQ(button("bt_zdlb").toolTip(),
+              QStringLiteral("<b>提示:</b><br>1.支持多选和Ctrl+A全选,选中多个后可以按Del键删除<br>2.双击删除指定英雄<br>"
+                             "3.点击英雄左上方的灯泡可以暂时不点它"));
+}
+
+// Each lower window opens at the left edge: under the strip when it is shown, else under the
+// toolbar; the browser always goes under the strip and shows it.
+struct Placement {
+    const char* button;
+    std::unique_ptr<QDialog> ShellState::*window;
+    bool stripShown;
+    bool underStripAnyway;
+};
+
+void PrintTo(const Placement& p, std::ostream* out)
+{
+    *out << p.button << (p.stripShown ? " with the strip" : " without the strip");
+}
+
+class PlacementTest : public MainToolbarTest, public testing::WithParamInterface<Placement> {};
+
+TEST_P(PlacementTest, OpensAtItsPlaceAndHidesTheOtherTwo)
+{
+    const Placement& p = GetParam();
+    if (!p.stripShown)
+        click("bt_zdlb");
+    ASSERT_EQ(strip().isVisible(), p.stripShown);
+    // Another lower window is open first, so that the opening has something to hide.
+    click(p.button == std::string("bt_zb") ? "bt_gfzr" : "bt_zb");
+
+    click(p.button);
+    QDialog& window = *(state.*p.window);
+    const bool underTheStrip = p.stripShown || p.underStripAnyway;
+    expectOnlyOpen(window, underTheStrip ? underStrip() : underToolbar());
+    EXPECT_EQ(strip().isVisible(), underTheStrip);
+
+    click(p.button);
+    for (QDialog* lower : lowerWindows())
+        EXPECT_FALSE(lower->isVisible());
+    EXPECT_EQ(strip().isVisible(), underTheStrip);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, PlacementTest,
+    testing::Values(Placement{"bt_gfzr", &ShellState::squadList, true, false},
+                    Placement{"bt_gfzr", &ShellState::squadList, false, false},
+                    Placement{"bt_yx", &ShellState::heroForm, true, true},
+                    Placement{"bt_yx", &ShellState::heroForm, false, true},
+                    Placement{"bt_zb", &ShellState::equipForm, true, false},
+                    Placement{"bt_zb", &ShellState::equipForm, false, false}),
+    [](const testing::TestParamInfo<Placement>& param) {
+        return std::string(param.param.button) + (param.param.stripShown ? "_withStrip" : "_withoutStrip");
+    });
+
+TEST_F(MainToolbarTest, OpeningOneLowerWindowHidesTheOthers)
+{
+    click("bt_gfzr");
+    expectOnlyOpen(lineupList(), underStrip());
+    click("bt_yx");
+    expectOnlyOpen(browser(), underStrip());
+    click("bt_zb");
+    expectOnlyOpen(itemGrid(), underStrip());
+    click("bt_gfzr");
+    expectOnlyOpen(lineupList(), underStrip());
+    click("bt_zb");
+    expectOnlyOpen(itemGrid(), underStrip());
+    click("bt_yx");
+    expectOnlyOpen(browser(), underStrip());
+}
+
+TEST_F(MainToolbarTest, HidingTheStripMovesOnlyTheOpenWindowUpAndShowingItMovesAllThreeDown)
+{
+    click("bt_yx");
+    lineupList().move(0, 300);
+    itemGrid().move(0, 400);
+
+    click("bt_zdlb");
+    EXPECT_FALSE(strip().isVisible());
+    EXPECT_EQ(browser().pos(), QPoint(0, underToolbar()));
+    EXPECT_EQ(lineupList().pos(), QPoint(0, 300));
+    EXPECT_EQ(itemGrid().pos(), QPoint(0, 400));
+
+    click("bt_zdlb");
+    EXPECT_TRUE(strip().isVisible());
+    for (QDialog* lower : lowerWindows())
+        EXPECT_EQ(lower->pos(), QPoint(0, underStrip())) << lower->objectName().toStdString();
+    EXPECT_TRUE(browser().isVisible());
+    EXPECT_FALSE(lineupList().isVisible());
+    EXPECT_FALSE(itemGrid().isVisible());
+}
+
+TEST_F(MainToolbarTest, TheBrowserEmptiedByAFilterShowsEveryChampionWhenOpenedAgain)
+{
+    click("bt_yx");
+    QRadioButton& fiveCoins = radio(QStringLiteral("5金币"));
+    QTest::mouseClick(&fiveCoins, Qt::LeftButton);
+    ASSERT_EQ(table(browser(), "tabHero").rowCount(), 0);
+
+    click("bt_yx");
+    click("bt_yx");
+    EXPECT_EQ(table(browser(), "tabHero").rowCount(), 2);
+    EXPECT_EQ(state.heroItems.size(), state.catalogue.chess.size());
+    EXPECT_TRUE(fiveCoins.isChecked());
+}
+
+TEST_F(MainToolbarTest, TheBrowserIsNotRefilledWhenItHasRows)
+{
+    click("bt_yx");
+    QTest::mouseClick(&radio(QStringLiteral("2金币")), Qt::LeftButton);
+    ASSERT_EQ(state.heroItems.size(), 1u);
+
+    click("bt_yx");
+    click("bt_yx");
+    EXPECT_EQ(state.heroItems.size(), 1u);
+    EXPECT_EQ(table(browser(), "tabHero").rowCount(), 1);
+}
+
+TEST_F(MainToolbarTest, TheLineupListFetchesItsGuidesAtTheFirstOpeningOnly)
+{
+    std::atomic<int> fetchesWhileDisabled{0};
+    QPushButton* lineupButton = &button("bt_gfzr");
+    // The click handler blocks on the fetches; the server sees the button as the user does then.
+    m_mirror.setRequestObserver([&](const MirrorRequest&) {
+        if (!lineupButton->isEnabled())
+            ++fetchesWhileDisabled;
+    });
+
+    click("bt_gfzr");
+    EXPECT_EQ(table(lineupList(), "tabZhengR").rowCount(), 2);
+    EXPECT_EQ(m_mirror.requests().size(), 2u);
+    EXPECT_EQ(fetchesWhileDisabled.load(), 2);
+    EXPECT_TRUE(lineupButton->isEnabled());
+
+    m_mirror.clearRequests();
+    click("bt_gfzr");
+    click("bt_gfzr");
+    EXPECT_TRUE(lineupList().isVisible());
+    EXPECT_EQ(table(lineupList(), "tabZhengR").rowCount(), 2);
+    EXPECT_TRUE(m_mirror.requests().empty());
+    m_mirror.setRequestObserver({});
+}
+
+TEST_F(MainToolbarTest, EveryClickWritesItsLineAndLeavesTheButtonEnabled)
+{
+    const std::vector<std::pair<const char*, std::string>> buttons = {
+        {"bt_ds", "单击了 打赏"}, {"bt_yx", "单击了 英雄"}, {"bt_zb", "单击了 装备"}, {"bt_zdlb", "单击了 自动列表"}};
+    for (const auto& [name, line] : buttons) {
+        LogCapture log;
+        click(name);
+        EXPECT_EQ(log.lines(), Names{line});
+        EXPECT_TRUE(button(name).isEnabled());
+    }
+}
+
+TEST_F(MainToolbarTest, TheDonateButtonChangesNothing)
+{
+    click("bt_zb");
+    const QPoint gridAt = itemGrid().pos();
+    click("bt_ds");
+    expectOnlyOpen(itemGrid(), gridAt.y());
+    EXPECT_TRUE(strip().isVisible());
+}
+
+TEST_F(MainToolbarTest, ADoubleClickInTheOpenBrowserPutsTheChampionOnTheStrip)
+{
+    click("bt_yx");
+    QTableWidget& cards = table(browser(), "tabHero");
+    QWidget* card = cards.cellWidget(0, 2)->findChild<QLabel*>();
+    ASSERT_NE(card, nullptr);
+    // What the window system delivers for a double-click: a click, then the double-click.
+    QTest::mouseClick(card, Qt::LeftButton);
+    QTest::mouseDClick(card, Qt::LeftButton);
+
+    EXPECT_EQ(m_engine->chessCopy(), Names{"劫"});
+    QTableWidget& stripTable = table(strip(), "tabZDlist");
+    ASSERT_EQ(stripTable.columnCount(), 1);
+    EXPECT_TRUE(stripTable.cellWidget(0, 0)->findChild<QCheckBox*>(QStringLiteral("qkBts"))->isChecked());
+}
+
+// The close button: the wanted list replaces the saved one unless it is empty; the event loop
+// ends with 0 and the click's line comes after the quit was asked for.
+struct CloseCase {
+    const char* what;
+    Names wanted;
+    std::string savedBefore;
+    std::string savedAfter;
+};
+
+void PrintTo(const CloseCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
+class CloseTest : public MainToolbarTest, public testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseTest, SavesTheWantedListAndEndsTheEventLoopWithZero)
+{
+    const CloseCase& c = GetParam();
+    m_dir.write("data/zdlist.ini", c.savedBefore);
+    m_engine->setChess(c.wanted);
+
+    QSignalSpy quitting(qApp, &QCoreApplication::aboutToQuit);
+    QTimer::singleShot(0, &button("bt_gb"), [this] { click("bt_gb"); });
+    LogCapture log;
+    const int status = QApplication::exec();
+    EXPECT_EQ(log.lines(), Names{"单击了 关闭"});
+
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(quitting.count(), 1);
+    EXPECT_EQ(readFile(m_dir.path() / "data/zdlist.ini"), c.savedAfter);
+    EXPECT_FALSE(std::filesystem::exists(m_dir.path() / "data/zdlist.ini.tmp"));
+    EXPECT_TRUE(button("bt_gb").isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WantedLists, CloseTest,
+    testing::Values(CloseCase{"nonEmpty", {"阿狸", "劫"}, "亚索 ", "阿狸 劫 "},
+                    CloseCase{"empty", {}, "亚索 ", "亚索 "}),
+    [](const testing::TestParamInfo<CloseCase>& param) { return std::string(param.param.what); });
+
+} // namespace

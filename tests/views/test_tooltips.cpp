@@ -1,0 +1,268 @@
+// The shared tooltips and looks: whole tooltip texts for a small table of records, the quoting of
+// trait levels, cost colours, and style fragments that Qt actually applies.
+
+#include "views/looks.h"
+#include "views/tooltips.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPushButton>
+#include <QTextDocument>
+#include <QToolTip>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Names each case of a table after its label.
+struct ByLabel {
+    template <class Case>
+    std::string operator()(const testing::TestParamInfo<Case>& test) const
+    {
+        return test.param.label;
+    }
+};
+
+using Json = nlohmann::ordered_json;
+
+const std::string indent(24, ' ');
+
+JobRecord job(const std::string& id, const std::string& name, const std::string& introduce = "",
+              Json level = Json::object())
+{
+    return JobRecord(Json{{"jobId", id}, {"name", name}, {"introduce", introduce}, {"alias", id + ".png"},
+                          {"level", std::move(level)}, {"TFTID", id}, {"imagePath", "https://a/" + id + ".png"}});
+}
+
+RaceRecord race(const std::string& id, const std::string& name, const std::string& introduce = "",
+                Json level = Json::object())
+{
+    return RaceRecord(Json{{"raceId", id}, {"name", name}, {"introduce", introduce}, {"alias", id + ".png"},
+                           {"level", std::move(level)}, {"TFTID", id}, {"imagePath", "https://a/" + id + ".png"}});
+}
+
+EquipRecord item(const std::string& id, const std::string& type, const std::string& name,
+                 const std::string& formula, const std::string& effect = "")
+{
+    return EquipRecord(Json{{"equipId", id}, {"type", type}, {"name", name}, {"effect", effect},
+                            {"keywords", ""}, {"formula", formula},
+                            {"imagePath", "https://game.example/images/tft/equip/" + id + ".png"},
+                            {"TFTID", id}, {"jobId", "0"}});
+}
+
+const std::vector<JobRecord> classes{job("1", "斗士"), job("2", "刺客"), job("3", "法师")};
+const std::vector<RaceRecord> origins{race("7", "诺克萨斯"), race("8", "星之守护者")};
+
+QString q(const std::string& utf8)
+{
+    return QString::fromStdString(utf8);
+}
+
+struct ChampionCase {
+    const char* label;
+    Json fields;
+    std::string expected;
+};
+
+class ChampionTooltip : public testing::TestWithParam<ChampionCase> {};
+
+TEST_P(ChampionTooltip, IsTheWholeExpectedText)
+{
+    const ChessRecord chess(GetParam().fields);
+    EXPECT_EQ(tanChudataForm(chess, classes, origins), q(GetParam().expected));
+}
+
+std::string championText(const std::string& heading, const std::string& classNames,
+                         const std::string& originNames, const std::string& price, const std::string& skill,
+                         const std::string& introduce)
+{
+    return "\n" + indent + "<h2 style=\"color:#FFFFFF;text-align:center;\">" + heading + "</h2>\n"
+        + indent + "<span style=\"color:#E7E7E9;\">\n"
+        + indent + "<p><b>职业:" + classNames + "</b></p>\n"
+        + indent + "<p><b>羁绊:" + originNames + "</b></p>\n"
+        + indent + "<p><b>费用:" + price + "</b></p>\n"
+        + indent + "<p><b>技能:" + skill + "</b></p>\n"
+        + indent + "<p><b>" + introduce + "</b></p>\n"
+        + indent + "</span>\n"
+        + indent;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, ChampionTooltip,
+    testing::Values(
+        ChampionCase{"TwoClassesInIdOrder",
+                     Json{{"title", "诺克萨斯之手"}, {"displayName", "德莱厄斯"}, {"price", "3"},
+                          {"jobIds", "2,1"}, {"raceIds", "7"}, {"skillName", "大杀四方"},
+                          {"skillIntroduce", "造成<font color='#FF0000'>300</font>点伤害"}},
+                     championText("诺克萨斯之手  德莱厄斯", "刺客&nbsp;斗士&nbsp;", "诺克萨斯&nbsp;", "3", "大杀四方",
+                                  "造成<font color='#FF0000'>300</font>点伤害")},
+        ChampionCase{"UnknownClassLeftOut",
+                     Json{{"title", "星之守护者"}, {"displayName", "金克丝"}, {"price", "5"},
+                          {"jobIds", "99,3"}, {"raceIds", "8,42"}, {"skillName", "超究极"},
+                          {"skillIntroduce", ""}},
+                     championText("星之守护者  金克丝", "法师&nbsp;", "星之守护者&nbsp;", "5", "超究极", "")},
+        ChampionCase{"EmptyIdsGiveNoNames",
+                     Json{{"title", "t"}, {"displayName", "n"}, {"price", "1"}, {"jobIds", ""},
+                          {"raceIds", nullptr}, {"skillName", "s"}, {"skillIntroduce", "i"}},
+                     championText("t  n", "", "", "1", "s", "i")}),
+    ByLabel());
+
+struct LevelCase {
+    const char* label;
+    Json level;
+    std::string expected;
+};
+
+class LevelText : public testing::TestWithParam<LevelCase> {};
+
+TEST_P(LevelText, QuotesAndBreaksAsExpected)
+{
+    const JobRecord trait = job("1", "斗士", "", GetParam().level);
+    EXPECT_EQ(levelText(trait.level()), q(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, LevelText,
+    testing::Values(
+        LevelCase{"TwoTiers", Json{{"2", "A"}, {"4", "B"}}, "'2': 'A'<br> '4': 'B'"},
+        LevelCase{"CommaAndBracesInDescription", Json{{"3", "攻击{+10}, 护甲{5}"}, {"6", "全体,友军"}},
+                  "'3': '攻击+10<br> 护甲5'<br> '6': '全体<br>友军'"},
+        LevelCase{"SingleQuoteTakesDoubleQuotes", Json{{"2", "it's"}}, "'2': \"it's\""},
+        LevelCase{"DoubleQuoteStaysInSingleQuotes", Json{{"2", "say \"hi\""}}, "'2': 'say \"hi\"'"},
+        LevelCase{"BothQuotesEscapeTheSingle", Json{{"2", "say \"hi\" it's"}}, "'2': 'say \"hi\" it\\'s'"},
+        LevelCase{"QuoteInKey", Json{{"it's", "x"}}, "\"it's\": 'x'"},
+        LevelCase{"BackslashAndControlEscapes", Json{{"2", "a\\b\tc\nd\re"}}, "'2': 'a\\\\b\\tc\\nd\\re'"},
+        LevelCase{"UnprintableAsHexEscapes",
+                  // U+0001, U+00A0 (no-break space), U+200B (zero width space), U+E0001 (language tag)
+                  Json{{"2", "a\x01" "b\u00a0" "c\u200b" "d\U000E0001"}}, "'2': 'a\\x01b\\xa0c\\u200bd\\U000e0001'"},
+        LevelCase{"PrintableNonAsciiKept", Json{{"2", "伤害+10% 😀"}}, "'2': '伤害+10% 😀'"},
+        LevelCase{"NoTiers", Json::object(), ""}),
+    ByLabel());
+
+TEST(TraitTooltip, ClassAndOriginShowDescriptionThenLevels)
+{
+    const JobRecord fighter = job("1", "斗士", "斗士获得<i>生命值</i>", Json{{"2", "300"}, {"4", "600, 更多"}});
+    EXPECT_EQ(traitTooltip(fighter),
+              q("<b style='color:#FFFFFF;'>斗士获得<i>生命值</i><br>'2': '300'<br> '4': '600<br> 更多'</b>"));
+    const RaceRecord star = race("8", "星之守护者", "法力{回复}", Json{{"3", "it's"}});
+    EXPECT_EQ(traitTooltip(star), q("<b style='color:#FFFFFF;'>法力{回复}<br>'3': \"it's\"</b>"));
+}
+
+struct ItemCase {
+    const char* label;
+    std::string formula;
+    std::string expected;
+};
+
+class ItemTooltip : public testing::TestWithParam<ItemCase> {};
+
+const std::vector<EquipRecord> items{item("301", "1", "暴风大剑", ""), item("302", "1", "反曲之弓", ""),
+                                     item("303", "1", "无用大棒", "")};
+
+std::string itemText(const std::string& pictures)
+{
+    return "\n" + indent + "<h2 style=\"color:#FFFFFF;text-align:center;\">饮血剑</h2><br>" + pictures
+        + "<b>吸血<br/>25%</b>\n" + indent;
+}
+
+TEST_P(ItemTooltip, IsTheWholeExpectedText)
+{
+    const EquipRecord combined = item("401", "2", "饮血剑", GetParam().formula, "吸血<br/>25%");
+    EXPECT_EQ(tanChu_EquipData(items, combined), q(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formulas, ItemTooltip,
+    testing::Values(
+        ItemCase{"TwoComponents", "302,301",
+                 itemText("\n" + indent + "<img src='data/equip/302.png' > \n" + indent
+                          + "<img src='data/equip/301.png' >")},
+        ItemCase{"ThreeComponentsShowTwo", "301,302,303",
+                 itemText("\n" + indent + "<img src='data/equip/301.png' > \n" + indent
+                          + "<img src='data/equip/302.png' >")},
+        ItemCase{"UnknownComponentLeftOut", "301,399",
+                 itemText("\n" + indent + "<img src='data/equip/301.png' > \n" + indent)},
+        ItemCase{"NoComponents", "", itemText("\n" + indent + "\n" + indent)}),
+    ByLabel());
+
+// A tooltip shows rich text only when Qt takes it for rich text; the markup in the record values
+// must then be rendered, not shown.
+TEST(TooltipMarkup, IsRenderedNotShown)
+{
+    const ChessRecord chess(Json{{"title", "t"}, {"displayName", "n"}, {"price", "1"}, {"jobIds", "1"},
+                                 {"raceIds", "7"}, {"skillName", "s"}, {"skillIntroduce", "<i>斜体</i>"}});
+    const QString texts[] = {
+        tanChudataForm(chess, classes, origins),
+        tanChu_EquipData(items, item("401", "2", "饮血剑", "301,302", "<i>斜体</i>")),
+        traitTooltip(job("1", "斗士", "<i>斜体</i>", Json{{"2", "A"}})),
+    };
+    for (const QString& text : texts) {
+        EXPECT_TRUE(Qt::mightBeRichText(text)) << text.toStdString();
+        QTextDocument document;
+        document.setHtml(text);
+        const QString shown = document.toPlainText();
+        EXPECT_TRUE(shown.contains(QStringLiteral("斜体"))) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QLatin1Char('<'))) << shown.toStdString();
+    }
+}
+
+struct CostCase {
+    std::string price;
+    const char* colour;
+};
+
+class CostColour : public testing::TestWithParam<CostCase> {};
+
+TEST_P(CostColour, ComparesThePriceAsText)
+{
+    EXPECT_EQ(look::costColour(GetParam().price), QLatin1String(GetParam().colour));
+    EXPECT_EQ(look::costFrame(GetParam().price, 12),
+              QStringLiteral("border:1px solid %1;border-radius:12px;").arg(QLatin1String(GetParam().colour)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Prices, CostColour,
+                         testing::Values(CostCase{"1", "#989898"}, CostCase{"2", "#58B137"},
+                                         CostCase{"3", "#3678C8"}, CostCase{"4", "#C81FC8"},
+                                         CostCase{"5", "#FDBC03"}, CostCase{"", "#FDBC03"},
+                                         CostCase{" 1", "#FDBC03"}, CostCase{"01", "#FDBC03"},
+                                         CostCase{"3 ", "#FDBC03"}));
+
+const QColor dark(22, 26, 32);
+
+// Qt drops a rule it cannot parse without a word, so the looks are checked by what they paint.
+TEST(Looks, GoldButtonPaintsDarkWithAGoldBorder)
+{
+    QPushButton button(QStringLiteral("搜索"));
+    button.setStyleSheet(look::goldButton());
+    button.resize(120, 40);
+    const QImage painted = button.grab().toImage();
+    // Inside the border and the 10 px corner, left of the text.
+    EXPECT_EQ(painted.pixelColor(8, 20), dark);
+    const QColor border = painted.pixelColor(0, 20);
+    EXPECT_GT(border.red(), border.blue() + 40) << border.name().toStdString();
+    EXPECT_GT(border.green(), border.blue() + 40) << border.name().toStdString();
+}
+
+TEST(Looks, TooltipFrameStylesTheTooltipsOfTheWindow)
+{
+    QWidget window;
+    window.setStyleSheet(look::tooltipFrame());
+    window.resize(200, 100);
+    window.show();
+    QToolTip::showText(window.mapToGlobal(QPoint(10, 10)), QStringLiteral("<b>提示</b>"), &window);
+    QWidget* tip = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->inherits("QTipLabel") && widget->isVisible())
+            tip = widget;
+    ASSERT_NE(tip, nullptr);
+    const QImage painted = tip->grab().toImage();
+    EXPECT_EQ(painted.pixelColor(painted.width() / 2, 3), dark); // inside the 2 px border, in the padding
+    const QColor border = painted.pixelColor(painted.width() / 2, 0);
+    EXPECT_GT(border.red(), border.blue() + 40) << border.name().toStdString();
+    QToolTip::hideText();
+}
+
+} // namespace
