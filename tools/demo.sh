@@ -27,6 +27,8 @@ INI
 mkdir -p "$demo/data"
 [ -f "$demo/data/zdlist.ini" ] || cp sample/game/zdlist.ini "$demo/data/zdlist.ini"
 
+# The saved auto list is read in the locale's encoding; the sample list is UTF-8.
+export LC_ALL=C.UTF-8
 cd "$demo"
 if [ -n "${DISPLAY:-}" ]; then
   ./zandrel
