@@ -25,7 +25,7 @@ int main(int argc, char** argv)
     ShellState state;
     try {
         settings = loadSettings();
-        http = createCurlHttpClient(settings.caFile);
+        http = createCurlHttpClient(settings.caFile, settings.timeouts);
         createCacheDirectories();
         loadGameData(state, *http, settings.assetHost, settings.siteHost);
     } catch (const std::exception& error) {

@@ -54,6 +54,15 @@ void checkBaseAddress(const std::string& key, const std::string& value)
         throw std::runtime_error("zandrel.ini: " + key + " must be a base address such as https://host or http://127.0.0.1:8080, not '" + value + "'");
 }
 
+long timeoutSeconds(const std::string& key, const std::string& value)
+{
+    static const std::regex seconds("[0-9]{1,4}");
+    const long parsed = std::regex_match(value, seconds) ? std::stol(value) : 0;
+    if (parsed < 1 || parsed > 3600)
+        throw std::runtime_error("zandrel.ini: " + key + " must be a whole number of seconds from 1 to 3600, not '" + value + "'");
+    return parsed;
+}
+
 } // namespace
 
 Settings parseSettings(std::string_view iniText)
@@ -68,6 +77,12 @@ Settings parseSettings(std::string_view iniText)
     take("hosts.site", settings.siteHost);
     take("tls.ca_file", settings.caFile);
     take("simulation.scenario", settings.scenario);
+    std::string connect = std::to_string(settings.timeouts.connectSeconds);
+    std::string stall = std::to_string(settings.timeouts.stallSeconds);
+    take("net.connect_timeout", connect);
+    take("net.stall_timeout", stall);
+    settings.timeouts.connectSeconds = timeoutSeconds("[net] connect_timeout", connect);
+    settings.timeouts.stallSeconds = timeoutSeconds("[net] stall_timeout", stall);
     checkBaseAddress("[hosts] asset", settings.assetHost);
     checkBaseAddress("[hosts] site", settings.siteHost);
     return settings;

@@ -2,7 +2,8 @@
 // The program's settings, read once from zandrel.ini in the working directory before any fetch.
 // A missing file or key gives the built-in value; users never need to edit the file.
 
-#include <optional>
+#include "gamedata/http_client.h"
+
 #include <string>
 #include <string_view>
 
@@ -10,11 +11,13 @@ struct Settings {
     std::string assetHost = "https://game.gtimg.cn"; // [hosts] asset
     std::string siteHost = "https://lol.qq.com";     // [hosts] site
     std::string caFile;                              // [tls] ca_file: extra CA bundle, optional
-    std::string scenario; // [simulation] scenario: the simulated game's script; empty: no game
+    HttpTimeouts timeouts; // [net] connect_timeout and stall_timeout, whole seconds
+    std::string scenario;  // [simulation] scenario: the simulated game's script; empty: no game
 };
 
-// Parses the INI text. Throws std::runtime_error when a host is not a base address
-// (scheme http or https, a host, an optional port, nothing after it).
+// Parses the INI text. Throws std::runtime_error when a host is not a base address (scheme http
+// or https, a host, an optional port, nothing after it) or a time-out is not a whole number of
+// seconds from 1 to 3600.
 Settings parseSettings(std::string_view iniText);
 
 // Reads the file; a missing file gives the built-in settings.
