@@ -6,7 +6,7 @@
 #include "gamedata/lookups.h"
 #include "views/champion_card.h"
 #include "views/looks.h"
-#include "views/strategy_toolbar.h"
+#include "views/tool_window.h"
 
 #include "ui_zdlistForm.h"
 

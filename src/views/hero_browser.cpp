@@ -8,6 +8,7 @@
 #include "views/auto_list_strip.h"
 #include "views/champion_card.h"
 #include "views/looks.h"
+#include "views/tool_window.h"
 #include "views/tooltips.h"
 
 #include "ui_Form_hero.h"
@@ -143,10 +144,7 @@ void heroFormInitialize(ShellState& state)
     Ui_Form_hero& ui = *state.heroFormUI;
 
     window.resize(566, 500);
-    window.setCursor(Qt::PointingHandCursor);
-    window.setWindowFlags(Qt::Tool | Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint
-                          | Qt::FramelessWindowHint);
-    window.setAttribute(Qt::WA_TranslucentBackground);
+    makeToolWindow(window);
     window.setStyleSheet(browserSheet());
 
     ui.verticalLayout->setContentsMargins(1, 0, 1, 0);

@@ -4,6 +4,7 @@
 #include "gamedata/paths.h"
 #include "views/champion_card.h"
 #include "views/looks.h"
+#include "views/tool_window.h"
 #include "views/tooltips.h"
 
 #include <QGridLayout>
@@ -83,9 +84,6 @@ void equipFormInitialize(ShellState& state)
 {
     QDialog& window = *state.equipForm;
     window.setContentsMargins(0, 0, 0, 0);
-    window.setCursor(Qt::PointingHandCursor);
-    window.setWindowFlags(Qt::Tool | Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint
-                          | Qt::FramelessWindowHint);
-    window.setAttribute(Qt::WA_TranslucentBackground);
+    makeToolWindow(window);
     window.move(0, state.mainWindow->height());
 }

@@ -8,6 +8,7 @@
 #include "gamedata/paths.h"
 #include "views/champion_card.h"
 #include "views/looks.h"
+#include "views/tool_window.h"
 #include "views/shell_state.h"
 #include "views/strategy_toolbar.h"
 

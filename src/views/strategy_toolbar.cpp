@@ -7,6 +7,7 @@
 #include "gamedata/lookups.h"
 #include "views/auto_list_strip.h"
 #include "views/looks.h"
+#include "views/tool_window.h"
 #include "views/panels/early_transition_panel.h"
 #include "views/panels/item_analysis_panel.h"
 #include "views/panels/positioning_board.h"
@@ -52,19 +53,10 @@ void hidePanels(std::initializer_list<std::unique_ptr<QDialog>*> panels)
 // The panel's size follows its content only once it is shown, so it is placed afterwards.
 void present(QDialog& panel)
 {
-    makeToolWindow(panel);
     panel.show();
 }
 
 } // namespace
-
-void makeToolWindow(QWidget& window)
-{
-    window.setCursor(Qt::PointingHandCursor);
-    window.setWindowFlags(Qt::Tool | Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint |
-                          Qt::FramelessWindowHint);
-    window.setAttribute(Qt::WA_TranslucentBackground);
-}
 
 void straFormInitialize(ShellState& state)
 {

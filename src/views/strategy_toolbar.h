@@ -24,6 +24,3 @@ void showZhengRongZW(ShellState& state);
 // member the catalogue lacks is left out); the skip list stays; the auto list strip is redrawn.
 void updataAutoChess(ShellState& state);
 
-// The overlay's tool-window look: a frameless, always-on-top tool window with a translucent
-// background and a pointing-hand cursor. Call it before the window is shown.
-void makeToolWindow(QWidget& window);

@@ -1,5 +1,7 @@
 #include "views/panels/guide_panel.h"
 
+#include "views/tool_window.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -22,8 +24,6 @@ GuidePanel::GuidePanel(const QString& objectName, QWidget* parent)
     : QDialog(parent), m_column(new QVBoxLayout(this))
 {
     setObjectName(objectName);
-    setWindowFlags(Qt::Tool | Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
-    setCursor(Qt::PointingHandCursor);
+    makeToolWindow(*this);
     m_column->setSpacing(2);
 }
