@@ -38,17 +38,49 @@ std::optional<long long> sortKeyOf(const nlohmann::ordered_json& value)
 
 } // namespace
 
-std::optional<ChosenTrait> HeroLocation::isChosenHero() const
+std::optional<ChosenMap> HeroLocation::isChosenHero() const
 {
     if (!m_member->is_object())
         return std::nullopt;
     const auto it = m_member->find("isChosenHero");
-    if (it == m_member->end() || !it->is_object())
+    if (it == m_member->end() || it->is_null())
         return std::nullopt;
-    for (const auto& [kind, id] : it->items())
-        if (kind == "job" || kind == "race")
-            return ChosenTrait{kind, id.is_string() ? std::string_view(id.get_ref<const std::string&>())
-                                                    : std::string_view()};
+    ChosenMap entries;
+    if (!it->is_object())
+        return entries;
+    for (const auto& [kind, id] : it->items()) {
+        ChosenMapEntry entry{kind, {}, id.is_string()};
+        if (id.is_string())
+            entry.id = id.get<std::string>();
+        else if (id.is_number())
+            entry.id = id.dump();
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+bool Strategy::isLevel3Hero(std::string_view heroId) const
+{
+    const auto it = fields().find("level_3_heros");
+    if (it == fields().end())
+        return false;
+    if (it->is_string()) {
+        const std::string& text = it->get_ref<const std::string&>();
+        return !text.empty() && text.find(heroId) != std::string::npos;
+    }
+    if (it->is_array())
+        for (const auto& element : *it)
+            if ((element.is_string() && element.get_ref<const std::string&>() == heroId) ||
+                (element.is_number_integer() && element.dump() == heroId))
+                return true;
+    return false;
+}
+
+std::optional<std::string> chosenTextId(const ChosenMap& chosen, std::string_view kind)
+{
+    for (const ChosenMapEntry& entry : chosen)
+        if (entry.kind == kind)
+            return entry.idIsText ? std::optional(entry.id) : std::nullopt;
     return std::nullopt;
 }
 

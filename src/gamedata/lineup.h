@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,11 +29,17 @@ public:
     std::string_view line_name() const { return textOr("line_name"); }
 };
 
-// The trait for which a member is the lineup's chosen champion.
-struct ChosenTrait {
-    std::string_view kind; // "job" or "race"
-    std::string_view id;
+// One entry of a member's chosen map: the trait kind ("job" or "race") and the trait id.
+struct ChosenMapEntry {
+    std::string kind;
+    std::string id;        // a text as delivered, a number in its decimal form, else ""
+    bool idIsText = false; // the id was delivered as a text
 };
+// A chosen map as delivered: its entries in order; none when the value is not a map.
+using ChosenMap = std::vector<ChosenMapEntry>;
+
+// The id of the first entry of that kind when it was delivered as a text; nothing otherwise.
+std::optional<std::string> chosenTextId(const ChosenMap& chosen, std::string_view kind);
 
 // One member of a lineup (an element of hero_location); a view, valid while its Strategy lives.
 class HeroLocation {
@@ -42,8 +49,9 @@ public:
     std::string_view hero_id() const { return textOr("hero_id"); }           // a chessId
     std::string_view location() const { return textOr("location"); }         // "row,column", from 1
     std::string_view equipment_id() const { return textOr("equipment_id"); } // ids joined by ","
-    // Nothing unless the member is the chosen champion of a class ("job") or an origin ("race").
-    std::optional<ChosenTrait> isChosenHero() const;
+    // Nothing when the member is not the lineup's chosen champion (no isChosenHero, or null);
+    // otherwise what its map holds.
+    std::optional<ChosenMap> isChosenHero() const;
 
 private:
     std::string_view textOr(std::string_view key) const
@@ -88,6 +96,10 @@ public:
     std::string_view early_heros() const { return textOr("early_heros"); }         // chessIds
     std::string_view metaphase_heros() const { return textOr("metaphase_heros"); } // chessIds
     std::string_view level_3_heros() const { return textOr("level_3_heros"); }
+    // Whether the member is to be raised to three stars. The site sends level_3_heros either as
+    // a list of ids (membership) or as one text (any occurrence, even inside a longer id); the
+    // empty text marks nobody.
+    bool isLevel3Hero(std::string_view heroId) const;
     std::string_view early_chosen_heros() const { return textOr("early_chosen_heros"); }
     std::string_view replace_chosen_heros() const { return textOr("replace_chosen_heros"); }
     std::string_view early_info() const { return textOr("early_info"); }

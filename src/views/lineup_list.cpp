@@ -31,33 +31,6 @@ QString fromView(std::string_view text)
     return QString::fromUtf8(text.data(), int(text.size()));
 }
 
-// Whether the member is to be raised to three stars. The site sends level_3_heros either as a
-// list of ids (membership) or as one text (any occurrence, even inside a longer id); the ""
-// standing for a missing field marks nobody.
-bool isThreeStar(const Strategy& guide, std::string_view heroId)
-{
-    const auto it = guide.fields().find("level_3_heros");
-    if (it == guide.fields().end())
-        return false;
-    if (it->is_string()) {
-        const std::string& text = it->get_ref<const std::string&>();
-        return !text.empty() && text.find(heroId) != std::string::npos;
-    }
-    if (it->is_array())
-        for (const auto& element : *it)
-            if ((element.is_string() && element.get_ref<const std::string&>() == heroId) ||
-                (element.is_number_integer() && element.dump() == heroId))
-                return true;
-    return false;
-}
-
-// The chosen champion carries an isChosenHero that is not null, whatever it holds.
-bool isChosen(const nlohmann::ordered_json& member)
-{
-    const auto it = member.is_object() ? member.find("isChosenHero") : member.end();
-    return it != member.end() && !it->is_null();
-}
-
 QLabel* qualityBadge(const LineSummary& line)
 {
     auto* badge = new QLabel(fromView(line.quality()));
@@ -94,18 +67,16 @@ QFrame* memberCard(const ChessRecord& chess, const Catalogue& catalogue, bool th
 
 void fillMembers(QTableWidget& table, int row, const Strategy& guide, const Catalogue& catalogue)
 {
-    const auto members = guide.fields().find("hero_location");
-    if (members == guide.fields().end() || !members->is_array())
-        return;
     int column = FirstMemberColumn;
-    for (const auto& member : *members) {
+    for (const HeroLocation& member : guide.hero_location()) {
         if (column == FirstMemberColumn + MaxMembers)
             return;
-        const HeroLocation location(member);
         // A member the catalogue lacks has no picture, colour or tooltip: its cell stays empty.
-        if (const ChessRecord* chess = chessId_get_data(catalogue.chess, location.hero_id()))
+        // The chosen champion carries an isChosenHero that is not null, whatever it holds.
+        if (const ChessRecord* chess = chessId_get_data(catalogue.chess, member.hero_id()))
             table.setCellWidget(row, column,
-                                memberCard(*chess, catalogue, isThreeStar(guide, location.hero_id()), isChosen(member)));
+                                memberCard(*chess, catalogue, guide.isLevel3Hero(member.hero_id()),
+                                           member.isChosenHero().has_value()));
         ++column;
     }
 }

@@ -221,13 +221,14 @@ TEST_F(LineupFeeds, GuideKeepsEveryFieldAndItsMembers)
     EXPECT_EQ(members[0].location(), "1,3");
     EXPECT_EQ(members[0].equipment_id(), "401,402");
     ASSERT_TRUE(members[0].isChosenHero());
-    EXPECT_EQ(members[0].isChosenHero()->kind, "race");
-    EXPECT_EQ(members[0].isChosenHero()->id, "5");
+    ASSERT_EQ(members[0].isChosenHero()->size(), 1u);
+    EXPECT_EQ(members[0].isChosenHero()->front().kind, "race");
+    EXPECT_EQ(chosenTextId(*members[0].isChosenHero(), "race"), "5");
     EXPECT_FALSE(members[1].isChosenHero());
     EXPECT_EQ(members[1].equipment_id(), "");
     ASSERT_TRUE(members[2].isChosenHero());
-    EXPECT_EQ(members[2].isChosenHero()->kind, "job");
-    EXPECT_EQ(members[2].isChosenHero()->id, "3");
+    EXPECT_EQ(chosenTextId(*members[2].isChosenHero(), "job"), "3");
+    EXPECT_EQ(chosenTextId(*members[2].isChosenHero(), "race"), std::nullopt);
     EXPECT_FALSE(members[3].isChosenHero());
 
     const std::vector<HeroReplace> alternatives = guide.hero_replace();

@@ -4,7 +4,6 @@
 #include "gamedata/split.h"
 #include "views/champion_card.h"
 #include "views/looks.h"
-#include "views/panels/chosen_map.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -116,17 +115,17 @@ void ZhaoQiGD::initshow(const Strategy& guide, const Catalogue& catalogue)
         row->addStretch();
     }
 
-    const std::vector<GuideMember> members = guideMembers(guide);
+    const std::vector<HeroLocation> members = guide.hero_location();
     const auto chosen = std::find_if(members.begin(), members.end(),
-                                     [](const GuideMember& member) { return member.chosen.has_value(); });
+                                     [](const HeroLocation& member) { return member.isChosenHero().has_value(); });
     if (chosen != members.end()) {
-        QString traitName = chosenTraitName(*chosen->chosen, catalogue);
+        QString traitName = chosenTraitName(*chosen->isChosenHero(), catalogue);
         if (!traitName.isEmpty())
             traitName = QStringLiteral("<b><span style=\"color:#E53333;\">") + traitName + QStringLiteral("</span></b>");
         QLabel* caption = titleLabel(QStringLiteral("天选(") + traitName + QStringLiteral(") >"));
         caption->setTextFormat(Qt::RichText);
         QHBoxLayout* row = addRow(column(), caption);
-        addCard(row, chosen->entry.hero_id(), catalogue);
+        addCard(row, chosen->hero_id(), catalogue);
         if (!guide.replace_chosen_heros().empty()) {
             addArrow(row);
             addCards(row, guide.replace_chosen_heros(), catalogue);

@@ -6,7 +6,6 @@
 #include "gamedata/split.h"
 #include "views/champion_card.h"
 #include "views/looks.h"
-#include "views/panels/chosen_map.h"
 #include "views/panels/trait_tiers.h"
 #include "views/tooltips.h"
 
@@ -120,16 +119,16 @@ void ZhuangGeiFX::initshow(const Strategy& guide, const Catalogue& catalogue)
     // The chosen map of the last member that has one, and its last key: the chosen kind.
     std::optional<ChosenMap> chosen;
     std::string chosenKind;
-    for (const GuideMember& member : guideMembers(guide)) {
-        const ChessRecord* champion = chessId_get_data(catalogue.chess, member.entry.hero_id());
+    for (const HeroLocation& member : guide.hero_location()) {
+        const ChessRecord* champion = chessId_get_data(catalogue.chess, member.hero_id());
         if (champion) {
             appendIds(classIds, champion->jobIds());
             appendIds(originIds, champion->raceIds());
         }
-        if (!member.entry.equipment_id().empty())
-            addItemRow(rows, champion, member.entry.equipment_id(), catalogue, classIds);
-        if (member.chosen) {
-            chosen = member.chosen;
+        if (!member.equipment_id().empty())
+            addItemRow(rows, champion, member.equipment_id(), catalogue, classIds);
+        if (std::optional<ChosenMap> map = member.isChosenHero()) {
+            chosen = std::move(map);
             chosenKind = chosen->empty() ? std::string() : chosen->back().kind;
             const bool origin = chosenKind == "race";
             if (const std::optional<std::string> id = chosenTextId(*chosen, origin ? "race" : "job"))
