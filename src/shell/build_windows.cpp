@@ -19,22 +19,16 @@
 
 void buildWindows(ShellState& state, const EngineFactory& createEngine, ShopWatcher watcher)
 {
-    auto mainWindow = std::make_unique<LayoutMainWindow<Ui_MainWindow>>();
-    state.ui = &mainWindow->ui();
-    state.mainWindow = std::move(mainWindow);
+    state.ui = installLayoutWindow<Ui_MainWindow>(state.mainWindow);
     mainWindowInitialize(state);
     state.mainWindow->show();
 
-    auto straForm = std::make_unique<LayoutDialog<Ui_strategyForm>>();
-    state.straFormUI = &straForm->ui();
-    state.straForm = std::move(straForm);
+    state.straFormUI = installLayoutWindow<Ui_strategyForm>(state.straForm);
     straFormInitialize(state);
     state.straForm->show();
 
     // Shown and hidden at once: their native windows and layouts are made now, not at the first opening.
-    auto heroForm = std::make_unique<LayoutDialog<Ui_Form_hero>>();
-    state.heroFormUI = &heroForm->ui();
-    state.heroForm = std::move(heroForm);
+    state.heroFormUI = installLayoutWindow<Ui_Form_hero>(state.heroForm);
     heroFormInitialize(state);
     state.heroForm->show();
     state.heroForm->hide();
@@ -45,16 +39,12 @@ void buildWindows(ShellState& state, const EngineFactory& createEngine, ShopWatc
     state.equipForm->hide();
 
     // Its table stays empty until the user first opens it: that fetches the guides.
-    auto squadList = std::make_unique<LayoutDialog<Ui_SquadFrom>>();
-    state.squadListUI = &squadList->ui();
-    state.squadList = std::move(squadList);
+    state.squadListUI = installLayoutWindow<Ui_SquadFrom>(state.squadList);
     squadListInitialize(state);
 
     state.atpc = &createEngine();
 
-    auto zdlistForm = std::make_unique<LayoutDialog<Ui_zdlistForm>>();
-    state.zdlistUI = &zdlistForm->ui();
-    state.zdlistForm = std::move(zdlistForm);
+    state.zdlistUI = installLayoutWindow<Ui_zdlistForm>(state.zdlistForm);
     zdListInitialize(state);
     state.zdlistForm->show();
 

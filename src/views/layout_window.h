@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QMainWindow>
 
+#include <memory>
+
 template <class Base, class Ui>
 class LayoutWindow : public Base {
 public:
@@ -17,5 +19,14 @@ private:
 
 template <class Ui>
 using LayoutDialog = LayoutWindow<QDialog, Ui>;
-template <class Ui>
-using LayoutMainWindow = LayoutWindow<QMainWindow, Ui>;
+
+// Builds the window of a layout into its slot and gives its widget set, e.g.
+// `state.heroFormUI = installLayoutWindow<Ui_Form_hero>(state.heroForm);`
+template <class Ui, class Base>
+Ui* installLayoutWindow(std::unique_ptr<Base>& slot)
+{
+    auto window = std::make_unique<LayoutWindow<Base, Ui>>();
+    Ui* ui = &window->ui();
+    slot = std::move(window);
+    return ui;
+}
