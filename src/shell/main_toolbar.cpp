@@ -3,6 +3,7 @@
 #include "autobuy/auto_o_playing_chess.h"
 #include "autobuy/saved_list.h"
 #include "common/diag.h"
+#include "gamedata/lookups.h"
 #include "views/hero_browser.h"
 #include "views/lineup_list.h"
 #include "views/looks.h"
@@ -75,13 +76,8 @@ void toggleChampionBrowser(ShellState& state)
         return;
     }
     // Only a filter that matched nothing leaves the table empty: show every champion again.
-    if (state.heroFormUI->tabHero->rowCount() == 0) {
-        std::vector<const ChessRecord*> everyChampion;
-        everyChampion.reserve(state.catalogue.chess.size());
-        for (const ChessRecord& chess : state.catalogue.chess)
-            everyChampion.push_back(&chess);
-        Hero_loadingList(state, everyChampion);
-    }
+    if (state.heroFormUI->tabHero->rowCount() == 0)
+        Hero_loadingList(state, Hero_filter(state.catalogue.chess)); // no condition: every champion
     state.heroForm->move(0, underStrip(state));
     state.squadList->hide();
     state.equipForm->hide();
