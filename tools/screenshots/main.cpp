@@ -1,6 +1,8 @@
 // zandrel-screenshots: starts the overlay's windows the way the program does, on the sample mirror
 // served in-process, plays a fixed sequence of clicks and writes one PNG of the whole screen after
-// each step, so that anyone can see what the overlay looks like:
+// each step, so that anyone can see what the overlay looks like: start; browser filtered; item grid;
+// strip with three champions, one set aside; lineup list filled; a row clicked (early transition
+// with item analysis below it); each panel button of the strategy toolbar in turn; confirm-auto.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" zandrel-screenshots OUT_DIR
 //
@@ -26,11 +28,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -74,7 +78,31 @@ QRadioButton& allOf(QGroupBox& row)
     throw std::runtime_error("the filter row " + row.objectName().toStdString() + " has no 全部");
 }
 
-// Writes the whole screen, once the windows have had the time to paint.
+// One line per visible window, sorted: its object name (the item grid has none, its class names
+// it), position and size, so that sizes and positions can be checked exactly.
+std::vector<std::string> visibleWindows()
+{
+    std::vector<std::string> lines;
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        const QString title = window->objectName().isEmpty() ? QString::fromLatin1(window->metaObject()->className())
+                                                             : window->objectName();
+        const QRect frame = window->frameGeometry();
+        lines.push_back(QStringLiteral("%1 at %2,%3 size %4x%5")
+                            .arg(title)
+                            .arg(frame.x())
+                            .arg(frame.y())
+                            .arg(frame.width())
+                            .arg(frame.height())
+                            .toStdString());
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// Writes the whole screen, once the windows have had the time to paint, and lists the visible
+// windows under the file name.
 class Screenshots {
 public:
     explicit Screenshots(fs::path folder) : m_folder(std::move(folder)) {}
@@ -86,24 +114,35 @@ public:
         if (!QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(file.string())))
             throw std::runtime_error("cannot write " + file.string());
         std::printf("%s\n", file.string().c_str());
+        for (const std::string& line : visibleWindows())
+            std::printf("  %s\n", line.c_str());
     }
 
 private:
     fs::path m_folder;
 };
 
-void play(ShellState& state, Screenshots& shots)
+// A click on the row as the user makes it: on a cell of the table's viewport.
+void clickRow(QTableWidget& table, int row)
+{
+    const QRect cell = table.visualRect(table.model()->index(row, 1));
+    if (!cell.isValid())
+        throw std::runtime_error("the lineup list has no row " + std::to_string(row));
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+void playOverlayFirstHalf(ShellState& state, Screenshots& shots)
 {
     QMainWindow& toolbar = *state.mainWindow;
     QDialog& browser = *state.heroForm;
-    shots.take("1-start");
+    shots.take("01-start");
 
     click(find<QPushButton>(toolbar, "bt_yx"));
     click(firstFilter(find<QGroupBox>(browser, "groupBox_job")));
-    shots.take("2-browser-filtered-by-class");
+    shots.take("02-browser-filtered-by-class");
 
     click(find<QPushButton>(toolbar, "bt_zb"));
-    shots.take("3-item-grid");
+    shots.take("03-item-grid");
 
     click(find<QPushButton>(toolbar, "bt_yx"));
     click(allOf(find<QGroupBox>(browser, "groupBox_job")));
@@ -113,7 +152,29 @@ void play(ShellState& state, Screenshots& shots)
     click(find<QPushButton>(toolbar, "bt_yx"));
     QTableWidget& strip = find<QTableWidget>(*state.zdlistForm, "tabZDlist");
     click(find<QCheckBox>(*strip.cellWidget(0, 1), "qkBts"));
-    shots.take("4-strip-three-champions-one-set-aside");
+    shots.take("04-strip-three-champions-one-set-aside");
+}
+
+void playGuides(ShellState& state, Screenshots& shots)
+{
+    click(find<QPushButton>(*state.mainWindow, "bt_gfzr"));
+    shots.take("05-lineup-list");
+
+    clickRow(find<QTableWidget>(*state.squadList, "tabZhengR"), 0);
+    shots.take("06-row-clicked-early-transition-and-item-analysis");
+
+    QDialog& strategy = *state.straForm;
+    // The early-transition panel is open, so its button closes it and the item analysis moves up.
+    click(find<QPushButton>(strategy, "bt_zqgd"));
+    shots.take("07-early-transition-button-closes-it");
+    click(find<QPushButton>(strategy, "bt_spjz"));
+    shots.take("08-rhythm-and-counters");
+    click(find<QPushButton>(strategy, "bt_zbfx"));
+    shots.take("09-item-analysis");
+    click(find<QPushButton>(strategy, "bt_zrzw"));
+    shots.take("10-positioning");
+    click(find<QPushButton>(strategy, "bt_qrzd"));
+    shots.take("11-confirm-auto");
 }
 
 // A fresh program directory: the interface pictures and the dictionary of the build tree.
@@ -162,7 +223,8 @@ int main(int argc, char** argv)
             ShopWatcher::Off);
 
         Screenshots shots(out);
-        play(state, shots);
+        playOverlayFirstHalf(state, shots);
+        playGuides(state, shots);
         // Leave the program directory before it is removed.
         fs::current_path(out);
     } catch (const std::exception& error) {

@@ -3,6 +3,8 @@
 #include "views/tool_window.h"
 
 #include <QLabel>
+#include <QPainter>
+#include <QStyleOption>
 #include <QVBoxLayout>
 
 QLabel* titleLabel(const QString& text, QWidget* parent)
@@ -26,4 +28,13 @@ GuidePanel::GuidePanel(const QString& objectName, QWidget* parent)
     setObjectName(objectName);
     makeToolWindow(*this);
     m_column->setSpacing(2);
+}
+
+void GuidePanel::paintEvent(QPaintEvent* event)
+{
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    QDialog::paintEvent(event);
 }

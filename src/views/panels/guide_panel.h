@@ -31,6 +31,10 @@ protected:
 
     QVBoxLayout* column() const { return m_column; }
 
+    // A translucent window paints no background of its own: the sheet's border and background
+    // of the panel window are drawn here.
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     QVBoxLayout* m_column;
 };

@@ -1,0 +1,329 @@
+// The installed program's windows on the X screen, looked at and clicked from outside the way a
+// player does: where start-up puts them, the close button, and the road from a lineup row through
+// confirm-auto to the simulated game buying that lineup's champions.
+
+#include "mirror_server.h"
+#include "program_run.h"
+#include "x_screen.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing::HasSubstr;
+using testing::Not;
+
+const fs::path sampleDir = ZANDREL_SAMPLE_DIR;
+
+// The long-lived windows carry the titles their layouts give them.
+const std::string toolbarTitle = "Zandrel";
+const std::string strategyTitle = "strategyForm";
+const std::string stripTitle = "zdlistForm";
+const std::string lineupListTitle = "SquadFrom";
+
+// The buttons of each toolbar from left to right, and the ones the tests press (counted from 0).
+constexpr size_t toolbarButtons = 6;  // 自动列表 官方阵容 英雄 装备 打赏 关闭
+constexpr size_t strategyButtons = 5; // 早期过渡 搜牌节奏 装备分析 阵容站位 确认自动
+constexpr size_t lineupListButton = 1;
+constexpr size_t closeButton = 5;
+constexpr size_t confirmAutoButton = 4;
+
+std::string readFile(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> words(const std::string& text)
+{
+    std::istringstream in(text);
+    std::vector<std::string> found;
+    for (std::string word; in >> word;)
+        found.push_back(word);
+    return found;
+}
+
+std::vector<std::string> linesStartingWith(const std::string& text, const std::string& start)
+{
+    std::istringstream in(text);
+    std::vector<std::string> found;
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with(start))
+            found.push_back(line);
+    return found;
+}
+
+std::optional<TopLevelWindow> shownWindow(const std::vector<TopLevelWindow>& windows, const std::string& title)
+{
+    const auto it = std::find_if(windows.begin(), windows.end(), [&](const TopLevelWindow& window) {
+        return window.viewable && window.title == title;
+    });
+    return it == windows.end() ? std::nullopt : std::optional(*it);
+}
+
+std::vector<TopLevelWindow> shownWindows(const std::vector<TopLevelWindow>& windows)
+{
+    std::vector<TopLevelWindow> shown;
+    std::copy_if(windows.begin(), windows.end(), std::back_inserter(shown),
+                 [](const TopLevelWindow& window) { return window.viewable; });
+    return shown;
+}
+
+// For failure messages: every window of the program, one per line.
+std::string describe(const std::vector<TopLevelWindow>& windows)
+{
+    std::ostringstream text;
+    for (const TopLevelWindow& window : windows)
+        text << "'" << window.title << "' at " << window.x << "," << window.y << " size " << window.width << "x"
+             << window.height << (window.viewable ? " shown" : " hidden") << "\n";
+    return text.str();
+}
+
+// The windows start-up shows; the strip is the last of them.
+struct StartUpWindows {
+    TopLevelWindow toolbar;
+    TopLevelWindow strategy;
+    TopLevelWindow strip;
+};
+
+class OverlayTest : public testing::Test {
+protected:
+    OverlayTest()
+    {
+        // The saved list is in the locale's encoding; the program inherits a UTF-8 locale.
+        setenv("LC_ALL", "C.UTF-8", 1);
+        m_server.start();
+    }
+
+    fs::path programDir() const { return m_run.dir().toStdString(); }
+
+    void writeProgramFile(const fs::path& relative, const std::string& text) const
+    {
+        std::ofstream(programDir() / relative, std::ios::binary) << text;
+    }
+
+    void start(const std::string& moreSettings = {})
+    {
+        m_run.writeSettings(settingsFor(m_server.baseUrl()) + moreSettings);
+        m_run.start();
+    }
+
+    std::vector<TopLevelWindow> windows() const { return m_screen.windowsOf((programDir() / "zandrel").string()); }
+
+    // What the program has written to standard output so far.
+    const std::string& output()
+    {
+        m_output += m_run.standardOutput();
+        return m_output;
+    }
+
+    // Polls until the condition holds; false once the time is up or the program has ended. The
+    // pause between two looks also collects the program's output.
+    bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        for (;;) {
+            if (condition())
+                return true;
+            if (!m_run.running() || std::chrono::steady_clock::now() > deadline)
+                return false;
+            m_run.waitForExit(50);
+        }
+    }
+
+    // The first start fetches the catalogue and downloads every picture before any window.
+    std::optional<StartUpWindows> waitForStartUp()
+    {
+        std::optional<StartUpWindows> shown;
+        waitUntil(
+            [&] {
+                const auto all = windows();
+                const auto toolbar = shownWindow(all, toolbarTitle);
+                const auto strategy = shownWindow(all, strategyTitle);
+                const auto strip = shownWindow(all, stripTitle);
+                if (toolbar && strategy && strip)
+                    shown = StartUpWindows{*toolbar, *strategy, *strip};
+                return shown.has_value();
+            },
+            30s);
+        return shown;
+    }
+
+    // The screen point at the middle of a toolbar's button. The toolbars have translucent
+    // backgrounds, so along the middle row of the window only the buttons are drawn; the runs of
+    // drawn pixels are the buttons, left to right. Waits until the toolbar has painted them all.
+    std::optional<std::pair<int, int>> buttonCentre(const TopLevelWindow& toolbar, size_t buttons, size_t index)
+    {
+        const int row = toolbar.height / 2;
+        std::vector<PixelRun> drawn;
+        if (!waitUntil(
+                [&] {
+                    drawn = m_screen.drawnRuns(toolbar, row);
+                    return drawn.size() == buttons;
+                },
+                5s)) {
+            ADD_FAILURE() << "'" << toolbar.title << "' draws " << drawn.size() << " runs along its middle row, not "
+                          << buttons << " buttons";
+            return std::nullopt;
+        }
+        return std::pair(toolbar.x + drawn[index].centre(), toolbar.y + row);
+    }
+
+    bool clickButton(const TopLevelWindow& toolbar, size_t buttons, size_t index)
+    {
+        const auto centre = buttonCentre(toolbar, buttons, index);
+        if (centre)
+            m_screen.click(centre->first, centre->second);
+        return centre.has_value();
+    }
+
+    MirrorServer m_server{sampleDir};
+    ProgramRun m_run;
+    XScreen m_screen;
+    std::string m_output;
+};
+
+TEST_F(OverlayTest, StartUpPlacesBothToolbarsAndTheStripAndShowsNothingElse)
+{
+    start();
+    const auto shown = waitForStartUp();
+    ASSERT_TRUE(shown) << describe(windows()) << m_run.standardError();
+    const auto& [toolbar, strategy, strip] = *shown;
+
+    EXPECT_EQ(toolbar.x, 0);
+    EXPECT_EQ(toolbar.y, 0);
+    EXPECT_EQ(toolbar.width, 500);
+    EXPECT_EQ(toolbar.height, 40);
+
+    EXPECT_EQ(strip.x, 0);
+    EXPECT_EQ(strip.y, toolbar.bottom());
+
+    EXPECT_EQ(strategy.right(), m_screen.width());
+    EXPECT_EQ(strategy.y, 0);
+    EXPECT_EQ(strategy.width, 504);
+    EXPECT_EQ(strategy.height, 40);
+
+    // The browser, the item grid and the lineup list stay hidden, and no guide panel exists yet.
+    const auto all = windows();
+    std::vector<std::string> shownTitles;
+    for (const TopLevelWindow& window : shownWindows(all))
+        shownTitles.push_back(window.title);
+    EXPECT_THAT(shownTitles, testing::UnorderedElementsAre(toolbarTitle, strategyTitle, stripTitle)) << describe(all);
+}
+
+TEST_F(OverlayTest, CloseSavesTheWantedListAndEndsWithStatusZero)
+{
+    const std::string saved = readFile(sampleDir / "game/zdlist.ini");
+    ASSERT_FALSE(words(saved).empty());
+    writeProgramFile("data/zdlist.ini", saved);
+    start();
+    const auto shown = waitForStartUp();
+    ASSERT_TRUE(shown) << describe(windows()) << m_run.standardError();
+    // Start-up has read the list into the wanted list; only the close can write the file again.
+    fs::remove(programDir() / "data/zdlist.ini");
+
+    ASSERT_TRUE(clickButton(shown->toolbar, toolbarButtons, closeButton));
+    ASSERT_TRUE(m_run.waitForExit(10000)) << output();
+    EXPECT_EQ(m_run.exitCode(), 0) << m_run.standardError();
+    EXPECT_EQ(words(readFile(programDir() / "data/zdlist.ini")), words(saved));
+    EXPECT_THAT(output(), HasSubstr("单击了 关闭"));
+}
+
+TEST_F(OverlayTest, CloseWithAnEmptyWantedListWritesNoFile)
+{
+    start();
+    const auto shown = waitForStartUp();
+    ASSERT_TRUE(shown) << describe(windows()) << m_run.standardError();
+
+    ASSERT_TRUE(clickButton(shown->toolbar, toolbarButtons, closeButton));
+    ASSERT_TRUE(m_run.waitForExit(10000)) << output();
+    EXPECT_EQ(m_run.exitCode(), 0) << m_run.standardError();
+    EXPECT_FALSE(fs::exists(programDir() / "data/zdlist.ini"));
+    EXPECT_THAT(output(), HasSubstr("单击了 关闭"));
+}
+
+// The sample's first lineup in row order is 星川剑客; 长戟 and 夜刃 are among its members, 炎拳 is
+// not. The saved list holds only 岩铠, which the shop never offers, so nothing is bought before
+// confirm-auto replaces the wanted list.
+TEST_F(OverlayTest, ALineupRowAndConfirmAutoMakeTheGameBuyThatLineupsChampions)
+{
+    writeProgramFile("data/zdlist.ini", "岩铠 ");
+    writeProgramFile("scenario.json", R"({"windows": [{"appears": 0}],
+                                          "shops": [{"cards": ["长戟", "炎拳", "夜刃", null, null]}]})");
+    start("[simulation]\nscenario=scenario.json\n");
+    const auto shown = waitForStartUp();
+    ASSERT_TRUE(shown) << describe(windows()) << m_run.standardError();
+
+    ASSERT_TRUE(clickButton(shown->toolbar, toolbarButtons, lineupListButton));
+    // The first opening fetches every guide before the list paints; a painted first row is a filled list.
+    std::optional<TopLevelWindow> list;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            list = shownWindow(windows(), lineupListTitle);
+            return list && !m_screen.drawnRuns(*list, 20).empty();
+        },
+        10s))
+        << describe(windows()) << output();
+
+    // Inside the first row whatever the column: its member cards make it taller than 40 px, and a
+    // click on any of its cells selects it.
+    m_screen.click(list->x + 10, list->y + 20);
+    std::vector<TopLevelWindow> panels;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            panels.clear();
+            for (const TopLevelWindow& window : shownWindows(windows()))
+                if (window.title != toolbarTitle && window.title != strategyTitle && window.title != stripTitle &&
+                    window.title != lineupListTitle)
+                    panels.push_back(window);
+            return panels.size() == 2;
+        },
+        10s))
+        << describe(windows()) << output();
+    std::sort(panels.begin(), panels.end(), [](const auto& a, const auto& b) { return a.y < b.y; });
+    const TopLevelWindow& early = panels[0];
+    const TopLevelWindow& items = panels[1];
+    EXPECT_EQ(early.right(), m_screen.width());
+    EXPECT_EQ(early.y, shown->strategy.bottom());
+    EXPECT_EQ(items.right(), m_screen.width());
+    EXPECT_EQ(items.y, early.bottom());
+
+    // Start-up printed the saved list already; confirm-auto prints the lineup's members.
+    const auto confirmed = [&] { return linesStartingWith(output(), "目前的自动列表: ").size() == 2; };
+    ASSERT_FALSE(confirmed()) << output();
+    ASSERT_TRUE(clickButton(shown->strategy, strategyButtons, confirmAutoButton));
+    ASSERT_TRUE(waitUntil(confirmed, 10s)) << output();
+    EXPECT_THAT(linesStartingWith(output(), "目前的自动列表: ").back(),
+                testing::AllOf(HasSubstr("'长戟'"), HasSubstr("'夜刃'"), Not(HasSubstr("'岩铠'"))));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const std::string& text = output();
+            return text.find("模拟游戏: 买下 长戟 ") != std::string::npos &&
+                   text.find("模拟游戏: 买下 夜刃 ") != std::string::npos;
+        },
+        30s))
+        << output() << m_run.standardError();
+    EXPECT_THAT(output(), HasSubstr("发现了 长戟 坐标: "));
+    EXPECT_THAT(output(), HasSubstr("发现了 夜刃 坐标: "));
+    EXPECT_THAT(output(), Not(HasSubstr("买下 炎拳")));
+}
+
+} // namespace

@@ -1,0 +1,177 @@
+#include "x_screen.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <system_error>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A window may go away between listing it and reading it; the default handler would end the test
+// program on the error that follows. The calls report the failure in their result instead.
+int ignoreError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+struct XFreeDeleter {
+    void operator()(void* data) const { XFree(data); }
+};
+
+struct ImageDeleter {
+    void operator()(XImage* image) const { XDestroyImage(image); }
+};
+
+// A property's items, or nothing when the window lacks it or has gone.
+std::unique_ptr<unsigned char, XFreeDeleter> property(Display* display, Window window, Atom name, Atom type,
+                                                      unsigned long& items)
+{
+    Atom actualType = 0;
+    int format = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    items = 0;
+    if (XGetWindowProperty(display, window, name, 0, 1024, False, type, &actualType, &format, &items, &remaining,
+                           &data) != Success)
+        return nullptr;
+    std::unique_ptr<unsigned char, XFreeDeleter> owned(data);
+    if (actualType != type || items == 0)
+        return nullptr;
+    return owned;
+}
+
+long processOf(Display* display, Window window)
+{
+    unsigned long items = 0;
+    const auto pid = property(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, items);
+    // Format-32 items arrive as longs, whatever the size of a long.
+    return pid ? *reinterpret_cast<const long*>(pid.get()) : 0;
+}
+
+std::string titleOf(Display* display, Window window)
+{
+    unsigned long items = 0;
+    if (const auto name = property(display, window, XInternAtom(display, "_NET_WM_NAME", False),
+                                   XInternAtom(display, "UTF8_STRING", False), items))
+        return {reinterpret_cast<const char*>(name.get()), items};
+    char* name = nullptr;
+    if (!XFetchName(display, window, &name) || !name)
+        return {};
+    const std::unique_ptr<char, XFreeDeleter> owned(name);
+    return owned.get();
+}
+
+bool runs(long pid, const fs::path& executable)
+{
+    std::error_code error;
+    const fs::path running = fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
+    return !error && running == executable;
+}
+
+} // namespace
+
+XScreen::XScreen()
+{
+    m_display = XOpenDisplay(nullptr);
+    if (!m_display)
+        throw std::runtime_error("no X display (DISPLAY is not set or cannot be opened)");
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(m_display, &event, &error, &major, &minor)) {
+        XCloseDisplay(m_display);
+        throw std::runtime_error("the X server has no XTest extension");
+    }
+    XSetErrorHandler(ignoreError);
+}
+
+XScreen::~XScreen()
+{
+    XCloseDisplay(m_display);
+}
+
+int XScreen::width() const
+{
+    return DisplayWidth(m_display, DefaultScreen(m_display));
+}
+
+int XScreen::height() const
+{
+    return DisplayHeight(m_display, DefaultScreen(m_display));
+}
+
+std::vector<TopLevelWindow> XScreen::windowsOf(const std::string& executable) const
+{
+    std::error_code error;
+    const fs::path program = fs::weakly_canonical(executable, error);
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count))
+        return {};
+    const std::unique_ptr<Window, XFreeDeleter> owned(children);
+
+    std::map<long, bool> ours;
+    std::vector<TopLevelWindow> found;
+    for (unsigned int i = 0; i < count; ++i) {
+        const Window window = children[i];
+        const long pid = processOf(m_display, window);
+        if (pid == 0)
+            continue;
+        auto known = ours.find(pid);
+        if (known == ours.end())
+            known = ours.emplace(pid, runs(pid, program)).first;
+        XWindowAttributes attributes;
+        if (!known->second || !XGetWindowAttributes(m_display, window, &attributes))
+            continue;
+        found.push_back({.id = window,
+                         .title = titleOf(m_display, window),
+                         .x = attributes.x,
+                         .y = attributes.y,
+                         .width = attributes.width,
+                         .height = attributes.height,
+                         .viewable = attributes.map_state == IsViewable});
+    }
+    return found;
+}
+
+std::vector<PixelRun> XScreen::drawnRuns(const TopLevelWindow& window, int row) const
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(m_display, window.id, &attributes) || row < 0 || row >= attributes.height)
+        return {};
+    const std::unique_ptr<XImage, ImageDeleter> image(
+        XGetImage(m_display, window.id, 0, row, unsigned(attributes.width), 1, AllPlanes, ZPixmap));
+    if (!image)
+        return {};
+    // The alpha channel is what the depth holds beyond the colour channels.
+    const Visual& visual = *attributes.visual;
+    const unsigned long depthMask = attributes.depth >= 32 ? 0xffffffffUL : (1UL << attributes.depth) - 1;
+    const unsigned long alpha = depthMask & ~(visual.red_mask | visual.green_mask | visual.blue_mask);
+
+    std::vector<PixelRun> drawn;
+    bool inside = false;
+    for (int x = 0; x < attributes.width; ++x) {
+        const bool opaque = alpha == 0 || (XGetPixel(image.get(), x, 0) & alpha) != 0;
+        if (opaque && !inside)
+            drawn.push_back({x, x});
+        if (opaque)
+            drawn.back().end = x + 1;
+        inside = opaque;
+    }
+    return drawn;
+}
+
+void XScreen::click(int x, int y)
+{
+    XTestFakeMotionEvent(m_display, -1, x, y, CurrentTime);
+    XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
+    XSync(m_display, False);
+}

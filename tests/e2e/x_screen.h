@@ -1,0 +1,56 @@
+#pragma once
+// The X screen as another client sees it: a program's top-level windows with their place and map
+// state, what a window draws along one row of its pixels, and real mouse clicks (XTest). Without
+// a window manager (Xvfb) a top-level window stands exactly where the program put it.
+
+#include <string>
+#include <vector>
+
+struct _XDisplay;
+
+// One top-level window as the X server knows it.
+struct TopLevelWindow {
+    unsigned long id = 0;
+    std::string title; // _NET_WM_NAME, else WM_NAME
+    int x = 0;         // on the screen
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool viewable = false; // mapped, and so are its ancestors
+
+    int right() const { return x + width; }
+    int bottom() const { return y + height; }
+};
+
+// A stretch [begin, end) of one pixel row, in window coordinates.
+struct PixelRun {
+    int begin = 0;
+    int end = 0;
+    int centre() const { return (begin + end) / 2; }
+};
+
+// A connection to the X server named by DISPLAY.
+class XScreen {
+public:
+    XScreen(); // throws std::runtime_error without a display or without the XTest extension
+    ~XScreen();
+    XScreen(const XScreen&) = delete;
+    XScreen& operator=(const XScreen&) = delete;
+
+    int width() const;
+    int height() const;
+
+    // The top-level windows whose _NET_WM_PID names a process that runs this executable file, in
+    // stacking order from the bottom.
+    std::vector<TopLevelWindow> windowsOf(const std::string& executable) const;
+
+    // The runs of pixels that the window draws along one of its rows: every pixel that is not
+    // fully transparent. A window without an alpha channel is one run.
+    std::vector<PixelRun> drawnRuns(const TopLevelWindow& window, int row) const;
+
+    // Moves the pointer to the screen point and presses and releases the left button there.
+    void click(int x, int y);
+
+private:
+    _XDisplay* m_display = nullptr;
+};
