@@ -8,18 +8,18 @@
 #include "gamedata/paths.h"
 #include "gamedata/split.h"
 #include "views/hero_browser.h"
-#include "views/layout_window.h"
 #include "views/picture_cache.h"
 
-#include "ui_Form_hero.h"
+#include "shell_windows.h"
+#include "working_directory.h"
 
 #include <QApplication>
 #include <QColor>
 #include <QDir>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QImage>
 #include <QRadioButton>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -117,13 +117,9 @@ public:
         m_source = state.catalogue.chess.empty() ? "made-up catalogue" : "sample catalogue";
         if (state.catalogue.chess.empty())
             state.catalogue = madeUpCatalogue();
-        QDir::setCurrent(m_pictures.path());
         writeCardPictures(state.catalogue);
 
-        auto window = std::make_unique<LayoutDialog<Ui_Form_hero>>();
-        state.heroFormUI = &window->ui();
-        state.heroForm = std::move(window);
-        heroFormInitialize(state);
+        buildHeroBrowser(state);
         settle();
     }
 
@@ -145,7 +141,7 @@ public:
     ShellState state;
 
 private:
-    QTemporaryDir m_pictures;
+    TemporaryWorkingDirectory m_pictures;
     std::string m_source;
 };
 

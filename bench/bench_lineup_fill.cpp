@@ -9,24 +9,22 @@
 
 #include "views/lineup_list.h"
 
-#include "ui_SquadFrom.h"
-
 #include "gamedata/http_client.h"
 #include "shell/game_data_startup.h"
-#include "views/layout_window.h"
 #include "views/shell_state.h"
 
 #include "mirror_server.h"
+#include "shell_windows.h"
+#include "working_directory.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <random>
+#include <stdexcept>
 
 namespace {
 
@@ -38,24 +36,16 @@ class Site {
 public:
     Site() : m_server(ZANDREL_SAMPLE_DIR)
     {
-        std::random_device seed;
-        m_workDir = std::filesystem::temp_directory_path() / ("zandrel-bench-" + std::to_string(seed()));
-        std::filesystem::create_directories(m_workDir);
-        m_previousDir = std::filesystem::current_path();
-        std::filesystem::current_path(m_workDir);
-
+        if (!m_workDir.isValid())
+            throw std::runtime_error("no temporary working directory");
         // The interface pictures the program ships (the quality badge's background among them).
-        std::filesystem::copy(ZANDREL_APPDIR_DATA, m_workDir / "data", std::filesystem::copy_options::recursive);
+        std::filesystem::copy(ZANDREL_APPDIR_DATA, m_workDir.path() / "data",
+                              std::filesystem::copy_options::recursive);
         m_server.start();
         createCacheDirectories();
         loadGameData(m_data, *m_http, m_server.baseUrl(), m_server.baseUrl());
     }
-    ~Site()
-    {
-        m_server.stop();
-        std::filesystem::current_path(m_previousDir);
-        std::filesystem::remove_all(m_workDir);
-    }
+    ~Site() { m_server.stop(); }
 
     MirrorServer& server() { return m_server; }
     const ShellState& data() const { return m_data; }
@@ -65,8 +55,7 @@ private:
     MirrorServer m_server;
     std::unique_ptr<HttpClient> m_http = createCurlHttpClient();
     ShellState m_data;
-    std::filesystem::path m_workDir;
-    std::filesystem::path m_previousDir;
+    TemporaryWorkingDirectory m_workDir;
 };
 
 Site& site()
@@ -83,12 +72,8 @@ struct FreshShell {
         state.tft = std::make_unique<TFT>(s.http(), s.server().baseUrl(), s.server().baseUrl());
         state.catalogue = s.data().catalogue;
         state.line_list = s.data().line_list;
-        state.mainWindow = std::make_unique<QMainWindow>();
-        state.mainWindow->resize(500, 40);
-        auto list = std::make_unique<LayoutDialog<Ui_SquadFrom>>();
-        state.squadListUI = &list->ui();
-        state.squadList = std::move(list);
-        squadListInitialize(state);
+        buildToolbarStandIn(state, {500, 40});
+        buildLineupList(state);
         state.squadList->show();
     }
     ShellState state;

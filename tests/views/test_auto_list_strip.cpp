@@ -2,26 +2,25 @@
 // double-click removal, Delete with a selection and with Ctrl+A, ticking and unticking, redraws that
 // leave the skip list alone, keys that do nothing, and the start-up load of the saved list.
 
-// Before any Qt header, which defines `slots` as a macro.
-#include "autobuy/component/simulated/simulated_game.h"
-
 #include "views/auto_list_strip.h"
 
 #include "ui_Form_hero.h"
 #include "ui_zdlistForm.h"
 
-#include "autobuy/auto_o_playing_chess.h"
 #include "views/hero_browser.h"
-#include "views/layout_window.h"
 #include "views/shell_state.h"
 
+#include "catalogue_builder.h"
+#include "log_capture.h"
 #include "seam_fakes.h"
+#include "shell_windows.h"
+#include "simulated_engine.h"
 #include "virtual_clock.h"
+#include "working_directory.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMainWindow>
 #include <QPointer>
 #include <QTableWidget>
 #include <QTest>
@@ -30,67 +29,14 @@
 
 #include <algorithm>
 #include <clocale>
-#include <sstream>
+#include <optional>
 
 namespace {
 
-using json = nlohmann::ordered_json;
 using Names = std::vector<std::string>;
 
 // The catalogue's champions in browser order; the browser shows them four to a row.
 const Names champions = {"阿狸", "亚索", "劫", "盖伦", "薇恩"};
-
-Catalogue smallCatalogue()
-{
-    Catalogue catalogue;
-    catalogue.job.emplace_back(json{{"jobId", "1"}, {"name", "法师"}, {"introduce", ""}, {"alias", "1.png"}});
-    catalogue.race.emplace_back(json{{"raceId", "101"}, {"name", "灵魂莲华"}, {"introduce", ""}, {"alias", "101.png"}});
-    for (size_t i = 0; i < champions.size(); ++i) {
-        const std::string id = std::to_string(i + 1);
-        catalogue.chess.emplace_back(json{{"chessId", id}, {"title", "称号" + id}, {"name", id + ".png"},
-                                          {"displayName", champions[i]}, {"raceIds", "101"}, {"jobIds", "1"},
-                                          {"price", std::to_string(i % 5 + 1)}, {"skillName", ""},
-                                          {"skillIntroduce", ""}});
-    }
-    return catalogue;
-}
-
-// Makes a directory the working directory while it lives.
-class WorkingDirectory {
-public:
-    explicit WorkingDirectory(const std::filesystem::path& dir) : m_previous(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(dir);
-    }
-    ~WorkingDirectory() { std::filesystem::current_path(m_previous); }
-
-private:
-    std::filesystem::path m_previous;
-};
-
-// The program's log lines written to standard output while it runs.
-class LogCapture {
-public:
-    LogCapture() { testing::internal::CaptureStdout(); }
-    ~LogCapture()
-    {
-        if (!m_taken)
-            testing::internal::GetCapturedStdout();
-    }
-
-    Names lines()
-    {
-        m_taken = true;
-        std::istringstream text(testing::internal::GetCapturedStdout());
-        Names lines;
-        for (std::string line; std::getline(text, line);)
-            lines.push_back(line);
-        return lines;
-    }
-
-private:
-    bool m_taken = false;
-};
 
 // The strip under a stand-in toolbar, the champion browser that adds to it, and an engine on a
 // simulated game that never shows a window, all in a temporary working directory.
@@ -100,8 +46,6 @@ protected:
     {
         // The saved list is in the locale's code page; the names are Chinese.
         std::setlocale(LC_ALL, "C.UTF-8");
-        m_host.then([this] { return std::make_unique<SimulatedGame>(Scenario{}, m_clock); });
-        m_engine = std::make_unique<AutoOPlayingChess>(m_host, m_clock, m_warnings);
     }
 
     // Start-up's part, in its order: the browser, then the strip set up (with the load of the saved
@@ -114,23 +58,15 @@ protected:
 
     void buildBrowser()
     {
-        state.catalogue = smallCatalogue();
+        state.catalogue = oneTraitCatalogue(champions, {"1", "2", "3", "4", "5"});
         state.atpc = m_engine.get();
-        state.mainWindow = std::make_unique<QMainWindow>();
-        state.mainWindow->resize(500, 40);
-
-        auto browser = std::make_unique<LayoutDialog<Ui_Form_hero>>();
-        state.heroFormUI = &browser->ui();
-        state.heroForm = std::move(browser);
-        heroFormInitialize(state);
+        buildToolbarStandIn(state, {500, 40});
+        buildHeroBrowser(state);
     }
 
     void buildStrip()
     {
-        auto strip = std::make_unique<LayoutDialog<Ui_zdlistForm>>();
-        state.zdlistUI = &strip->ui();
-        state.zdlistForm = std::move(strip);
-        zdListInitialize(state);
+        buildAutoListStrip(state);
         state.zdlistForm->show();
     }
 
@@ -195,9 +131,7 @@ protected:
     TempDir m_dir;
     WorkingDirectory m_cwd;
     VirtualClock m_clock;
-    ScriptedHost m_host;
-    RecordingWarningBox m_warnings{m_clock};
-    std::unique_ptr<AutoOPlayingChess> m_engine; // outlives the windows of the state
+    SimulatedGameEngine m_engine{m_clock}; // outlives the windows of the state
     ShellState state;
 };
 

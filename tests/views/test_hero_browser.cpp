@@ -3,23 +3,26 @@
 
 #include "autobuy/auto_o_playing_chess.h"
 #include "autobuy/platform.h"
-#include "views/auto_list_strip.h"
 #include "views/hero_browser.h"
-#include "views/layout_window.h"
 #include "views/picture_cache.h"
 #include "views/tooltips.h"
 
 #include "ui_Form_hero.h"
 #include "ui_zdlistForm.h"
 
-#include <QDir>
+#include "case_names.h"
+#include "log_capture.h"
+#include "picture_writer.h"
+#include "shell_windows.h"
+#include "working_directory.h"
+
+#include <QGroupBox>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -28,15 +31,6 @@
 #include <vector>
 
 namespace {
-
-// Names each case of a table after its label.
-struct ByLabel {
-    template <class Case>
-    std::string operator()(const testing::TestParamInfo<Case>& test) const
-    {
-        return test.param.label;
-    }
-};
 
 using Json = nlohmann::ordered_json;
 using Names = std::vector<std::string>;
@@ -79,44 +73,25 @@ Catalogue browserCatalogue()
 const Names everyone{"德莱厄斯", "卡特琳娜", "金克丝", "阿狸", "亚索", "锐雯", "盖伦",
                      "拉克丝",   "泰隆",     "瑞兹",   "波比", "艾克", "卡莎"};
 
-void writePicture(const QString& path, QSize size, QColor colour)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QImage picture(size, QImage::Format_RGB32);
-    picture.fill(colour);
-    ASSERT_TRUE(picture.save(path));
-}
-
 class HeroBrowser : public testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        m_previousDir = QDir::currentPath();
-        QDir::setCurrent(m_dir.path());
         clearPictureCache();
 
         state.catalogue = browserCatalogue();
-        state.mainWindow = std::make_unique<QMainWindow>();
-        state.mainWindow->resize(566, 47);
+        buildToolbarStandIn(state, {566, 47});
         m_engine = std::make_unique<AutoOPlayingChess>(*m_platform.host, *m_platform.clock, *m_platform.warningBox);
         state.atpc = m_engine.get();
 
-        auto strip = std::make_unique<LayoutDialog<Ui_zdlistForm>>();
-        state.zdlistUI = &strip->ui();
-        state.zdlistForm = std::move(strip);
-        zdListInitialize(state);
+        buildAutoListStrip(state);
     }
-
-    void TearDown() override { QDir::setCurrent(m_previousDir); }
 
     // Builds the browser as start-up does and shows it.
     void openBrowser()
     {
-        auto window = std::make_unique<LayoutDialog<Ui_Form_hero>>();
-        state.heroFormUI = &window->ui();
-        state.heroForm = std::move(window);
-        heroFormInitialize(state);
+        buildHeroBrowser(state);
         state.heroForm->show();
         state.heroForm->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(state.heroForm.get()));
@@ -190,17 +165,16 @@ protected:
     ShellState state;
 
 private:
-    QTemporaryDir m_dir;
-    QString m_previousDir;
     Platform m_platform = createPlatform({});
     std::unique_ptr<AutoOPlayingChess> m_engine;
+    TemporaryWorkingDirectory m_dir; // left before the engine and the windows go
 };
 
 TEST_F(HeroBrowser, SetUpShowsEveryChampionAndLogsThreeInactiveFilters)
 {
-    testing::internal::CaptureStdout();
+    LogCapture log;
     openBrowser();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(log.text(),
               "全部 price\n条件列表 0 0 0 \n全部 job\n条件列表 0 0 0 \n全部 race\n条件列表 0 0 0 \n");
     EXPECT_EQ(shownNames(), everyone);
     EXPECT_EQ(table().rowCount(), 4);
@@ -278,9 +252,9 @@ TEST_F(HeroBrowser, ARadioClickRunsTheHandlerForTheLosingThenTheGainingRadio)
         {"groupBox_price", "全部", ""},
     };
     for (const auto& step : clicks) {
-        testing::internal::CaptureStdout();
+        LogCapture log;
         click(step.box, step.text);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), step.log) << step.text;
+        EXPECT_EQ(log.text(), step.log) << step.text;
     }
     EXPECT_EQ(shownNames(), (Names{"亚索", "锐雯", "波比"}));
 }
@@ -289,9 +263,9 @@ TEST_F(HeroBrowser, KeywordIsStoredWhenEditingFinishesWithoutReloading)
 {
     openBrowser();
     typeKeyword(QStringLiteral("放逐"));
-    testing::internal::CaptureStdout();
+    LogCapture log;
     state.heroForm->findChild<QPushButton*>()->setFocus(); // the box loses the focus
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "放逐\n");
+    EXPECT_EQ(log.text(), "放逐\n");
     EXPECT_EQ(state.tj_chess[3], "放逐");
     EXPECT_EQ(shownNames(), everyone);
 }
@@ -300,9 +274,9 @@ TEST_F(HeroBrowser, KeywordTypedThenARadioClickedFiltersWithBoth)
 {
     openBrowser();
     typeKeyword(QStringLiteral("亚"));
-    testing::internal::CaptureStdout();
+    LogCapture log;
     click("groupBox_price", "3金币"); // the press takes the focus, which stores the keyword first
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(log.text(),
               "亚\n全部 price\n条件列表 0 0 0 亚\n3金币 price\n条件列表 3 0 0 亚\n");
     EXPECT_EQ(shownNames(), (Names{"亚索"}));
 }
@@ -319,9 +293,9 @@ TEST_P(HeroKeywordEnter, PressesSearchAfterStoringTheKeyword)
 {
     openBrowser();
     typeKeyword(QString::fromUtf8(GetParam().keyword));
-    testing::internal::CaptureStdout();
+    LogCapture log;
     QTest::keyClick(&keywordBox(), Qt::Key_Return);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(log.text(),
               std::string(GetParam().keyword) + "\n搜索 keyword\n条件列表 0 0 0 " + GetParam().keyword + "\n");
     EXPECT_EQ(shownNames(), GetParam().shown);
 }
@@ -388,9 +362,9 @@ TEST_F(HeroBrowser, CardShowsPictureTraitsAndCaptions)
 TEST_F(HeroBrowser, DoubleClickAddsTheEntryOfColumnPlusFourTimesRow)
 {
     openBrowser();
-    testing::internal::CaptureStdout();
+    LogCapture log;
     doubleClickCell(2, 3);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "目前的自动列表: ['艾克']\n");
+    EXPECT_EQ(log.text(), "目前的自动列表: ['艾克']\n");
     EXPECT_EQ(state.atpc->chessCopy(), Names{"艾克"});
 
     doubleClickCell(0, 1);
@@ -406,9 +380,9 @@ TEST_F(HeroBrowser, DoubleClickOnAWantedChampionDoesNothing)
 {
     openBrowser();
     doubleClickCell(1, 0); // 亚索
-    testing::internal::CaptureStdout();
+    LogCapture log;
     doubleClickCell(1, 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(log.text(), "");
     EXPECT_EQ(state.atpc->chessCopy(), Names{"亚索"});
     EXPECT_EQ(state.zdlistUI->tabZDlist->columnCount(), 1);
 }
@@ -417,10 +391,10 @@ TEST_F(HeroBrowser, DoubleClickOnAnEmptyCellDoesNothing)
 {
     openBrowser();
     click("groupBox_job", "斗士"); // five cards: the second row has three empty cells
-    testing::internal::CaptureStdout();
+    LogCapture log;
     doubleClickCell(1, 1);
     doubleClickCell(1, 3);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(log.text(), "");
     EXPECT_TRUE(state.atpc->chessCopy().empty());
     EXPECT_EQ(state.zdlistUI->tabZDlist->columnCount(), 0);
 

@@ -5,12 +5,13 @@
 #include "views/picture_cache.h"
 #include "views/tooltips.h"
 
-#include <QDir>
+#include "picture_writer.h"
+#include "shell_windows.h"
+#include "working_directory.h"
+
 #include <QGridLayout>
 #include <QImage>
 #include <QLabel>
-#include <QMainWindow>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -68,27 +69,15 @@ const EquipRecord& byId(const std::vector<EquipRecord>& equip, const std::string
     throw std::runtime_error("no item " + id);
 }
 
-void writePicture(const QString& path, QColor colour)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QImage picture(QSize(64, 64), QImage::Format_RGB32);
-    picture.fill(colour);
-    ASSERT_TRUE(picture.save(path));
-}
-
 class ItemGrid : public testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        m_previousDir = QDir::currentPath();
-        QDir::setCurrent(m_dir.path());
         clearPictureCache();
-        writePicture(QStringLiteral("data/equip/301.png"), Qt::red);
-        writePicture(QStringLiteral("data/equip/419.png"), Qt::green);
+        writePicture(QStringLiteral("data/equip/301.png"), QSize(64, 64), Qt::red);
+        writePicture(QStringLiteral("data/equip/419.png"), QSize(64, 64), Qt::green);
     }
-
-    void TearDown() override { QDir::setCurrent(m_previousDir); }
 
     // The widget in a grid cell, or nothing.
     static QWidget* cell(const ui_zb& grid, int row, int column)
@@ -101,8 +90,7 @@ protected:
     const std::vector<EquipRecord> equip = itemList();
 
 private:
-    QTemporaryDir m_dir;
-    QString m_previousDir;
+    TemporaryWorkingDirectory m_dir;
 };
 
 TEST_F(ItemGrid, ComponentsAlongTheTopAndDownTheLeftWithoutTooltip)
@@ -186,8 +174,7 @@ TEST_F(ItemGrid, CombinedItemsSitInAGoldFrameOnDark)
 TEST_F(ItemGrid, WindowIsAToolWindowAsLargeAsItsGridUnderTheToolbar)
 {
     ShellState state;
-    state.mainWindow = std::make_unique<QMainWindow>();
-    state.mainWindow->resize(566, 47);
+    buildToolbarStandIn(state, {566, 47});
     state.equipForm = std::make_unique<ui_zb>(equip);
     equipFormInitialize(state);
     QDialog& window = *state.equipForm;

@@ -4,14 +4,15 @@
 #include "views/lineup_list.h"
 
 #include "ui_SquadFrom.h"
-#include "ui_strategyForm.h"
 
 #include "gamedata/http_client.h"
-#include "views/layout_window.h"
 #include "views/shell_state.h"
 #include "views/strategy_toolbar.h"
 
+#include "catalogue_builder.h"
 #include "mirror_server.h"
+#include "seam_fakes.h"
+#include "shell_windows.h"
 #include "wire_format.h"
 
 #include <QFrame>
@@ -23,9 +24,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <random>
-
 namespace {
 
 using json = nlohmann::ordered_json;
@@ -35,13 +33,6 @@ constexpr char GuidePath[] = "/act/a2016Activity/data/ProdDetail_66_";
 std::string guidePath(const std::string& lineId)
 {
     return GuidePath + lineId + ".js";
-}
-
-ChessRecord champion(const std::string& id, const std::string& price)
-{
-    return ChessRecord(json{{"chessId", id},     {"title", "称号" + id}, {"name", id + ".png"},
-                            {"displayName", "英雄" + id}, {"raceIds", ""}, {"jobIds", ""},
-                            {"price", price},     {"skillName", ""},     {"skillIntroduce", ""}});
 }
 
 // How a champion's display name ends the heading of its tooltip.
@@ -79,21 +70,6 @@ LineSummary lineup(const std::string& lineId, const std::string& quality, const 
                             {"sortID", "1"}, {"line_id", lineId}, {"extend", ""}, {"line_name", name}});
 }
 
-class TempDir {
-public:
-    TempDir()
-    {
-        std::random_device seed;
-        m_path = std::filesystem::temp_directory_path() / ("zandrel-lineup-" + std::to_string(seed()));
-        std::filesystem::create_directories(m_path);
-    }
-    ~TempDir() { std::filesystem::remove_all(m_path); }
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
-
 class LineupList : public ::testing::Test {
 protected:
     void SetUp() override
@@ -101,21 +77,13 @@ protected:
         m_server.start();
         state.tft = std::make_unique<TFT>(*m_http, m_server.baseUrl(), m_server.baseUrl());
         for (int id = 1; id <= 12; ++id)
-            state.catalogue.chess.push_back(champion(std::to_string(id), std::to_string(id % 5 + 1)));
+            state.catalogue.chess.push_back(
+                numberedChampion(id, "英雄" + std::to_string(id), std::to_string(id % 5 + 1), "", ""));
 
-        state.mainWindow = std::make_unique<QMainWindow>();
-        state.mainWindow->resize(500, 40);
-
-        auto toolbar = std::make_unique<LayoutDialog<Ui_strategyForm>>();
-        state.straFormUI = &toolbar->ui();
-        state.straForm = std::move(toolbar);
-        straFormInitialize(state);
+        buildToolbarStandIn(state, {500, 40});
+        buildStrategyToolbar(state);
         state.straForm->show();
-
-        auto list = std::make_unique<LayoutDialog<Ui_SquadFrom>>();
-        state.squadListUI = &list->ui();
-        state.squadList = std::move(list);
-        squadListInitialize(state);
+        buildLineupList(state);
     }
 
     // Serves the guide and adds its lineup as the next row.

@@ -14,10 +14,13 @@
 #include "gamedata/tft.h"
 #include "views/looks.h"
 
+#include "catalogue_builder.h"
+#include "log_capture.h"
 #include "mirror_server.h"
 #include "seam_fakes.h"
 #include "tracing_component.h"
 #include "virtual_clock.h"
+#include "working_directory.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,72 +37,17 @@
 
 #include <atomic>
 #include <clocale>
-#include <sstream>
 
 namespace {
 
 using json = nlohmann::ordered_json;
 using Names = std::vector<std::string>;
 
-// Five champions of costs 1 to 4, so that the "5金币" filter matches nothing.
-Catalogue smallCatalogue()
-{
-    Catalogue catalogue;
-    catalogue.job.emplace_back(json{{"jobId", "1"}, {"name", "法师"}, {"introduce", ""}, {"alias", "1.png"}});
-    catalogue.race.emplace_back(json{{"raceId", "101"}, {"name", "灵魂莲华"}, {"introduce", ""}, {"alias", "101.png"}});
-    const Names names = {"阿狸", "亚索", "劫", "盖伦", "薇恩"};
-    for (size_t i = 0; i < names.size(); ++i) {
-        const std::string id = std::to_string(i + 1);
-        catalogue.chess.emplace_back(json{{"chessId", id}, {"title", "称号" + id}, {"name", id + ".png"},
-                                          {"displayName", names[i]}, {"raceIds", "101"}, {"jobIds", "1"},
-                                          {"price", std::to_string(i % 4 + 1)}, {"skillName", ""},
-                                          {"skillIntroduce", ""}});
-    }
-    return catalogue;
-}
-
 LineSummary lineup(const std::string& lineId)
 {
     return LineSummary(json{{"season", "s4"}, {"edition", "10.19"}, {"quality", "S"}, {"pub_time", ""},
                             {"sortID", lineId}, {"line_id", lineId}, {"extend", ""}, {"line_name", "阵容" + lineId}});
 }
-
-// Makes a directory the working directory while it lives.
-class WorkingDirectory {
-public:
-    explicit WorkingDirectory(const std::filesystem::path& dir) : m_previous(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(dir);
-    }
-    ~WorkingDirectory() { std::filesystem::current_path(m_previous); }
-
-private:
-    std::filesystem::path m_previous;
-};
-
-// The program's log lines written to standard output while it runs.
-class LogCapture {
-public:
-    LogCapture() { testing::internal::CaptureStdout(); }
-    ~LogCapture()
-    {
-        if (!m_taken)
-            testing::internal::GetCapturedStdout();
-    }
-
-    Names lines()
-    {
-        m_taken = true;
-        std::istringstream text(testing::internal::GetCapturedStdout());
-        Names lines;
-        for (std::string line; std::getline(text, line);)
-            lines.push_back(line);
-        return lines;
-    }
-
-private:
-    bool m_taken = false;
-};
 
 // Every window of start-up over a small catalogue, in a temporary working directory, with an engine
 // on a simulated game that never shows a window (its calls traced) and a lineup list whose guides
@@ -115,7 +63,8 @@ protected:
         m_host.then([this] { return std::make_unique<TracingComponent>(m_game, m_trace); });
 
         state.app = qApp;
-        state.catalogue = smallCatalogue();
+        // Five champions of costs 1 to 4, so that the "5金币" filter matches nothing.
+        state.catalogue = oneTraitCatalogue({"阿狸", "亚索", "劫", "盖伦", "薇恩"}, {"1", "2", "3", "4", "1"});
         state.tft = std::make_unique<TFT>(*m_http, m_mirror.baseUrl(), m_mirror.baseUrl());
         state.line_list = {lineup("101"), lineup("102")};
     }
@@ -324,18 +273,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MainToolbarTest, OpeningOneLowerWindowHidesTheOthers)
 {
-    click("bt_gfzr");
-    expectOnlyOpen(lineupList(), underStrip());
-    click("bt_yx");
-    expectOnlyOpen(browser(), underStrip());
-    click("bt_zb");
-    expectOnlyOpen(itemGrid(), underStrip());
-    click("bt_gfzr");
-    expectOnlyOpen(lineupList(), underStrip());
-    click("bt_zb");
-    expectOnlyOpen(itemGrid(), underStrip());
-    click("bt_yx");
-    expectOnlyOpen(browser(), underStrip());
+    // Round the three windows one way, then the other way.
+    const std::pair<const char*, QDialog*> openings[] = {
+        {"bt_gfzr", &lineupList()}, {"bt_yx", &browser()}, {"bt_zb", &itemGrid()},
+        {"bt_gfzr", &lineupList()}, {"bt_zb", &itemGrid()}, {"bt_yx", &browser()}};
+    for (const auto& [name, window] : openings) {
+        click(name);
+        expectOnlyOpen(*window, underStrip());
+    }
 }
 
 TEST_F(MainToolbarTest, HidingTheStripMovesOnlyTheOpenWindowUpAndShowingItMovesAllThreeDown)

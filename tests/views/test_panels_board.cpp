@@ -6,7 +6,7 @@
 
 #include "views/looks.h"
 
-#include "test_panels_support.h"
+#include "guide_panel_fixture.h"
 
 #include <QGridLayout>
 #include <QTest>

@@ -4,7 +4,8 @@
 #include "views/panels/early_transition_panel.h"
 #include "views/panels/rhythm_panel.h"
 
-#include "test_panels_support.h"
+#include "case_names.h"
+#include "guide_panel_fixture.h"
 
 #include <QFrame>
 #include <QTextCursor>
@@ -181,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ChosenNameCase{"empty_map", Json::object(), "天选() >"},
                       ChosenNameCase{"two_entries", {{"job", "1"}, {"race", "11"}}, "天选() >"},
                       ChosenNameCase{"not_a_map", "1", "天选() >"}),
-    [](const auto& testCase) { return std::string(testCase.param.label); });
+    ByLabel());
 
 TEST_F(EarlyTransitionPanel, IdsTheCatalogueLacksLeaveOutTheirCards)
 {

@@ -6,7 +6,9 @@
 
 #include "views/tooltips.h"
 
-#include "test_panels_support.h"
+#include "case_names.h"
+#include "guide_panel_fixture.h"
+#include "log_capture.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -37,36 +39,39 @@ void PrintTo(const TierCase& c, std::ostream* out)
 
 class TierTable : public ::testing::TestWithParam<TierCase> {};
 
-TEST_P(TierTable, GivesTheBackgroundOfTheTierTheCountReaches)
-{
-    const TierCase& c = GetParam();
+// What the lookup gives for trait 9 of a list of two whose tiers are the case's, and what it should
+// point at and show; `kind` is the trait kind's picture folder.
+struct TierLookup {
     std::string background;
     std::string icon;
     const void* record = nullptr;
     const void* expectedRecord = nullptr;
     std::string whiteIcon;
     std::string downloadedIcon;
-    if (c.kind == Kind::Class) {
-        const std::vector<JobRecord> classes{job("8", "other", tiers({"1"})), job("9", "测试", tiers(c.keys))};
-        expectedRecord = &classes[1];
-        whiteIcon = "data/job/job9.png";
-        downloadedIcon = "data/job2/job9.png";
-        if (const auto badge = job_get_background_sf(classes, "9", c.count, c.chosen)) {
-            background = badge->background;
-            icon = badge->icon;
-            record = badge->record;
-        }
-    } else {
-        const std::vector<RaceRecord> origins{race("8", "other", tiers({"1"})), race("9", "测试", tiers(c.keys))};
-        expectedRecord = &origins[1];
-        whiteIcon = "data/race/race9.png";
-        downloadedIcon = "data/race2/race9.png";
-        if (const auto badge = race_get_background_sf(origins, "9", c.count, c.chosen)) {
-            background = badge->background;
-            icon = badge->icon;
-            record = badge->record;
-        }
+};
+
+template <class Trait, class MakeTrait, class Lookup>
+TierLookup lookUpTier(const TierCase& c, MakeTrait make, const std::string& kind, Lookup lookup)
+{
+    const std::vector<Trait> traits{make("8", "other", tiers({"1"})), make("9", "测试", tiers(c.keys))};
+    TierLookup found;
+    found.expectedRecord = &traits[1];
+    found.whiteIcon = "data/" + kind + "/" + kind + "9.png";
+    found.downloadedIcon = "data/" + kind + "2/" + kind + "9.png";
+    if (const auto badge = lookup(traits, "9", c.count, c.chosen)) {
+        found.background = badge->background;
+        found.icon = badge->icon;
+        found.record = badge->record;
     }
+    return found;
+}
+
+TEST_P(TierTable, GivesTheBackgroundOfTheTierTheCountReaches)
+{
+    const TierCase& c = GetParam();
+    const auto [background, icon, record, expectedRecord, whiteIcon, downloadedIcon] = c.kind == Kind::Class
+        ? lookUpTier<JobRecord>(c, job, "job", job_get_background_sf)
+        : lookUpTier<RaceRecord>(c, race, "race", race_get_background_sf);
     EXPECT_EQ(background, c.background.empty() ? "" : "data/img/" + c.background);
     if (!c.background.empty()) {
         EXPECT_EQ(icon, c.background == "bg4.png" ? downloadedIcon : whiteIcon);
@@ -116,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         TierCase{"threshold_with_blanks", Kind::Class, {" 2", "4 "}, 4, false, "bg3.png"},
         TierCase{"unreadable_threshold", Kind::Class, {"2", "four"}, 3, false, ""},
         TierCase{"unreadable_single_class", Kind::Class, {"x"}, 3, false, ""}),
-    [](const auto& testCase) { return std::string(testCase.param.label); });
+    ByLabel());
 
 TEST(TierLookup, AnIdNotInTheListGetsNoBadge)
 {
@@ -282,9 +287,9 @@ TEST_F(ItemAnalysisPanel, ABadgeIsItsBackgroundWithTheIconOnItAndTheCountAndName
 
 TEST_F(ItemAnalysisPanel, EachOriginBadgeWritesADiagnosticLine)
 {
-    testing::internal::CaptureStdout();
+    LogCapture log;
     build({{"hero_location", Json::array({member("101"), member("105"), member("101")})}});
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = log.text();
     EXPECT_EQ(out, "data/img/bg3.png data/race/race11.png 龙\n");
 }
 

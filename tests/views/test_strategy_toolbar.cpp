@@ -1,23 +1,22 @@
 // The strategy toolbar and the placement of the guide panels on a 1920x1080 screen: the toggle
 // test, the hide matrix, both positions, and confirm-auto with a real engine and strip.
 
-// Before any Qt header: the simulated game's scenario has a member named like Qt's "slots" macro.
-#include "autobuy/component/simulated/simulated_game.h"
-
 #include "views/strategy_toolbar.h"
 
-#include "ui_strategyForm.h"
 #include "ui_zdlistForm.h"
 
-#include "autobuy/auto_o_playing_chess.h"
 #include "autobuy/steady_clock.h"
 #include "views/auto_list_strip.h"
-#include "views/layout_window.h"
 #include "views/lineup_list.h"
 #include "views/looks.h"
 #include "views/shell_state.h"
 
+#include "catalogue_builder.h"
+#include "log_capture.h"
 #include "seam_fakes.h"
+#include "shell_windows.h"
+#include "simulated_engine.h"
+#include "working_directory.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -32,6 +31,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace {
@@ -42,13 +42,6 @@ enum Slot { Early, Rhythm, Items, Board };
 constexpr Slot AllSlots[] = {Early, Rhythm, Items, Board};
 constexpr std::unique_ptr<QDialog> ShellState::*SlotMembers[] = {
     &ShellState::zqgdFrom, &ShellState::spjzFrom, &ShellState::zbfxFrom, &ShellState::zrzwFrom};
-
-ChessRecord champion(const std::string& id, const std::string& price)
-{
-    return ChessRecord(json{{"chessId", id},     {"title", "称号" + id}, {"name", id + ".png"},
-                            {"displayName", "英雄" + id}, {"raceIds", "1"}, {"jobIds", "1"},
-                            {"price", price},     {"skillName", ""},     {"skillIntroduce", ""}});
-}
 
 json member(const std::string& heroId, const std::string& location, const std::string& equipment = "")
 {
@@ -97,7 +90,8 @@ public:
     void SetUp() override
     {
         for (int id = 1; id <= 12; ++id)
-            state.catalogue.chess.push_back(champion(std::to_string(id), std::to_string(id % 5 + 1)));
+            state.catalogue.chess.push_back(
+                numberedChampion(id, "英雄" + std::to_string(id), std::to_string(id % 5 + 1), "1", "1"));
         state.catalogue.job.emplace_back(json{{"jobId", "1"}, {"name", "职业"}, {"introduce", ""}, {"alias", "j.png"},
                                               {"level", {{"2", "效果"}}}, {"imagePath", ""}});
         state.catalogue.race.emplace_back(json{{"raceId", "1"}, {"name", "羁绊"}, {"introduce", ""}, {"alias", "r.png"},
@@ -105,25 +99,15 @@ public:
         state.strategyS.emplace_back(fullGuide());
         state.strategyS.emplace_back(sparseGuide());
 
-        state.mainWindow = std::make_unique<QMainWindow>();
-        state.mainWindow->resize(500, 40);
-
-        auto toolbar = std::make_unique<LayoutDialog<Ui_strategyForm>>();
-        state.straFormUI = &toolbar->ui();
-        state.straForm = std::move(toolbar);
-        straFormInitialize(state);
+        buildToolbarStandIn(state, {500, 40});
+        buildStrategyToolbar(state);
         state.straForm->show();
 
-        m_host.then([this] { return std::make_unique<SimulatedGame>(Scenario{}, m_clock); });
-        m_engine = std::make_unique<AutoOPlayingChess>(m_host, m_clock, m_warnings, m_log.sink());
         state.atpc = m_engine.get();
 
         // The strip reads the saved list from the working directory: an empty one here.
         m_workingDir.emplace(m_dir.path());
-        auto strip = std::make_unique<LayoutDialog<Ui_zdlistForm>>();
-        state.zdlistUI = &strip->ui();
-        state.zdlistForm = std::move(strip);
-        zdListInitialize(state);
+        buildAutoListStrip(state);
         state.zdlistForm->show();
     }
     void TearDown() override { m_workingDir.reset(); }
@@ -169,20 +153,10 @@ public:
 
     ShellState state;
     SteadyClock m_clock;
-    ScriptedHost m_host;
-    RecordingWarningBox m_warnings{m_clock};
     LogLines m_log;
-    std::unique_ptr<AutoOPlayingChess> m_engine;
+    SimulatedGameEngine m_engine{m_clock, m_log.sink()};
     TempDir m_dir;
-    struct WorkingDir {
-        explicit WorkingDir(const std::filesystem::path& dir) : previous(std::filesystem::current_path())
-        {
-            std::filesystem::current_path(dir);
-        }
-        ~WorkingDir() { std::filesystem::current_path(previous); }
-        std::filesystem::path previous;
-    };
-    std::optional<WorkingDir> m_workingDir;
+    std::optional<WorkingDirectory> m_workingDir;
 };
 
 TEST_F(StrategyToolbar, SitsInTheTopRightCornerWithFiveGoldButtons)
@@ -369,9 +343,9 @@ TEST_F(StrategyToolbar, ConfirmAutoTakesTheMembersAndKeepsTheSkipList)
     m_engine->Chess_bn_Add(0); // 英雄1 is set aside
     state.dangqianData = &*state.strategyS[2];
 
-    testing::internal::CaptureStdout();
+    LogCapture log;
     press("bt_qrzd");
-    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string printed = log.text();
 
     const std::vector<std::string> expected{"英雄3", "英雄1", "英雄3"};
     EXPECT_EQ(wanted(), expected);

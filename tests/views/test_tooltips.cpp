@@ -4,6 +4,8 @@
 #include "views/looks.h"
 #include "views/tooltips.h"
 
+#include "case_names.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QPushButton>
@@ -16,15 +18,6 @@
 #include <vector>
 
 namespace {
-
-// Names each case of a table after its label.
-struct ByLabel {
-    template <class Case>
-    std::string operator()(const testing::TestParamInfo<Case>& test) const
-    {
-        return test.param.label;
-    }
-};
 
 using Json = nlohmann::ordered_json;
 

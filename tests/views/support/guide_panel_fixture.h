@@ -6,15 +6,13 @@
 #include "gamedata/lineup.h"
 #include "gamedata/records.h"
 
+#include "picture_writer.h"
+#include "working_directory.h"
+
 #include <QColor>
-#include <QDir>
-#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 #include <map>
 #include <string>
@@ -143,18 +141,14 @@ private:
         for (const EquipRecord& equip : c.equip)
             paths.push_back("data/equip/" + std::string(equip.equipId()) + ".png");
 
-        QDir::setCurrent(m_dir.path());
         for (size_t i = 0; i < paths.size(); ++i) {
             const QColor colour(int(40 + i * 5), int(250 - i * 3), int(i * 37 % 256));
-            QImage picture(8, 8, QImage::Format_ARGB32);
-            picture.fill(colour);
-            QDir().mkpath(QFileInfo(QString::fromStdString(paths[i])).path());
-            EXPECT_TRUE(picture.save(QString::fromStdString(paths[i])));
+            writePicture(QString::fromStdString(paths[i]), QSize(8, 8), colour, QImage::Format_ARGB32);
             m_colours[paths[i]] = colour;
         }
     }
 
-    QTemporaryDir m_dir;
+    TemporaryWorkingDirectory m_dir;
     std::map<std::string, QColor> m_colours;
 };
 

@@ -1,0 +1,23 @@
+#include "working_directory.h"
+
+WorkingDirectory::WorkingDirectory(const std::filesystem::path& dir) : m_previous(std::filesystem::current_path())
+{
+    std::filesystem::current_path(dir);
+}
+
+WorkingDirectory::~WorkingDirectory()
+{
+    std::filesystem::current_path(m_previous);
+}
+
+TemporaryWorkingDirectory::TemporaryWorkingDirectory()
+{
+    if (m_dir.isValid())
+        m_current.emplace(path());
+}
+
+std::filesystem::path TemporaryWorkingDirectory::path() const
+{
+    // From UTF-16, which the path turns into the system's own form without the locale.
+    return std::filesystem::path(m_dir.path().toStdU16String());
+}
