@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, testing and running the demo need (as root).
+# Installs the Debian 12 packages that building, testing and running the demo need (as root):
+# the Linux build's list, and the Windows cross build's (mingw-w64, 32-bit Wine) with the
+# zh_CN.UTF-8 locale that its Wine tests run in.
 set -euo pipefail
 cd "$(dirname "$0")"
 export DEBIAN_FRONTEND=noninteractive
+dpkg --add-architecture i386
 apt-get update
-xargs apt-get install -y --no-install-recommends < debian-packages.txt
+cat debian-packages.txt debian-packages-windows.txt | xargs apt-get install -y --no-install-recommends
+locale -a | grep -qix 'zh_CN\.utf-\?8' || localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
