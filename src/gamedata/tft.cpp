@@ -27,11 +27,22 @@ bool isExcludedEquip(const nlohmann::ordered_json& element)
                   id->get_ref<const std::string&>()) != ExcludedEquipIds.end();
 }
 
+// Far deeper than any feed nests. Copying a value recurses once per level, so a body nested
+// without end would overflow the stack when its records are built; it fails here instead.
+constexpr int DeepestNesting = 512;
+
 nlohmann::ordered_json parseJson(const std::string& text, const std::string& what)
 {
+    const auto limitNesting = [&](int depth, nlohmann::ordered_json::parse_event_t, nlohmann::ordered_json&) {
+        if (depth > DeepestNesting)
+            throw FeedError(what + ": nested deeper than " + std::to_string(DeepestNesting) + " levels");
+        return true;
+    };
     try {
-        return nlohmann::ordered_json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+        return nlohmann::ordered_json::parse(text, limitNesting);
+    } catch (const nlohmann::json::exception& e) {
+        // A syntax error, and also a number too large for a double (out_of_range), which is no
+        // parse_error but makes the body just as unusable.
         throw FeedError(what + ": not JSON (" + e.what() + ")");
     }
 }

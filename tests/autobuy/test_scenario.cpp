@@ -69,10 +69,15 @@ TEST(Scenario, RejectsWhatDoesNotFollowTheForm)
         const char* complaint;
     } cases[] = {
         {"[", "not JSON"},
+        {R"({"windows": [{"appears": 1e400}]})", "not JSON"}, // too large for a double
         {"[]", "the scenario must be an object"},
         {R"({"window": []})", "unknown member \"window\""},
         {R"({"windows": [{"goes": 3}]})", "has no appears"},
         {R"({"windows": [{"appears": -1}]})", "windows[0].appears must be a number of seconds"},
+        // Times beyond a year would leave the clock's range once in nanoseconds.
+        {R"({"windows": [{"appears": 1e300}]})", "windows[0].appears must be a number of seconds"},
+        {R"({"windows": [{"appears": 0, "goes": 1e13}]})", "windows[0].goes must be a number of seconds"},
+        {R"({"shops": [{"cards": [null, null, null, null, null], "roll": 31536000.5}]})", "at most a year"},
         {R"({"windows": [{"appears": 5, "goes": 5}]})", "goes before it appears"},
         {R"({"windows": [{"appears": 0}, {"appears": 9}]})", "appears before the window before it has gone"},
         {R"({"windows": [{"appears": 0, "goes": 10}, {"appears": 9}]})", "appears before the window"},
@@ -96,6 +101,28 @@ TEST(Scenario, RejectsWhatDoesNotFollowTheForm)
             EXPECT_THAT(error.what(), HasSubstr(c.complaint));
         }
     }
+}
+
+// Copying a value recurses once per level: a file nested without end is refused instead of
+// overflowing the stack.
+TEST(Scenario, RefusesAFileNestedWithoutEnd)
+{
+    const size_t depth = 1'000'000;
+    const std::string nested = R"({"shops": [{"cards": )" + std::string(depth, '[') + std::string(depth, ']') + "}]}";
+    try {
+        parseScenario(nested);
+        ADD_FAILURE() << "accepted";
+    } catch (const ScenarioError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("nested deeper than"));
+    }
+}
+
+TEST(Scenario, ReadsTimesUpToAYear)
+{
+    const Scenario scenario = parseScenario(R"({"windows": [{"appears": 0, "goes": 31536000}],
+                                                "shops": [{"cards": [null, null, null, null, null], "roll": 31536000}]})");
+    EXPECT_EQ(scenario.windows[0].goes, std::chrono::hours(24 * 365));
+    EXPECT_EQ(scenario.shops[0].rollAfter, std::chrono::hours(24 * 365));
 }
 
 TEST(Scenario, LoadsFromAFileAndComplainsAboutAMissingOne)

@@ -100,12 +100,28 @@ TEST_F(CatalogueFeeds, BodyThatIsNoCompleteDocumentFails)
         R"({"data": {"1": {}}})",
         R"([{"data": []}])",
         R"({"data": [5]})",
+        R"({"data": [{"price": 1e400}]})", // a number too large for a double
     };
     for (const std::string& body : bodies) {
         SCOPED_TRACE(body);
         serve("race.js", body);
         EXPECT_THROW(m_tft->get_race(), FeedError);
     }
+}
+
+// Copying a value recurses once per level: a document nested without end must fail like any
+// other bad body instead of overflowing the stack, while ordinary nesting still reads.
+TEST_F(CatalogueFeeds, ValueNestedWithoutEndFailsAndOrdinaryNestingReads)
+{
+    const auto jobWithIdNested = [](size_t depth) {
+        return R"({"data":[{"name":"n","introduce":"i","alias":"a","level":{},"TFTID":"1","imagePath":"p","jobId":)"
+            + std::string(depth, '[') + std::string(depth, ']') + "}]}";
+    };
+    serve("job.js", jobWithIdNested(100));
+    EXPECT_EQ(m_tft->get_job().size(), 1u);
+
+    serve("job.js", jobWithIdNested(1'000'000));
+    EXPECT_THROW(m_tft->get_job(), FeedError);
 }
 
 TEST_F(CatalogueFeeds, EmptyDataGivesAnEmptyList)

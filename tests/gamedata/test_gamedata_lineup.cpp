@@ -299,6 +299,9 @@ TEST_F(LineupFeeds, GuideScriptThatCannotBeCutOrReadFails)
         {"no sProdDetail", "var ProdDetail_66_59=" + json{{"msg", {{"detail", {{"s", detail}}}, {"r", related}}}}.dump() + ";"},
         {"sProdDetail not a text", "var ProdDetail_66_59=" + json{{"msg", {{"detail", {{"sProdDetail", 1}}}, {"r", related}}}}.dump() + ";"},
         {"sProdDetail not an object", "var ProdDetail_66_59=" + json{{"msg", {{"detail", {{"sProdDetail", "[1]"}}}, {"r", related}}}}.dump() + ";"},
+        // Numbers too large for a double, in the script and in the guide.
+        {"number too large in the script", "var ProdDetail_66_59={\"n\":1e400,\"msg\":{\"r\":[{\"id\":1}]}};"},
+        {"number too large in the guide", "var ProdDetail_66_59=" + json{{"msg", {{"detail", {{"sProdDetail", "{'_time':1e400}"}}}, {"r", related}}}}.dump() + ";"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -12,6 +12,10 @@ namespace {
 
 constexpr long firstDefaultHandle = 1001;
 
+// Far deeper than the form nests. Copying a value recurses once per level, so a file nested
+// without end would overflow the stack while it is read; it is refused instead.
+constexpr int deepestNesting = 512;
+
 [[noreturn]] void fail(const std::string& what)
 {
     throw ScenarioError("scenario: " + what);
@@ -30,10 +34,14 @@ void expectOnly(const json& object, std::initializer_list<const char*> keys, con
     }
 }
 
+// Longer than any simulation runs, and short enough that times, and sums of a time and the
+// present, stay far inside the clock's range.
+constexpr double longestTimeSeconds = 365.0 * 24 * 60 * 60;
+
 Clock::Duration seconds(const json& value, const std::string& where)
 {
-    if (!value.is_number() || value.get<double>() < 0)
-        fail(where + " must be a number of seconds, not negative");
+    if (!value.is_number() || value.get<double>() < 0 || value.get<double>() > longestTimeSeconds)
+        fail(where + " must be a number of seconds, not negative, at most a year");
     return std::chrono::duration_cast<Clock::Duration>(
         std::chrono::round<std::chrono::milliseconds>(std::chrono::duration<double>(value.get<double>())));
 }
@@ -125,10 +133,16 @@ GameWindow window(const json& value, size_t index, const std::string& where)
 
 Scenario parseScenario(const std::string& jsonText)
 {
+    const auto limitNesting = [](int depth, json::parse_event_t, json&) {
+        if (depth > deepestNesting)
+            fail("nested deeper than " + std::to_string(deepestNesting) + " levels");
+        return true;
+    };
     json document;
     try {
-        document = json::parse(jsonText);
-    } catch (const json::parse_error& error) {
+        document = json::parse(jsonText, limitNesting);
+    } catch (const json::exception& error) {
+        // A syntax error, or a number too large for a double (out_of_range, no parse_error).
         fail(std::string("not JSON: ") + error.what());
     }
     expectOnly(document, {"client", "windows", "failingBinds", "shops"}, "the scenario");

@@ -2,7 +2,8 @@
 // What the simulated game plays: when its window exists, how many binds fail, and the shops that
 // come up one after another in each game.
 //
-// The JSON form (times in seconds since the simulation started, or since a shop came up):
+// The JSON form (times in seconds since the simulation started, or since a shop came up, at most
+// a year):
 //   {
 //     "client":  {"width": 1920, "height": 1080},                  optional, this by default
 //     "windows": [{"handle": 1001, "appears": 2, "goes": 60}],     handle optional (1001, 1002, ...),
