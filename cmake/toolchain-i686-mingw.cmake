@@ -2,9 +2,11 @@
 # program must be 32-bit: the automation component is a 32-bit in-process server. The -posix
 # compilers are the ones whose standard library has std::thread and std::mutex.
 #
-# Cross-built dependencies (GoogleTest, and anything else built for this target) are found in the
-# install prefixes given as CMAKE_FIND_ROOT_PATH on the command line; nothing of the build
-# machine's own /usr is ever searched.
+# Cross-built dependencies (Qt, libcurl, GoogleTest: tools/build-windows-deps.sh makes them) are
+# found in the install prefixes given as CMAKE_FIND_ROOT_PATH on the command line; nothing of the
+# build machine's own /usr is ever searched. Qt's moc, uic and rcc in that Qt are programs of the
+# build machine and run as they are; the project's own build-time tools are built for the build
+# machine in a build of their own (tools/CMakeLists.txt).
 
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86)

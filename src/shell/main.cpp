@@ -10,6 +10,9 @@
 #include "views/shell_state.h"
 
 #include <QApplication>
+#ifdef ZANDREL_BENCH_BUILD
+#include <QTimer>
+#endif
 
 #include <clocale>
 #include <cstdio>
@@ -35,6 +38,10 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     state.app = &app;
+    // Start-up read pictures before the application existed, which fixed Qt's plugin folders to
+    // those beside its own library; look again now, so the program's own folder (the JPEG plugin
+    // of the Windows package) counts too.
+    QCoreApplication::setLibraryPaths(QCoreApplication::libraryPaths());
 
     // The engine and its seams live until the process ends; nothing destroys them.
     Platform platform;
@@ -51,6 +58,11 @@ int main(int argc, char** argv)
         std::_Exit(1); // the windows shown so far close with the process
     }
 
+#ifdef ZANDREL_BENCH_BUILD
+    // Only in the start-up benchmarks' build of the program: it ends as soon as its event loop runs.
+    if (qEnvironmentVariableIsSet("ZANDREL_BENCH_QUIT_AT_EVENT_LOOP"))
+        QTimer::singleShot(0, &app, &QCoreApplication::quit);
+#endif
     const int status = app.exec();
     // The shop watcher may be asleep or inside a component call: end the process without
     // running destructors, so no thread ever sees the engine or the component destroyed.

@@ -4,6 +4,8 @@
 #include <QDirIterator>
 #include <QFile>
 
+#include <stdexcept>
+
 namespace {
 
 void copyTree(const QString& from, const QString& to)
@@ -21,6 +23,9 @@ void copyTree(const QString& from, const QString& to)
 
 ProgramRun::ProgramRun()
 {
+    // Without its own directory a run would write its zandrel.ini into the current one.
+    if (!m_dir.isValid())
+        throw std::runtime_error("no temporary directory for the program: " + m_dir.errorString().toStdString());
     copyTree(QStringLiteral(ZANDREL_INSTALLED_DIR), m_dir.path());
 }
 

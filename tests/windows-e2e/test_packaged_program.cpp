@@ -1,0 +1,473 @@
+// The packaged Windows program under Wine, the way a player runs it: unpacked, the project's test
+// COM server beside it as dm.dll (not registered yet), a saved auto list, the mirror on 127.0.0.1
+// as both hosts; started, looked at and clicked on the 1920x1080 X screen, and closed. The test
+// server plays the simulated game of a scenario of the test's own and writes down what it sold.
+//
+// The Windows build's tests give the package, the test server and the screenshot folder in the
+// environment (ZANDREL_E2E_PACKAGE, ZANDREL_E2E_COMPONENT, ZANDREL_E2E_SCREENSHOTS), and a fresh
+// Wine prefix in WINEPREFIX.
+
+#include "mirror_server.h"
+#include "screen_capture.h"
+#include "test_server_contract.h"
+#include "wine_program.h"
+#include "wine_registry.h"
+#include "x_screen.h"
+
+#include <QString>
+#include <QTextCodec>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing::Contains;
+using testing::HasSubstr;
+
+const fs::path sampleDir = ZANDREL_SAMPLE_DIR;
+
+// The windows from layouts carry the titles their layouts give them. The item grid and the guide
+// panels have none: Windows shows the program's name on them.
+const std::string toolbarTitle = "Zandrel";
+const std::string strategyTitle = "strategyForm";
+const std::string stripTitle = "zdlistForm";
+const std::string browserTitle = "Form_hero";
+const std::string lineupListTitle = "SquadFrom";
+const std::string untitled = "zandrel";
+
+// The buttons of each toolbar from left to right, and the ones the test presses (counted from 0).
+constexpr size_t toolbarButtons = 6;  // 自动列表 官方阵容 英雄 装备 打赏 关闭
+constexpr size_t strategyButtons = 5; // 早期过渡 搜牌节奏 装备分析 阵容站位 确认自动
+constexpr size_t lineupListButton = 1;
+constexpr size_t browserButton = 2;
+constexpr size_t itemGridButton = 3;
+constexpr size_t closeButton = 5;
+
+// The lower windows hang from the strip and overlap its lowest 18 pixels.
+constexpr int stripOverlap = 18;
+
+const std::string guidePathStart = "/act/a2016Activity/data/ProdDetail_66_";
+
+// Where registration puts the component: its ProgID, and the class with the server's file.
+const std::string classId = QString::fromWCharArray(testServerClassId).toStdString();
+const std::string progIdKey = "HKCR\\dm.dmsoft";
+const std::string classKey = "HKCR\\CLSID\\" + classId;
+
+fs::path fromEnvironment(const char* name)
+{
+    const char* value = std::getenv(name);
+    if (!value || !*value)
+        throw std::runtime_error(std::string(name) + " is not set: run the tests of the Windows build (ctest -L windows-e2e)");
+    return value;
+}
+
+std::string readFile(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> words(const std::string& text)
+{
+    std::istringstream in(text);
+    std::vector<std::string> found;
+    for (std::string word; in >> word;)
+        found.push_back(word);
+    return found;
+}
+
+// The saved auto list is in the ANSI code page of Chinese Windows.
+std::string toGbk(const std::string& utf8)
+{
+    return QTextCodec::codecForName("GBK")->fromUnicode(QString::fromStdString(utf8)).toStdString();
+}
+
+std::string fromGbk(const std::string& bytes)
+{
+    return QTextCodec::codecForName("GBK")->toUnicode(bytes.data(), int(bytes.size())).toStdString();
+}
+
+// The guide addresses of the sample's lineups in the lineup list's row order: by sort number,
+// lineups with equal numbers in the list's own order.
+std::vector<std::string> guidePathsInRowOrder()
+{
+    const std::string script = readFile(sampleDir / "act/AutoCMS/publish/LOLAct/TFTlinelist_set4/TFTlinelist_set4.js");
+    const size_t begin = script.find("{return") + std::string("{return").size();
+    const size_t end = script.find(";});", begin);
+    const auto list = nlohmann::ordered_json::parse(script.substr(begin, end - begin));
+    std::vector<std::pair<long long, std::string>> rows;
+    for (const auto& [key, line] : list.items())
+        rows.emplace_back(std::stoll(line.at("sortID").get<std::string>()), line.at("line_id").get<std::string>());
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> paths;
+    for (const auto& [sortNumber, id] : rows)
+        paths.push_back(guidePathStart + id + ".js");
+    return paths;
+}
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::istringstream in(text);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line.ends_with('\r') ? line.substr(0, line.size() - 1) : line);
+    return lines;
+}
+
+std::optional<TopLevelWindow> shownWindow(const std::vector<TopLevelWindow>& windows, const std::string& title)
+{
+    const auto it = std::find_if(windows.begin(), windows.end(), [&](const TopLevelWindow& window) {
+        return window.viewable && window.title == title;
+    });
+    return it == windows.end() ? std::nullopt : std::optional(*it);
+}
+
+std::vector<std::string> shownTitles(const std::vector<TopLevelWindow>& windows)
+{
+    std::vector<std::string> titles;
+    for (const TopLevelWindow& window : windows)
+        if (window.viewable && !window.title.empty())
+            titles.push_back(window.title);
+    return titles;
+}
+
+std::string describe(const std::vector<TopLevelWindow>& windows)
+{
+    std::ostringstream text;
+    for (const TopLevelWindow& window : windows)
+        if (!window.title.empty())
+            text << "'" << window.title << "' at " << window.x << "," << window.y << " size " << window.width << "x"
+                 << window.height << (window.viewable ? " shown" : " hidden") << "\n";
+    return text.str();
+}
+
+// The windows start-up shows.
+struct StartUpWindows {
+    TopLevelWindow toolbar;
+    TopLevelWindow strategy;
+    TopLevelWindow strip;
+};
+
+class PackagedProgram : public testing::Test {
+protected:
+    PackagedProgram()
+        : m_program(fromEnvironment("ZANDREL_E2E_PACKAGE")),
+          m_screenshots(fromEnvironment("ZANDREL_E2E_SCREENSHOTS"))
+    {
+        // An earlier test may have registered the component: every test starts without it.
+        if (!deleteRegistryKey(progIdKey) || !deleteRegistryKey(classKey))
+            throw std::runtime_error("cannot remove the component's registration from the Wine prefix");
+        m_packagedSettings = readFile(m_program.programDir() / "zandrel.ini");
+        m_server.start();
+        m_program.writeFile("zandrel.ini",
+                            "[hosts]\nasset=" + m_server.baseUrl() + "\nsite=" + m_server.baseUrl() + "\n");
+    }
+
+    // The test server, named as the player names the real component.
+    void putComponentBeside() const
+    {
+        fs::copy_file(fromEnvironment("ZANDREL_E2E_COMPONENT"), m_program.programDir() / "dm.dll");
+    }
+
+    // The simulated game that every object of the test server created from now on plays, and the
+    // file it writes its events to.
+    void start(const std::string& scenarioJson)
+    {
+        const fs::path scenario = m_program.scratchDir() / "scenario.json";
+        std::ofstream(scenario, std::ios::binary) << scenarioJson;
+        m_program.start({{"ZANDREL_TEST_SCENARIO", windowsPath(scenario)},
+                         {"ZANDREL_TEST_GAME_LOG", windowsPath(gameLog())}});
+    }
+
+    fs::path gameLog() const { return m_program.scratchDir() / "game.log"; }
+
+    // What the game saw: its event lines, without the "模拟游戏: " prefix and the time.
+    std::vector<std::string> gameEvents() const
+    {
+        const std::string prefix = "模拟游戏: ";
+        std::vector<std::string> events;
+        for (const std::string& line : linesOf(readFile(gameLog())))
+            if (line.starts_with(prefix))
+                events.push_back(line.substr(prefix.size(), line.rfind(' ') - prefix.size()));
+        return events;
+    }
+
+    // The Wine programs' windows on this display; Wine names them by their Windows titles.
+    std::vector<TopLevelWindow> windows() const
+    {
+        std::error_code error;
+        const fs::path wine = fs::read_symlink("/proc/" + std::to_string(m_program.processId()) + "/exe", error);
+        return error ? std::vector<TopLevelWindow>{} : m_screen.windowsOf(wine.string());
+    }
+
+    // Polls until the condition holds; false once the time is up or the program has ended. The
+    // limit only keeps a broken run from hanging: nothing is asserted about how long it took.
+    bool waitUntil(const std::function<bool()>& condition, std::chrono::seconds limit)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            if (condition())
+                return true;
+            if (!m_program.running() || std::chrono::steady_clock::now() > deadline)
+                return false;
+            m_program.waitForExit(100);
+        }
+    }
+
+    std::optional<TopLevelWindow> waitForWindow(const std::string& title)
+    {
+        std::optional<TopLevelWindow> shown;
+        waitUntil([&] { return (shown = shownWindow(windows(), title)).has_value(); }, 30s);
+        return shown;
+    }
+
+    // Start-up fetches the catalogue and downloads every picture before the first window.
+    std::optional<StartUpWindows> waitForStartUp()
+    {
+        std::optional<StartUpWindows> shown;
+        waitUntil(
+            [&] {
+                const auto all = windows();
+                const auto toolbar = shownWindow(all, toolbarTitle);
+                const auto strategy = shownWindow(all, strategyTitle);
+                const auto strip = shownWindow(all, stripTitle);
+                if (toolbar && strategy && strip)
+                    shown = StartUpWindows{*toolbar, *strategy, *strip};
+                return shown.has_value();
+            },
+            120s);
+        return shown;
+    }
+
+    // The screen point at the middle of a toolbar's button. The toolbars have translucent
+    // backgrounds, so along the middle row only the buttons are drawn: the runs of drawn pixels
+    // are the buttons, left to right. Waits until the toolbar has painted them all.
+    std::optional<std::pair<int, int>> buttonCentre(const TopLevelWindow& toolbar, size_t buttons, size_t index)
+    {
+        const int row = toolbar.height / 2;
+        std::vector<PixelRun> drawn;
+        if (!waitUntil(
+                [&] {
+                    drawn = m_screen.drawnRuns(toolbar, row);
+                    return drawn.size() == buttons;
+                },
+                10s)) {
+            ADD_FAILURE() << "'" << toolbar.title << "' draws " << drawn.size() << " runs along its middle row, not "
+                          << buttons << " buttons";
+            return std::nullopt;
+        }
+        return std::pair(toolbar.x + drawn[index].centre(), toolbar.y + row);
+    }
+
+    bool clickButton(const TopLevelWindow& toolbar, size_t buttons, size_t index)
+    {
+        const auto centre = buttonCentre(toolbar, buttons, index);
+        if (centre)
+            m_screen.click(centre->first, centre->second);
+        return centre.has_value();
+    }
+
+    // Keeps the screen once the window has painted something along the row and the screen has
+    // stopped changing: windows that open together paint one after the other.
+    void screenshot(const TopLevelWindow& window, int row, const std::string& name)
+    {
+        EXPECT_TRUE(waitUntil([&] { return !m_screen.drawnRuns(window, row).empty(); }, 10s))
+            << "'" << window.title << "' has drawn nothing along row " << row;
+        QImage before = grabScreen();
+        QImage now;
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                m_program.waitForExit(250);
+                now = grabScreen();
+                return std::exchange(before, now) == now;
+            },
+            10s))
+            << "the screen kept changing before " << name;
+        fs::create_directories(m_screenshots);
+        EXPECT_TRUE(now.save(QString::fromStdString((m_screenshots / name).string()), "PNG")) << (m_screenshots / name);
+    }
+
+    std::vector<std::string> guideRequests() const
+    {
+        std::vector<std::string> paths;
+        for (const MirrorRequest& request : m_server.requests())
+            if (request.path.starts_with(guidePathStart))
+                paths.push_back(request.path);
+        return paths;
+    }
+
+    std::string output() { return m_program.standardOutput(); }
+
+    MirrorServer m_server{sampleDir};
+    WinePackagedProgram m_program;
+    const fs::path m_screenshots;
+    std::string m_packagedSettings; // the package's own zandrel.ini, before the test points it here
+    XScreen m_screen;
+};
+
+// The saved list names three champions. The one game window comes at once with one shop: two
+// listed champions, one listed champion with the chosen marker (the player takes that one) and
+// two that are not listed.
+const std::vector<std::string> savedList = {"岩铠", "诺瓦", "赫刃"};
+const char oneShopScenario[] = R"({"windows": [{"handle": 1001, "appears": 0}],
+  "shops": [{"cards": ["岩铠", "阿琳", "诺瓦", "墨瞳", {"name": "赫刃", "chosen": true}]}]})";
+
+// Players never edit the settings: the package must name the publisher's hosts, over https.
+TEST_F(PackagedProgram, ShipsSettingsThatNameThePublishersHosts)
+{
+    EXPECT_THAT(linesOf(m_packagedSettings), Contains("asset=https://game.gtimg.cn"));
+    EXPECT_THAT(linesOf(m_packagedSettings), Contains("site=https://lol.qq.com"));
+}
+
+TEST_F(PackagedProgram, WithoutTheComponentStartUpEndsWithStatusOne)
+{
+    start(oneShopScenario);
+    ASSERT_TRUE(m_program.waitForExit(120000)) << describe(windows()) << output();
+    EXPECT_EQ(m_program.exitCode(), 1) << output();
+    EXPECT_THAT(m_program.standardError(), HasSubstr("dm.dmsoft"));
+    // The registration was tried with the path in the working directory, and failed. Wine's
+    // regsvr32 prints its result where Windows' shows a dialog.
+    EXPECT_THAT(linesOf(output()), Contains("dm.dll路径= " + windowsPath(m_program.programDir())));
+    EXPECT_THAT(output(), HasSubstr("regsvr32: "));
+    EXPECT_EQ(registryDefaultValue(progIdKey + "\\CLSID"), std::nullopt);
+    EXPECT_FALSE(fs::exists(gameLog()));
+}
+
+TEST_F(PackagedProgram, StartsRegistersTheComponentShowsTheOverlayBuysAndClosesWithStatusZero)
+{
+    ASSERT_EQ(registryDefaultValue(progIdKey + "\\CLSID"), std::nullopt);
+    putComponentBeside();
+    std::string saved;
+    for (const std::string& name : savedList)
+        saved += name + " ";
+    m_program.writeFile("data/zdlist.ini", toGbk(saved));
+
+    start(oneShopScenario);
+    const auto shown = waitForStartUp();
+    ASSERT_TRUE(shown) << describe(windows()) << output() << m_program.standardError();
+    const auto& [toolbar, strategy, strip] = *shown;
+    const std::string programDir = windowsPath(m_program.programDir());
+
+    // Start-up found no component, registered dm.dll from the working directory and went on.
+    EXPECT_EQ(registryDefaultValue(progIdKey + "\\CLSID"), classId);
+    EXPECT_EQ(registryDefaultValue(classKey + "\\InprocServer32"), programDir + "\\dm.dll");
+    EXPECT_THAT(linesOf(output()), Contains("dm.dll路径= " + programDir));
+    EXPECT_THAT(linesOf(output()), Contains("目前的自动列表: ['岩铠', '诺瓦', '赫刃']"));
+
+    EXPECT_EQ(toolbar.x, 0);
+    EXPECT_EQ(toolbar.y, 0);
+    EXPECT_EQ(toolbar.width, 500);
+    EXPECT_EQ(toolbar.height, 40);
+    EXPECT_EQ(strip.x, 0);
+    EXPECT_EQ(strip.y, toolbar.bottom());
+    EXPECT_EQ(strip.width, 566);
+    EXPECT_EQ(strategy.right(), m_screen.width());
+    EXPECT_EQ(strategy.y, 0);
+    EXPECT_EQ(strategy.width, 504);
+    EXPECT_EQ(strategy.height, 40);
+    EXPECT_THAT(shownTitles(windows()), testing::UnorderedElementsAre(toolbarTitle, strategyTitle, stripTitle))
+        << describe(windows());
+    // Waiting for the buttons waits for the paint.
+    ASSERT_TRUE(buttonCentre(toolbar, toolbarButtons, 0));
+    ASSERT_TRUE(buttonCentre(strategy, strategyButtons, 0));
+    screenshot(strip, strip.height / 2, "01-start-up.png");
+
+    // No guide is fetched before the lineup list first opens.
+    EXPECT_THAT(guideRequests(), testing::IsEmpty());
+
+    ASSERT_TRUE(clickButton(toolbar, toolbarButtons, browserButton));
+    const auto browser = waitForWindow(browserTitle);
+    ASSERT_TRUE(browser) << describe(windows()) << output();
+    EXPECT_EQ(browser->x, 0);
+    EXPECT_EQ(browser->y, strip.bottom() - stripOverlap);
+    screenshot(*browser, browser->height / 2, "02-champion-browser.png");
+
+    ASSERT_TRUE(clickButton(toolbar, toolbarButtons, itemGridButton));
+    const auto grid = waitForWindow(untitled);
+    ASSERT_TRUE(grid) << describe(windows()) << output();
+    EXPECT_EQ(grid->x, 0);
+    EXPECT_EQ(grid->y, strip.bottom() - stripOverlap);
+    EXPECT_FALSE(shownWindow(windows(), browserTitle)) << describe(windows());
+    screenshot(*grid, grid->height / 2, "03-item-grid.png");
+
+    ASSERT_TRUE(clickButton(toolbar, toolbarButtons, lineupListButton));
+    // The list shows at once and fills while the click waits: it fetches every guide, in row order,
+    // and only then moves under the strip.
+    std::optional<TopLevelWindow> list;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            list = shownWindow(windows(), lineupListTitle);
+            return list && list->x == 0 && list->y == strip.bottom() - stripOverlap;
+        },
+        60s))
+        << describe(windows()) << output();
+    ASSERT_TRUE(list) << describe(windows()) << output();
+    EXPECT_EQ(guideRequests(), guidePathsInRowOrder());
+    screenshot(*list, 20, "04-lineup-list.png");
+
+    // A click on a row opens the early-transition panel of its guide at the right screen edge under
+    // the strategy toolbar, and the item analysis under it.
+    m_screen.click(list->x + 10, list->y + 20);
+    std::vector<TopLevelWindow> panels;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            panels.clear();
+            for (const TopLevelWindow& window : windows())
+                if (window.viewable && window.title == untitled && window.x > 0)
+                    panels.push_back(window);
+            return panels.size() == 2;
+        },
+        30s))
+        << describe(windows()) << output();
+    std::sort(panels.begin(), panels.end(), [](const auto& a, const auto& b) { return a.y < b.y; });
+    const TopLevelWindow& early = panels[0];
+    const TopLevelWindow& items = panels[1];
+    EXPECT_EQ(early.right(), m_screen.width());
+    EXPECT_EQ(early.y, strategy.bottom());
+    EXPECT_EQ(items.right(), m_screen.width());
+    EXPECT_EQ(items.y, early.bottom());
+    screenshot(items, items.height / 2, "05-lineup-row-guide-panels.png");
+
+    // The shop watcher buys the listed champions from the game, and leaves the chosen one and the
+    // unlisted ones.
+    const auto bought = [&](const std::string& name) {
+        const auto events = gameEvents();
+        return std::any_of(events.begin(), events.end(), [&](const std::string& e) { return e.starts_with("买下 " + name); });
+    };
+    // The watcher reads the cards left to right: once it has seen the chosen card, the last of
+    // them, it has passed over every card of the shop.
+    const auto sawChosen = [&] { return output().find("发现天选英雄: 赫刃 坐标: ") != std::string::npos; };
+    ASSERT_TRUE(waitUntil([&] { return bought("岩铠") && bought("诺瓦") && sawChosen(); }, 60s))
+        << testing::PrintToString(gameEvents()) << output();
+    EXPECT_FALSE(bought("赫刃") || bought("阿琳") || bought("墨瞳")) << testing::PrintToString(gameEvents());
+
+    // Start-up has read the saved list; only the close can write the file again.
+    fs::remove(m_program.programDir() / "data/zdlist.ini");
+    ASSERT_TRUE(clickButton(toolbar, toolbarButtons, closeButton));
+    ASSERT_TRUE(m_program.waitForExit(30000)) << describe(windows()) << output();
+    EXPECT_EQ(m_program.exitCode(), 0) << m_program.standardError();
+    // In the code page again: read as UTF-8 the names would not come back.
+    EXPECT_EQ(words(fromGbk(readFile(m_program.programDir() / "data/zdlist.ini"))), savedList);
+    EXPECT_THAT(linesOf(output()), Contains("单击了 关闭"));
+}
+
+} // namespace
