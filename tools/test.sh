@@ -1,13 +1,33 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the normal build, then the engine under ThreadSanitizer.
+# Builds everything and runs every test: the normal build, the whole suite again under
+# AddressSanitizer with UndefinedBehaviorSanitizer, then the engine under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
+suppressions="$PWD/tools/sanitizer-suppressions"
 
-# The widget tests need a screen of 1920x1080: the whole normal run happens inside one Xvfb.
+# The widget tests need a screen of 1920x1080: each widget run happens inside one Xvfb.
+in_screen() {
+  xvfb-run -a -s "-screen 0 1920x1080x24" "$@"
+}
+
 cmake --preset default
 cmake --build --preset default -j "$jobs"
-xvfb-run -a -s "-screen 0 1920x1080x24" ctest --preset default -j "$jobs"
+in_screen ctest --preset default -j "$jobs"
+
+# A sanitizer's finding ends the process with 23, never with a status a test expects (the program
+# ends with 1 when start-up fails); undefined behaviour stops the process like a crash. Qt is not
+# instrumented: its leaks are suppressed by name, see tools/sanitizer-suppressions/.
+asan_options="exitcode=23:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1"
+export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:exitcode=23"
+cmake --preset asan
+# The build runs the instrumented picture drawer. Qt has no frame pointers, so only the full
+# unwinder reaches the Qt frames its suppression names; the tests keep the fast one, ten times
+# cheaper, and leave out the GLX integration (the widgets never draw with OpenGL), whose Mesa
+# state lives until exit in a driver that the fast unwinder cannot name.
+ASAN_OPTIONS="$asan_options:fast_unwind_on_malloc=0" cmake --build --preset asan -j "$jobs"
+ASAN_OPTIONS="$asan_options" QT_XCB_GL_INTEGRATION=none in_screen ctest --preset asan -j "$jobs"
 
 cmake --preset tsan
 cmake --build --preset tsan -j "$jobs"

@@ -28,7 +28,8 @@ public:
 
 struct HttpTimeouts {
     long connectSeconds = 15; // connection set-up, TLS included
-    long stallSeconds = 30;   // longest stretch without a single byte received
+    long stallSeconds = 30;   // a transfer slower than one byte a second for this long ends
+                              // (libcurl samples the speed, so it may notice a few seconds late)
 };
 
 // The libcurl client: default certificate verification always on; caFile, when not empty, names

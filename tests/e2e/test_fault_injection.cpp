@@ -102,6 +102,7 @@ struct StartupPlan {
     std::vector<Target> targets;
 };
 
+// One request of start-up and what an error about it names.
 struct Request {
     std::string path;
     std::string mention;
@@ -270,7 +271,7 @@ void expectOnlyWholePictures(const fs::path& programDir, const std::set<fs::path
                 continue;
             const std::string bytes = readFile(entry.path());
             if (set.sampleDirectory) {
-                EXPECT_EQ(bytes, readFile(sampleDir / set.sampleDirectory / entry.path().filename()))
+                EXPECT_TRUE(bytes == readFile(sampleDir / set.sampleDirectory / entry.path().filename()))
                     << entry.path() << " differs from the mirror's picture";
             } else {
                 EXPECT_TRUE(isWholePng(bytes)) << entry.path() << " is not a whole picture";
@@ -322,6 +323,7 @@ void expectGoodStartCompletes(ProgramRun& run)
     const std::vector<std::string> requested = requestedPaths(good);
     for (const std::string& path : nameScriptPaths())
         EXPECT_NE(std::find(requested.begin(), requested.end(), path), requested.end()) << path;
+    EXPECT_TRUE(run.running()) << run.standardError();
     run.terminate();
     expectCompleteCache(run.dir().toStdString());
 }
@@ -330,6 +332,7 @@ void expectGoodStartCompletes(ProgramRun& run)
 
 enum class Fault { Refused, ResetMidBody, BadBody, Stall };
 
+// One fault on one request of start-up.
 struct FaultCase {
     Fault fault;
     Target target;
@@ -404,7 +407,7 @@ TEST_P(StartupFault, EndsBeforeAnyWindowAndTheNextStartCompletes)
     inject(c);
     m_run.writeSettings(settingsFor(m_faulty.baseUrl()) + "[net]\nstall_timeout=1\n");
     m_run.start();
-    ASSERT_TRUE(m_run.waitForExit(120000));
+    ASSERT_TRUE(m_run.waitForExit(60000));
     const std::string output = m_run.standardOutput();
     const std::string error = m_run.standardError();
 
@@ -545,7 +548,7 @@ TEST_P(FullDisk, WritingTheCacheLosesNothingSavedBefore)
     disk.fillLeaving(GetParam());
     m_run.writeSettings(settingsFor(m_server.baseUrl()));
     m_run.start();
-    ASSERT_TRUE(m_run.waitForExit(120000));
+    ASSERT_TRUE(m_run.waitForExit(60000));
     const std::string error = m_run.standardError();
     EXPECT_EQ(m_run.exitCode(), 1) << error;
     EXPECT_TRUE(contains(error, "cannot write")) << error;
@@ -563,7 +566,7 @@ TEST_P(FullDisk, WritingTheCacheLosesNothingSavedBefore)
             return candidate.sampleDirectory && path.parent_path() == candidate.directory;
         });
         ASSERT_NE(set, std::end(cacheSets)) << path << " changed";
-        EXPECT_EQ(now, readFile(sampleDir / set->sampleDirectory / path.filename())) << path << " was damaged";
+        EXPECT_TRUE(now == readFile(sampleDir / set->sampleDirectory / path.filename())) << path << " was damaged";
     }
     expectOnlyWholePictures(dir, earlier);
 

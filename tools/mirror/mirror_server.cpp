@@ -46,9 +46,25 @@ MirrorServer::MirrorServer(std::filesystem::path root)
     m_server->Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
         int status = 200;
         std::string body, type;
-        answer(req.method, req.path, req.get_header_value("User-Agent"), status, body, type);
+        MirrorCut cut = MirrorCut::None;
+        answer(req.method, req.path, req.get_header_value("User-Agent"), status, body, type, cut);
         res.status = status;
-        res.set_content(body, type.c_str());
+        if (cut == MirrorCut::None) {
+            res.set_content(body, type.c_str());
+            return;
+        }
+        // The headers announce the whole length; the provider sends the first half, then gives up
+        // (httplib closes the connection) or stays silent until the server stops.
+        const size_t length = body.size();
+        const size_t half = length / 2;
+        res.set_content_provider(length, type,
+            [this, body = std::move(body), half, cut](size_t offset, size_t, httplib::DataSink& sink) {
+                if (offset < half)
+                    return sink.write(body.data() + offset, half - offset);
+                if (cut == MirrorCut::StallMidBody)
+                    waitForStop();
+                return false;
+            });
     });
 }
 
@@ -67,6 +83,11 @@ int MirrorServer::start(int port)
         throw std::runtime_error("mirror server: cannot bind 127.0.0.1:" + std::to_string(port));
     // The socket listens from the bind on, so requests made before the thread runs just queue.
     m_listenEnded = false;
+    m_listenStopped = false;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_stopping = false;
+    }
     m_thread = std::thread([this] {
         m_server->listen_after_bind();
         m_listenEnded = true;
@@ -80,10 +101,28 @@ int MirrorServer::start(int port)
 
 void MirrorServer::stop()
 {
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_stopping = true;
+    }
+    m_stopped.notify_all(); // stalled answers give up, so that httplib's workers can be joined
     if (m_thread.joinable()) {
-        m_server->stop();
+        stopListening();
         m_thread.join();
     }
+}
+
+void MirrorServer::stopListening()
+{
+    // Once only: httplib's stop() must not run again after the accept loop has ended by itself.
+    if (!m_listenStopped.exchange(true))
+        m_server->stop();
+}
+
+void MirrorServer::waitForStop()
+{
+    std::unique_lock<std::mutex> hold(m_lock);
+    m_stopped.wait(hold, [this] { return m_stopping; });
 }
 
 std::string MirrorServer::baseUrl() const
@@ -101,6 +140,13 @@ void MirrorServer::clearFaults()
 {
     std::lock_guard<std::mutex> hold(m_lock);
     m_faults.clear();
+    m_refuseAfter.reset();
+}
+
+void MirrorServer::refuseConnectionsAfter(const std::string& path)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_refuseAfter = path;
 }
 
 void MirrorServer::setDelayPerRequest(std::chrono::milliseconds delay)
@@ -129,12 +175,13 @@ void MirrorServer::clearRequests()
 
 void MirrorServer::answer(const std::string& method, const std::string& path,
                           const std::string& userAgent, int& status, std::string& body,
-                          std::string& contentType)
+                          std::string& contentType, MirrorCut& cut)
 {
     MirrorRequest request{method, path, userAgent};
     std::optional<MirrorFault> fault;
     std::chrono::milliseconds delay;
     std::function<void(const MirrorRequest&)> observer;
+    bool lastAnswer = false;
     {
         std::lock_guard<std::mutex> hold(m_lock);
         m_requests.push_back(request);
@@ -142,9 +189,14 @@ void MirrorServer::answer(const std::string& method, const std::string& path,
             fault = it->second;
         delay = m_delay;
         observer = m_observer;
+        lastAnswer = m_refuseAfter == path;
     }
     if (observer)
         observer(request);
+    // Only the listening socket closes: this connection stays up and gets its answer, and the
+    // client's next connection, made after that answer, finds the port closed.
+    if (lastAnswer)
+        stopListening();
     if (fault)
         delay += fault->delay;
     if (delay.count() > 0)
@@ -168,4 +220,5 @@ void MirrorServer::answer(const std::string& method, const std::string& path,
         status = *fault->status;
     if (fault && fault->brokenBody)
         body = body.substr(0, body.size() / 2) + "\x01\xff<broken";
+    cut = fault ? fault->cut : MirrorCut::None;
 }

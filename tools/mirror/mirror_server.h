@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -29,12 +30,21 @@ struct MirrorRequest {
     std::string userAgent; // "" when the request had none
 };
 
+// How an answer's body ends when it is not sent whole: the headers announce the whole length,
+// the first half goes out, and then the connection either closes or falls silent.
+enum class MirrorCut {
+    None,
+    CloseMidBody, // the connection closes after the first half
+    StallMidBody, // nothing more is sent until the server stops; the connection stays open
+};
+
 // How the server answers one path instead of (or on top of) serving the file.
 struct MirrorFault {
     std::optional<int> status;      // answer with this status (the body stays the file's)
     std::chrono::milliseconds delay{0};
     bool brokenBody = false;        // cut the body in half and append bytes that parse as nothing
     std::optional<std::string> body; // answer with this body instead of the file
+    MirrorCut cut = MirrorCut::None;
 };
 
 class MirrorServer {
@@ -52,6 +62,9 @@ public:
 
     void setFault(const std::string& path, MirrorFault fault);
     void clearFaults();
+    // While answering path, the server stops listening: that answer still goes out whole, and
+    // every connection after it is refused, as by a host that went away.
+    void refuseConnectionsAfter(const std::string& path);
     // A pause before every answer, as a slow network would add.
     void setDelayPerRequest(std::chrono::milliseconds delay);
     // Called for every request, on the server's thread, before it is answered.
@@ -62,12 +75,16 @@ public:
 
 private:
     void answer(const std::string& method, const std::string& path, const std::string& userAgent,
-                int& status, std::string& body, std::string& contentType);
+                int& status, std::string& body, std::string& contentType, MirrorCut& cut);
+    void stopListening();
+    // Waits until stop(): a stalled answer keeps its connection open and silent until then.
+    void waitForStop();
 
     std::filesystem::path m_root;
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
     std::atomic<bool> m_listenEnded{false};
+    std::atomic<bool> m_listenStopped{false};
     int m_port = 0;
 
     mutable std::mutex m_lock;
@@ -75,4 +92,7 @@ private:
     std::chrono::milliseconds m_delay{0};
     std::function<void(const MirrorRequest&)> m_observer;
     std::vector<MirrorRequest> m_requests;
+    std::optional<std::string> m_refuseAfter;
+    bool m_stopping = false;
+    std::condition_variable m_stopped;
 };
