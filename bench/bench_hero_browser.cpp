@@ -1,5 +1,9 @@
 // How long the champion browser takes to rebuild its table, with the picture cache and with every
-// picture read from disk again (the cache cleared before each rebuild), side by side.
+// picture read from disk again (the cache cleared before each rebuild), side by side: the rebuild
+// alone on the browser as start-up leaves it (shown once, hidden), and a click on a cost radio of
+// the open browser, which rebuilds twice. Each run ends with the posted events (layout requests,
+// the deletion of the cards before); the paint that follows comes from the window system's timer
+// and is not counted.
 //
 // The catalogue is the sample mirror's when it has been generated, else 56 made-up champions; the
 // pictures are written to a temporary directory that becomes the working directory.
@@ -119,7 +123,10 @@ public:
             state.catalogue = madeUpCatalogue();
         writeCardPictures(state.catalogue);
 
+        // As start-up leaves it: shown once and hidden again, so its native window exists.
         buildHeroBrowser(state);
+        state.heroForm->show();
+        state.heroForm->hide();
         settle();
     }
 
@@ -145,7 +152,8 @@ private:
     std::string m_source;
 };
 
-// Built at the first benchmark, after the log is silenced; main destroys it before the application.
+// Built by main before the first benchmark, after the log is silenced, so that a profile of a
+// benchmark holds the rebuilds alone; main destroys it before the application.
 std::unique_ptr<Browser>& builtBrowser()
 {
     static std::unique_ptr<Browser> built;
@@ -154,10 +162,7 @@ std::unique_ptr<Browser>& builtBrowser()
 
 Browser& browser()
 {
-    std::unique_ptr<Browser>& built = builtBrowser();
-    if (!built)
-        built = std::make_unique<Browser>();
-    return *built;
+    return *builtBrowser();
 }
 
 // Argument 0: every rebuild reads its pictures from disk (the cache is cleared before it);
@@ -185,26 +190,34 @@ void BM_Hero_loadingList(benchmark::State& run)
 BENCHMARK(BM_Hero_loadingList)->ArgName("cached")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
     ->Repetitions(10)->ReportAggregatesOnly(true);
 
-// One click on a cost radio: the handler runs for the radio losing the check (the whole list
-// again) and for the one gaining it (the champions of one cost). From disk, the cache is cleared
-// after each run of the handler, so both rebuilds read their pictures, as without a cache.
+// One click on a cost radio of the open browser: the handler runs for the radio losing the check
+// (the whole list again) and for the one gaining it (the champions of one cost). From disk, the
+// cache is cleared after each run of the handler, so both rebuilds read their pictures, as
+// without a cache.
 void BM_rb_click_radio(benchmark::State& run)
 {
     Browser& b = browser();
+    b.state.heroForm->show();
+    Browser::settle();
     QRadioButton& all = b.radio("groupBox_price", 0);
     QRadioButton& oneCoin = b.radio("groupBox_price", 1);
-    std::vector<QMetaObject::Connection> clearing;
+    std::vector<QMetaObject::Connection> connections;
     if (!cached(run))
         for (QRadioButton* radio : {&all, &oneCoin}) // after the handler's own connection
-            clearing.push_back(QObject::connect(radio, &QRadioButton::toggled, [] { clearPictureCache(); }));
-    bool toOneCoin = true;
+            connections.push_back(QObject::connect(radio, &QRadioButton::toggled, [] { clearPictureCache(); }));
+    // Each click goes to the radio that is not checked, so that every click changes the check.
+    int handlerRuns = 0;
+    for (QRadioButton* radio : {&all, &oneCoin})
+        connections.push_back(QObject::connect(radio, &QRadioButton::toggled, [&handlerRuns] { ++handlerRuns; }));
     for (auto _ : run) {
-        (toOneCoin ? oneCoin : all).click();
-        toOneCoin = !toOneCoin;
+        (oneCoin.isChecked() ? all : oneCoin).click();
         Browser::settle();
     }
-    for (const QMetaObject::Connection& connection : clearing)
+    for (const QMetaObject::Connection& connection : connections)
         QObject::disconnect(connection);
+    if (handlerRuns != 2 * int(run.iterations()))
+        run.SkipWithError("a click did not run the handler twice");
+    b.state.heroForm->hide();
     run.SetLabel(b.label() + (cached(run) ? ", cached" : ", from disk"));
 }
 BENCHMARK(BM_rb_click_radio)->ArgName("cached")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
@@ -230,6 +243,7 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     if (std::freopen(nowhere, "w", stdout) == nullptr)
         return 1;
+    builtBrowser() = std::make_unique<Browser>();
     benchmark::ConsoleReporter figures(benchmark::ConsoleReporter::OO_None);
     figures.SetOutputStream(&std::cerr);
     figures.SetErrorStream(&std::cerr);

@@ -1,7 +1,6 @@
 #include "autobuy/auto_o_playing_chess.h"
+#include "autobuy/shop_scan.h"
 
-#include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <stdexcept>
 
@@ -20,45 +19,11 @@ constexpr auto cyclePause = 200ms;
 constexpr auto afterClickPause = 200ms;
 constexpr auto presenceInterval = 20s;
 
-// The click point lies this far from the name that OCR found; the chosen-champion marker is looked
-// for in a rectangle given relative to the click point.
-constexpr long clickOffsetX = 40;
-constexpr long clickOffsetY = -30;
+// The chosen-champion marker is looked for in a rectangle given relative to the click point.
 constexpr long markerLeft = -70, markerTop = -130, markerRight = -40, markerBottom = -30;
 
 // Thrown by a pause once stop() has been called, to leave the watcher's loops from any depth.
 struct StopRequested {};
-
-// Splits at every separator; an empty text is one empty piece, as the OCR result format needs.
-std::vector<std::string> split(const std::string& text, char separator)
-{
-    std::vector<std::string> pieces;
-    size_t start = 0;
-    for (size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, start)) {
-        pieces.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-    pieces.push_back(text.substr(start));
-    return pieces;
-}
-
-bool contains(const std::vector<std::string>& list, const std::string& name)
-{
-    return std::find(list.begin(), list.end(), name) != list.end();
-}
-
-long coordinate(const std::vector<std::string>& pieces, size_t index, const std::string& entry)
-{
-    long value = 0;
-    if (index < pieces.size()) {
-        const std::string& piece = pieces[index];
-        const char* end = piece.data() + piece.size();
-        const auto [stop, error] = std::from_chars(piece.data(), end, value);
-        if (!piece.empty() && error == std::errc() && stop == end)
-            return value;
-    }
-    throw std::runtime_error("OCR entry without two decimal coordinates: " + entry);
-}
 
 void writeError(const std::string& line)
 {
@@ -157,7 +122,7 @@ void AutoOPlayingChess::watchShop(int starX, int starY, const std::string& color
     const ClientSize client = dm.GetClientSize(hwnd.load());
     const long bandTop = client.height - starY;
     auto readShop = [&] {
-        return split(dm.OcrEx(starX, bandTop, client.width, client.height, color_format, sim), '|');
+        return splitScan(dm.OcrEx(starX, bandTop, client.width, client.height, color_format, sim));
     };
     startPresenceWatcher();
 
@@ -171,14 +136,14 @@ void AutoOPlayingChess::watchShop(int starX, int starY, const std::string& color
         if (scan == remembered)
             continue;
         for (const std::string& entry : scan) {
-            const std::vector<std::string> pieces = split(entry, '$');
-            const std::string& name = pieces.front();
-            if (!contains(lists.chess, name))
+            const EntryDecision decision = decideEntry(entry, lists);
+            if (decision.kind == EntryDecision::Pass)
                 continue;
-            if (contains(lists.chess_bn, name))
+            if (decision.kind == EntryDecision::EndPass)
                 break;
-            const long x = coordinate(pieces, 1, entry) + clickOffsetX;
-            const long y = coordinate(pieces, 2, entry) + clickOffsetY;
+            const std::string& name = decision.name;
+            const long x = decision.x;
+            const long y = decision.y;
             const PicMatch marker = dm.FindPic(x + markerLeft, y + markerTop, x + markerRight, y + markerBottom,
                                                markerPicture, "050505", 0.6, 0);
             if (marker.index != -1) {

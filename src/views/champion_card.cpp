@@ -5,23 +5,47 @@
 #include "views/picture_cache.h"
 #include "views/tooltips.h"
 
-QLabel* pictureLabel(const QString& picturePath, QSize size, QWidget* parent)
+namespace {
+
+// A label of a fixed size that scales its picture to fill it.
+QLabel* scalingLabel(QSize size, QWidget* parent)
 {
     auto* label = new QLabel(parent);
     label->setFixedSize(size);
     label->setScaledContents(true);
+    return label;
+}
+
+} // namespace
+
+QLabel* pictureLabel(const QString& picturePath, QSize size, QWidget* parent)
+{
+    QLabel* label = scalingLabel(size, parent);
     label->setPixmap(cachedPicture(picturePath));
     return label;
+}
+
+QSize cardPictureSize(QLabel& card)
+{
+    // As the label paints a scaled picture: its contents rectangle less its margin.
+    card.ensurePolished();
+    const int margin = card.margin();
+    return card.contentsRect().adjusted(margin, margin, -margin, -margin).size() * card.devicePixelRatioF();
 }
 
 QLabel* championCard(const ChessRecord& chess, const Catalogue& catalogue, const ChampionCardLook& look,
                      QWidget* parent)
 {
-    const std::string path = look.widePicture ? chessWidePicturePath(chess) : chessPicturePath(chess);
-    QLabel* card = pictureLabel(QString::fromStdString(path), look.size, parent);
+    const QString path = QString::fromStdString(look.widePicture ? chessWidePicturePath(chess) : chessPicturePath(chess));
+    QLabel* card = scalingLabel(look.size, parent);
+    if (!look.widePicture)
+        card->setPixmap(cachedPicture(path));
     card->setToolTip(tanChudataForm(chess, catalogue.job, catalogue.race));
     const QString declarations = look.extra + look::costFrame(chess.price(), look.radius);
     card->setStyleSheet(look.selector.isEmpty() ? declarations
                                                 : QStringLiteral("QLabel%1{%2}").arg(look.selector, declarations));
+    // The wide pictures are large; the browser shows dozens of them, much smaller.
+    if (look.widePicture)
+        card->setPixmap(cachedPicture(path, cardPictureSize(*card)));
     return card;
 }

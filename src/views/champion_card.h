@@ -17,8 +17,13 @@ struct ChampionCardLook {
     int radius = 10;
     QString extra;          // further declarations, e.g. "margin:1px;" or "padding:1px;"
     QString selector;       // "" styles the label and everything inside it; else e.g. "#tp_qlb"
-    bool widePicture = false; // the browser's wide picture from data/chess_d/
+    bool widePicture = false; // the browser's wide picture from data/chess_d/, kept at the size it is
+                              // drawn (see cardPictureSize): build such a card inside its window
 };
+
+// The size in device pixels at which a card draws its picture: its contents rectangle once it has
+// taken its window's style. A card with the wide picture keeps only this scaled copy of it.
+QSize cardPictureSize(QLabel& card);
 
 // The card of one champion; the tooltip names its classes and origins from the catalogue.
 QLabel* championCard(const ChessRecord& chess, const Catalogue& catalogue, const ChampionCardLook& look,

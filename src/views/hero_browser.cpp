@@ -8,6 +8,7 @@
 #include "views/auto_list_strip.h"
 #include "views/champion_card.h"
 #include "views/looks.h"
+#include "views/picture_cache.h"
 #include "views/tool_window.h"
 #include "views/tooltips.h"
 
@@ -26,8 +27,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -80,12 +83,12 @@ QStringList traitNames(const std::vector<Trait>& traits)
 
 // A trait row of a card: the white icon and the name, both with the trait tooltip.
 template <class Trait>
-QHBoxLayout* traitRow(const Trait& trait)
+QHBoxLayout* traitRow(const Trait& trait, QWidget& picture)
 {
     const QString tooltip = traitTooltip(trait);
-    QLabel* icon = pictureLabel(QString::fromStdString(traitIconPath(trait)), QSize(20, 20));
+    QLabel* icon = pictureLabel(QString::fromStdString(traitIconPath(trait)), QSize(20, 20), &picture);
     icon->setToolTip(tooltip);
-    auto* name = new QLabel(qText(trait.name()));
+    auto* name = new QLabel(qText(trait.name()), &picture);
     name->setToolTip(tooltip);
 
     auto* row = new QHBoxLayout;
@@ -97,28 +100,35 @@ QHBoxLayout* traitRow(const Trait& trait)
 
 // The rows of the traits whose ids are listed; an id the catalogue lacks has no row.
 template <class Trait>
-void addTraitRows(QBoxLayout& rows, std::string_view ids, const std::vector<Trait>& traits,
+void addTraitRows(QWidget& picture, QBoxLayout& rows, std::string_view ids, const std::vector<Trait>& traits,
                   const Trait* (*lookup)(const std::vector<Trait>&, std::string_view))
 {
     for (std::string_view id : splitIds(ids))
         if (const Trait* trait = lookup(traits, id))
-            rows.addLayout(traitRow(*trait));
+            rows.addLayout(traitRow(*trait, picture));
 }
 
+struct BrowserCard {
+    QFrame* frame;
+    QLabel* picture;
+};
+
 // The browser card: the wide picture with the trait rows at its bottom, then title, name and cost.
-QFrame* browserCard(const ChessRecord& chess, const Catalogue& catalogue)
+// Every widget is made inside its final parent (the table's viewport for the card), so that each
+// one takes the window's style sheet once, instead of once more with every reparenting.
+BrowserCard browserCard(const ChessRecord& chess, const Catalogue& catalogue, QWidget& viewport)
 {
-    auto* card = new QFrame;
+    auto* card = new QFrame(&viewport);
     auto* grid = new QGridLayout(card);
     grid->setContentsMargins(0, 0, 0, 3);
 
     // Without a selector the frame also draws around every label inside the picture.
     QLabel* picture = championCard(chess, catalogue,
-                                   {QSize(208, 106), 10, QStringLiteral("margin:1px;"), QString(), true});
+                                   {QSize(208, 106), 10, QStringLiteral("margin:1px;"), QString(), true}, card);
     auto* traits = new QVBoxLayout(picture);
     traits->addStretch();
-    addTraitRows(*traits, chess.jobIds(), catalogue.job, &jobId_get_data);
-    addTraitRows(*traits, chess.raceIds(), catalogue.race, &raceId_get_data);
+    addTraitRows(*picture, *traits, chess.jobIds(), catalogue.job, &jobId_get_data);
+    addTraitRows(*picture, *traits, chess.raceIds(), catalogue.race, &raceId_get_data);
     grid->addWidget(picture, 0, 0, 1, 3);
 
     const std::pair<const char*, QString> captions[] = {
@@ -128,12 +138,20 @@ QFrame* browserCard(const ChessRecord& chess, const Catalogue& catalogue)
     };
     int column = 0;
     for (const auto& [objectName, text] : captions) {
-        auto* label = new QLabel(text);
+        auto* label = new QLabel(text, card);
         label->setObjectName(QLatin1String(objectName));
         label->setAlignment(Qt::AlignCenter);
         grid->addWidget(label, 1, column++);
     }
-    return card;
+    return {card, picture};
+}
+
+QStringList widePicturePaths(const std::vector<const ChessRecord*>& champions)
+{
+    QStringList paths;
+    for (const ChessRecord* chess : champions)
+        paths << QString::fromStdString(chessWidePicturePath(*chess));
+    return paths;
 }
 
 } // namespace
@@ -220,17 +238,31 @@ void bjk_editing(ShellState& state, const QLineEdit& keywordBox)
 void Hero_loadingList(ShellState& state, const std::vector<const ChessRecord*>& champions)
 {
     QTableWidget& table = *state.heroFormUI->tabHero;
+    // The cards go at once rather than at the event loop's next turn: set-up rebuilds the table
+    // three times before the loop first runs, and the cards of the first two would live until then.
+    std::vector<QWidget*> cards;
+    for (int row = 0; row < table.rowCount(); ++row)
+        for (int column = 0; column < table.columnCount(); ++column)
+            if (QWidget* card = table.cellWidget(row, column))
+                cards.push_back(card);
     table.setRowCount(0);
+    qDeleteAll(cards);
     table.setColumnCount(cardsPerRow);
     table.setRowCount(int((champions.size() + cardsPerRow - 1) / cardsPerRow));
     state.heroItems = champions;
 
+    // The first card tells the size at which the cards keep their pictures; the pictures of the
+    // others are read ahead at that size, several at a time.
+    std::optional<PicturesReadAhead> pictures;
     for (size_t i = 0; i < state.heroItems.size(); ++i) {
         const int row = int(i) / cardsPerRow;
         const int column = int(i) % cardsPerRow;
-        table.setCellWidget(row, column, browserCard(*state.heroItems[i], state.catalogue));
+        const BrowserCard card = browserCard(*state.heroItems[i], state.catalogue, *table.viewport());
+        table.setCellWidget(row, column, card.frame);
         table.setColumnWidth(column, cardColumnWidth);
         table.setRowHeight(row, cardRowHeight);
+        if (i == 0)
+            pictures.emplace(widePicturePaths(state.heroItems), cardPictureSize(*card.picture));
     }
 }
 

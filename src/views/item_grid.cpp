@@ -4,6 +4,7 @@
 #include "gamedata/paths.h"
 #include "views/champion_card.h"
 #include "views/looks.h"
+#include "views/picture_cache.h"
 #include "views/tool_window.h"
 #include "views/tooltips.h"
 
@@ -12,6 +13,7 @@
 #include <QMainWindow>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -33,9 +35,14 @@ QString gridSheet()
         .arg(look::goldGradient(), look::darkColour(), look::darkFill(), look::hoverRing());
 }
 
+std::string componentPath(const std::string& id)
+{
+    return Path_equip + id + ".png";
+}
+
 QLabel* componentPicture(const std::string& id)
 {
-    QLabel* picture = pictureLabel(QString::fromStdString(Path_equip + id + ".png"), cellSize);
+    QLabel* picture = pictureLabel(QString::fromStdString(componentPath(id)), cellSize);
     picture->setToolTip(QString());
     picture->setObjectName(QStringLiteral("tp_zqgd"));
     return picture;
@@ -64,17 +71,33 @@ void ui_zb::initshow()
     from_kj->setMinimumSize(500, 500);
     auto* grid = new QGridLayout;
 
+    // The lookup takes a pair without order, so the lower triangle would repeat the upper one. A
+    // pair the catalogue has no recipe for keeps an empty cell.
+    struct Combination {
+        int v, w;
+        const EquipRecord* item;
+    };
+    std::vector<Combination> combinations;
+    for (int v = 0; v < componentCount; ++v)
+        for (int w = v; w < componentCount; ++w)
+            if (const EquipRecord* item = equip_get_dj_Data(equip, componentId(v), componentId(w)))
+                combinations.push_back({v, w, item});
+
+    // The grid's pictures, read several at a time while the grid is built.
+    QStringList paths;
+    for (int k = 0; k < componentCount; ++k)
+        paths << QString::fromStdString(componentPath(componentId(k)));
+    for (const Combination& combination : combinations)
+        paths << QString::fromStdString(equipPicturePath(*combination.item));
+    const PicturesReadAhead pictures(paths);
+
     for (int k = 0; k < componentCount; ++k) {
         const std::string id = componentId(k);
         grid->addWidget(componentPicture(id), 0, k + 1);
         grid->addWidget(componentPicture(id), k + 1, 0);
     }
-    // The lookup takes a pair without order, so the lower triangle would repeat the upper one.
-    for (int v = 0; v < componentCount; ++v)
-        for (int w = v; w < componentCount; ++w)
-            if (const EquipRecord* item = equip_get_dj_Data(equip, componentId(v), componentId(w)))
-                grid->addWidget(combinedPicture(equip, *item), v + 1, w + 1);
-    // A pair the catalogue has no recipe for keeps an empty cell.
+    for (const Combination& combination : combinations)
+        grid->addWidget(combinedPicture(equip, *combination.item), combination.v + 1, combination.w + 1);
 
     from_kj->setLayout(grid);
     setStyleSheet(gridSheet());

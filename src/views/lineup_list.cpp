@@ -31,9 +31,11 @@ QString fromView(std::string_view text)
     return QString::fromUtf8(text.data(), int(text.size()));
 }
 
-QLabel* qualityBadge(const LineSummary& line)
+// Every widget of a row is made inside the table's viewport, its final parent, so that each one
+// takes the window's style sheet once, instead of once more when the table adopts it.
+QLabel* qualityBadge(const LineSummary& line, QWidget& viewport)
 {
-    auto* badge = new QLabel(fromView(line.quality()));
+    auto* badge = new QLabel(fromView(line.quality()), &viewport);
     badge->setAlignment(Qt::AlignCenter);
     badge->setStyleSheet(QStringLiteral("color:#98794C;font-size:28px;font-family:\"%1\";padding:1px;"
                                         "background-image:url(%2hot.png);background-position:center;")
@@ -42,26 +44,26 @@ QLabel* qualityBadge(const LineSummary& line)
 }
 
 // The star row over the champion card, framed in violet for the chosen champion.
-QFrame* memberCard(const ChessRecord& chess, const Catalogue& catalogue, bool threeStar, bool chosen)
+QFrame* memberCard(const ChessRecord& chess, const Catalogue& catalogue, bool threeStar, bool chosen,
+                   QWidget& viewport)
 {
-    auto* card = new QFrame;
+    auto* card = new QFrame(&viewport);
+    if (chosen) {
+        card->setObjectName(QStringLiteral("tpgFrame"));
+        card->setStyleSheet(QStringLiteral("#tpgFrame{border:1px solid #DF8AE7;border-radius:5px;}"));
+    }
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(1, 0, 1, 1);
     layout->setSpacing(1);
 
     // Every card keeps the 12 px star row, so all cards have the same height.
-    auto* stars = new QLabel(threeStar ? QStringLiteral("★★★") : QString());
+    auto* stars = new QLabel(threeStar ? QStringLiteral("★★★") : QString(), card);
     stars->setFixedSize(42, 12);
     stars->setAlignment(Qt::AlignCenter);
     stars->setStyleSheet(
         QStringLiteral("color:#FDBC03;font-size:12px;font-family:\"%1\";margin:1px;").arg(look::fontFamily));
     layout->addWidget(stars);
-    layout->addWidget(championCard(chess, catalogue, {QSize(42, 42), 10, QStringLiteral("margin:1px;"), {}}));
-
-    if (chosen) {
-        card->setObjectName(QStringLiteral("tpgFrame"));
-        card->setStyleSheet(QStringLiteral("#tpgFrame{border:1px solid #DF8AE7;border-radius:5px;}"));
-    }
+    layout->addWidget(championCard(chess, catalogue, {QSize(42, 42), 10, QStringLiteral("margin:1px;"), {}}, card));
     return card;
 }
 
@@ -76,7 +78,7 @@ void fillMembers(QTableWidget& table, int row, const Strategy& guide, const Cata
         if (const ChessRecord* chess = chessId_get_data(catalogue.chess, member.hero_id()))
             table.setCellWidget(row, column,
                                 memberCard(*chess, catalogue, guide.isLevel3Hero(member.hero_id()),
-                                           member.isChosenHero().has_value()));
+                                           member.isChosenHero().has_value(), *table.viewport()));
         ++column;
     }
 }
@@ -84,7 +86,7 @@ void fillMembers(QTableWidget& table, int row, const Strategy& guide, const Cata
 // In place of the members: the guide of this row could not be loaded.
 void markNotLoaded(QTableWidget& table, int row)
 {
-    auto* note = new QLabel(QStringLiteral("攻略加载失败"));
+    auto* note = new QLabel(QStringLiteral("攻略加载失败"), table.viewport());
     note->setObjectName(QStringLiteral("notLoaded"));
     note->setStyleSheet(QStringLiteral("color:#7E807D;padding:0px 6px;"));
     table.setSpan(row, FirstMemberColumn, 1, MaxMembers);
@@ -143,7 +145,7 @@ void loadingList(ShellState& state)
         } catch (const FeedError& error) {
             diag::log("攻略加载失败 " + std::string(line.line_id()) + " " + error.what());
         }
-        table.setCellWidget(row, BadgeColumn, qualityBadge(line));
+        table.setCellWidget(row, BadgeColumn, qualityBadge(line, *table.viewport()));
         table.setItem(row, NameColumn, new QTableWidgetItem(fromView(line.line_name())));
         if (guide)
             fillMembers(table, row, *guide, state.catalogue);

@@ -1,0 +1,139 @@
+// The picture cache: a picture kept at the size a label draws it at looks exactly like the whole
+// picture in that label, and a read-ahead hands over what reading the file gives, keeping nothing
+// that was not asked for.
+
+#include "views/champion_card.h"
+#include "views/picture_cache.h"
+
+#include "picture_writer.h"
+#include "working_directory.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A picture in which every pixel differs from its neighbours, so that any other scaling shows.
+void writeDetailedPicture(const QString& path, QSize size, QImage::Format format)
+{
+    QImage picture(size, format);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            picture.setPixel(x, y, qRgba((x * 7 + y * 3) & 255, (x * y) & 255, (x ^ y) & 255, 128 + (x & 127)));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    ASSERT_TRUE(picture.save(path));
+}
+
+// A browser-like card: fixed size, scaled contents, a margin and a border from its own sheet.
+std::unique_ptr<QLabel> card()
+{
+    auto label = std::make_unique<QLabel>();
+    label->setFixedSize(208, 106);
+    label->setScaledContents(true);
+    label->setStyleSheet(QStringLiteral("margin:1px;border:1px solid #3678C8;border-radius:10px;"));
+    return label;
+}
+
+struct PictureCase {
+    const char* name;
+    const char* path;
+    QImage::Format format;
+};
+
+class ScaledPicture : public testing::TestWithParam<PictureCase> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        clearPictureCache();
+        writeDetailedPicture(path(), QSize(624, 318), GetParam().format);
+    }
+    QString path() const { return QString::fromLatin1(GetParam().path); }
+
+    // The card drawn with the whole picture, which it scales itself.
+    QImage drawnWhole()
+    {
+        const std::unique_ptr<QLabel> whole = card();
+        whole->setPixmap(cachedPicture(path()));
+        return whole->grab().toImage();
+    }
+
+private:
+    TemporaryWorkingDirectory m_dir;
+};
+
+TEST_P(ScaledPicture, DrawsExactlyAsTheWholePicture)
+{
+    const QImage expected = drawnWhole();
+    clearPictureCache();
+    const std::unique_ptr<QLabel> scaled = card();
+    const QPixmap& kept = cachedPicture(path(), cardPictureSize(*scaled));
+    EXPECT_EQ(kept.size(), QSize(204, 102)); // inside the 1 px margin and the 1 px border
+    scaled->setPixmap(kept);
+    EXPECT_EQ(scaled->grab().toImage(), expected);
+}
+
+TEST_P(ScaledPicture, ReadAheadDrawsExactlyAsTheWholePicture)
+{
+    const QImage expected = drawnWhole();
+    clearPictureCache();
+    const std::unique_ptr<QLabel> scaled = card();
+    const QSize size = cardPictureSize(*scaled);
+    const PicturesReadAhead ahead({path()}, size);
+    scaled->setPixmap(cachedPicture(path(), size));
+    EXPECT_EQ(scaled->grab().toImage(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ScaledPicture,
+                         testing::Values(PictureCase{"OpaqueJpeg", "data/chess_d/1.jpg", QImage::Format_RGB32},
+                                         PictureCase{"PngWithAlpha", "data/chess_d/2.png", QImage::Format_ARGB32}),
+                         [](const testing::TestParamInfo<PictureCase>& param) { return param.param.name; });
+
+class ReadAhead : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        clearPictureCache();
+        for (int i = 0; i < 6; ++i)
+            writeDetailedPicture(QStringLiteral("data/equip/%1.png").arg(i), QSize(64 + i, 64), QImage::Format_RGB32);
+    }
+    static QStringList paths()
+    {
+        QStringList all;
+        for (int i = 0; i < 6; ++i)
+            all << QStringLiteral("data/equip/%1.png").arg(i);
+        return all << QStringLiteral("data/equip/missing.png");
+    }
+
+private:
+    TemporaryWorkingDirectory m_dir;
+};
+
+TEST_F(ReadAhead, GivesWhatReadingTheFileGives)
+{
+    std::vector<QImage> direct;
+    for (const QString& path : paths())
+        direct.push_back(cachedPicture(path).toImage());
+    clearPictureCache();
+
+    const PicturesReadAhead ahead(paths());
+    for (size_t i = 0; i < direct.size(); ++i)
+        EXPECT_EQ(cachedPicture(paths()[int(i)]).toImage(), direct[i]) << paths()[int(i)].toStdString();
+    EXPECT_TRUE(cachedPicture(QStringLiteral("data/equip/missing.png")).isNull());
+}
+
+TEST_F(ReadAhead, KeepsNothingThatWasNotAskedFor)
+{
+    { const PicturesReadAhead ahead(paths()); } // read, never asked for
+    writePicture(QStringLiteral("data/equip/0.png"), QSize(10, 10), Qt::green);
+    EXPECT_EQ(cachedPicture(QStringLiteral("data/equip/0.png")).toImage().pixelColor(5, 5), QColor(Qt::green));
+}
+
+} // namespace
