@@ -483,7 +483,11 @@ INSTANTIATE_TEST_SUITE_P(Entries, MalformedOcr,
                                          MalformedCase{"LetterForX", "安妮$x$1045"},
                                          MalformedCase{"EmptyY", "安妮$510$"},
                                          MalformedCase{"SpaceInY", "安妮$510$10 45"},
-                                         MalformedCase{"EmptyX", "安妮$$1045"}),
+                                         MalformedCase{"EmptyX", "安妮$$1045"},
+                                         // No screen position, and the click point's sum would overflow.
+                                         MalformedCase{"XAtTheEndOfLong", "安妮$9223372036854775807$1045"},
+                                         MalformedCase{"YAtTheStartOfLong", "安妮$510$-9223372036854775808"},
+                                         MalformedCase{"XBeyondAnyScreen", "安妮$1000001$1045"}),
                          [](const testing::TestParamInfo<MalformedCase>& param) { return param.param.name; });
 
 TEST_F(ShopWatcher, MalformedEntryOfAnUnwantedNameIsPassedOver)
