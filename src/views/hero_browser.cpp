@@ -11,6 +11,7 @@
 #include "views/picture_cache.h"
 #include "views/tool_window.h"
 #include "views/tooltips.h"
+#include "views/qt_text.h"
 
 #include "ui_Form_hero.h"
 #include "ui_zdlistForm.h"
@@ -40,11 +41,6 @@ constexpr int cardRowHeight = 130;
 
 const QString allValues = QStringLiteral("全部");
 const QString coinUnit = QStringLiteral("金币");
-
-QString qText(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), int(text.size()));
-}
 
 QString browserSheet()
 {
@@ -77,7 +73,7 @@ QStringList traitNames(const std::vector<Trait>& traits)
 {
     QStringList names{allValues};
     for (const Trait& trait : traits)
-        names << qText(trait.name());
+        names << qtText(trait.name());
     return names;
 }
 
@@ -88,7 +84,7 @@ QHBoxLayout* traitRow(const Trait& trait, QWidget& picture)
     const QString tooltip = traitTooltip(trait);
     QLabel* icon = pictureLabel(QString::fromStdString(traitIconPath(trait)), QSize(20, 20), &picture);
     icon->setToolTip(tooltip);
-    auto* name = new QLabel(qText(trait.name()), &picture);
+    auto* name = new QLabel(qtText(trait.name()), &picture);
     name->setToolTip(tooltip);
 
     auto* row = new QHBoxLayout;
@@ -132,9 +128,9 @@ BrowserCard browserCard(const ChessRecord& chess, const Catalogue& catalogue, QW
     grid->addWidget(picture, 0, 0, 1, 3);
 
     const std::pair<const char*, QString> captions[] = {
-        {"title", qText(chess.title())},
-        {"displayName", qText(chess.displayName())},
-        {"price", qText(chess.price()) + coinUnit},
+        {"title", qtText(chess.title())},
+        {"displayName", qtText(chess.displayName())},
+        {"price", qtText(chess.price()) + coinUnit},
     };
     int column = 0;
     for (const auto& [objectName, text] : captions) {

@@ -11,6 +11,7 @@
 #include "views/tool_window.h"
 #include "views/shell_state.h"
 #include "views/strategy_toolbar.h"
+#include "views/qt_text.h"
 
 #include <QFrame>
 #include <QHeaderView>
@@ -26,16 +27,11 @@ constexpr int NameColumn = 1;
 constexpr int FirstMemberColumn = 2;
 constexpr int MaxMembers = 9;
 
-QString fromView(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), int(text.size()));
-}
-
 // Every widget of a row is made inside the table's viewport, its final parent, so that each one
 // takes the window's style sheet once, instead of once more when the table adopts it.
 QLabel* qualityBadge(const LineSummary& line, QWidget& viewport)
 {
-    auto* badge = new QLabel(fromView(line.quality()), &viewport);
+    auto* badge = new QLabel(qtText(line.quality()), &viewport);
     badge->setAlignment(Qt::AlignCenter);
     badge->setStyleSheet(QStringLiteral("color:#98794C;font-size:28px;font-family:\"%1\";padding:1px;"
                                         "background-image:url(%2hot.png);background-position:center;")
@@ -146,7 +142,7 @@ void loadingList(ShellState& state)
             diag::log("攻略加载失败 " + std::string(line.line_id()) + " " + error.what());
         }
         table.setCellWidget(row, BadgeColumn, qualityBadge(line, *table.viewport()));
-        table.setItem(row, NameColumn, new QTableWidgetItem(fromView(line.line_name())));
+        table.setItem(row, NameColumn, new QTableWidgetItem(qtText(line.line_name())));
         if (guide)
             fillMembers(table, row, *guide, state.catalogue);
         else

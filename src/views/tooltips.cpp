@@ -3,16 +3,12 @@
 #include "gamedata/lookups.h"
 #include "gamedata/paths.h"
 #include "gamedata/split.h"
+#include "views/qt_text.h"
 
 #include <QStringList>
 #include <QVector>
 
 namespace {
-
-QString fromView(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), int(text.size()));
-}
 
 const QString blanks24 = QString(24, QLatin1Char(' '));
 
@@ -24,7 +20,7 @@ QString traitNames(std::string_view ids, const std::vector<Record>& records,
     QString names;
     for (std::string_view id : splitIds(ids))
         if (const Record* record = lookup(records, id))
-            names += fromView(record->name()) + QStringLiteral("&nbsp;");
+            names += qtText(record->name()) + QStringLiteral("&nbsp;");
     return names;
 }
 
@@ -52,7 +48,7 @@ bool isPrintable(uint c)
 // quote and no double quote; backslashes, the enclosing quote and unprintable characters escaped.
 QString quoted(std::string_view text)
 {
-    const QString value = fromView(text);
+    const QString value = qtText(text);
     const char quote = value.contains(QLatin1Char('\'')) && !value.contains(QLatin1Char('"')) ? '"' : '\'';
     QString out{QLatin1Char(quote)};
     for (const uint c : value.toUcs4()) {
@@ -80,7 +76,7 @@ QString quoted(std::string_view text)
 template <class Trait>
 QString traitTooltipOf(const Trait& trait)
 {
-    return QStringLiteral("<b style='color:#FFFFFF;'>") + fromView(trait.introduce()) + QStringLiteral("<br>")
+    return QStringLiteral("<b style='color:#FFFFFF;'>") + qtText(trait.introduce()) + QStringLiteral("<br>")
         + levelText(trait.level()) + QStringLiteral("</b>");
 }
 
@@ -90,14 +86,14 @@ QString tanChudataForm(const ChessRecord& chess, const std::vector<JobRecord>& j
                        const std::vector<RaceRecord>& race)
 {
     const QString lines[] = {
-        QStringLiteral("<h2 style=\"color:#FFFFFF;text-align:center;\">") + fromView(chess.title())
-            + QStringLiteral("  ") + fromView(chess.displayName()) + QStringLiteral("</h2>"),
+        QStringLiteral("<h2 style=\"color:#FFFFFF;text-align:center;\">") + qtText(chess.title())
+            + QStringLiteral("  ") + qtText(chess.displayName()) + QStringLiteral("</h2>"),
         QStringLiteral("<span style=\"color:#E7E7E9;\">"),
         QStringLiteral("<p><b>职业:") + traitNames(chess.jobIds(), job, &jobId_get_data) + QStringLiteral("</b></p>"),
         QStringLiteral("<p><b>羁绊:") + traitNames(chess.raceIds(), race, &raceId_get_data) + QStringLiteral("</b></p>"),
-        QStringLiteral("<p><b>费用:") + fromView(chess.price()) + QStringLiteral("</b></p>"),
-        QStringLiteral("<p><b>技能:") + fromView(chess.skillName()) + QStringLiteral("</b></p>"),
-        QStringLiteral("<p><b>") + fromView(chess.skillIntroduce()) + QStringLiteral("</b></p>"),
+        QStringLiteral("<p><b>费用:") + qtText(chess.price()) + QStringLiteral("</b></p>"),
+        QStringLiteral("<p><b>技能:") + qtText(chess.skillName()) + QStringLiteral("</b></p>"),
+        QStringLiteral("<p><b>") + qtText(chess.skillIntroduce()) + QStringLiteral("</b></p>"),
         QStringLiteral("</span>"),
     };
     QString text = QStringLiteral("\n");
@@ -116,14 +112,14 @@ QString tanChu_EquipData(const std::vector<EquipRecord>& equip, const EquipRecor
             pictures << QString::fromStdString(equipPicturePath(*component));
     }
     const QString gap = QStringLiteral("\n") + blanks24;
-    QString text = gap + QStringLiteral("<h2 style=\"color:#FFFFFF;text-align:center;\">") + fromView(item.name())
+    QString text = gap + QStringLiteral("<h2 style=\"color:#FFFFFF;text-align:center;\">") + qtText(item.name())
         + QStringLiteral("</h2><br>") + gap;
     if (pictures.size() > 0)
         text += QStringLiteral("<img src='") + pictures[0] + QStringLiteral("' > ");
     text += gap;
     if (pictures.size() > 1)
         text += QStringLiteral("<img src='") + pictures[1] + QStringLiteral("' >");
-    return text + QStringLiteral("<b>") + fromView(item.effect()) + QStringLiteral("</b>") + gap;
+    return text + QStringLiteral("<b>") + qtText(item.effect()) + QStringLiteral("</b>") + gap;
 }
 
 QString traitTooltip(const JobRecord& trait)

@@ -2,6 +2,8 @@
 // What the four guide panels share: a frameless tool window that stays above the game, a column
 // of widgets with a spacing of 2 px, and the Title and Doc labels that the guide panel look styles.
 
+#include "views/qt_text.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -9,12 +11,6 @@
 
 class QLabel;
 class QVBoxLayout;
-
-// A guide text or record value as Qt text.
-inline QString qtText(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), int(text.size()));
-}
 
 // A label named Title (white, 12 pt) or Doc (grey, 10 pt, words wrapped); both take rich text
 // when the text holds markup.
