@@ -6,7 +6,10 @@
 #   DEPS/curl-i686   libcurl 7.88.1, shared, TLS by Windows Schannel, no CA bundle path built in
 #   DEPS/prefix      GoogleTest (built from /usr/src/googletest) and nlohmann::json's headers
 #
-#   tools/build-windows-deps.sh DEPS [--from-source]
+#   tools/build-windows-deps.sh DEPS [--from-source | --engine-only]
+#
+# --engine-only makes DEPS/prefix alone: what the engine-only cross build (preset windows-cross,
+# tools/windows-test.sh) links.
 #
 # Qt and libcurl come from the prebuilt archives in ZANDREL_WINDOWS_TOOLCHAINS (default
 # ../shared/toolchains beside the checkout) when they are there; otherwise, or with
@@ -20,9 +23,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
 
-[[ $# -ge 1 ]] || { echo "usage: $0 DEPS [--from-source]" >&2; exit 2; }
+[[ $# -ge 1 ]] || { echo "usage: $0 DEPS [--from-source | --engine-only]" >&2; exit 2; }
 deps=$(realpath -m "$1")
-from_source=${2:-}
+mode=${2:-}
 prebuilt=${ZANDREL_WINDOWS_TOOLCHAINS:-$top/../shared/toolchains}
 toolchain=$top/cmake/toolchain-i686-mingw.cmake
 jobs=$(nproc)
@@ -112,11 +115,13 @@ build_curl() {
   touch "$(done_stamp "$deps/curl-i686")"
 }
 
-if [[ ! -e $(done_stamp "$deps/qt5-i686") ]]; then
-  if [[ $from_source != --from-source && -f $qt_archive ]]; then unpack "$qt_archive" qt5-i686; else build_qt; fi
-fi
-if [[ ! -e $(done_stamp "$deps/curl-i686") ]]; then
-  if [[ $from_source != --from-source && -f $curl_archive ]]; then unpack "$curl_archive" curl-i686; else build_curl; fi
+if [[ $mode != --engine-only ]]; then
+  if [[ ! -e $(done_stamp "$deps/qt5-i686") ]]; then
+    if [[ $mode != --from-source && -f $qt_archive ]]; then unpack "$qt_archive" qt5-i686; else build_qt; fi
+  fi
+  if [[ ! -e $(done_stamp "$deps/curl-i686") ]]; then
+    if [[ $mode != --from-source && -f $curl_archive ]]; then unpack "$curl_archive" curl-i686; else build_curl; fi
+  fi
 fi
 
 # GoogleTest cross-built from Debian's sources.

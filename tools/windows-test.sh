@@ -46,20 +46,8 @@ if ! locale -a | grep -qix 'zh_CN\.utf-\?8'; then
   exit 1
 fi
 
-# GoogleTest cross-built from Debian's sources, once per build directory.
-if [[ ! -f $prefix/lib/cmake/GTest/GTestConfig.cmake ]]; then
-  cmake -S /usr/src/googletest -B "$deps/googletest" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix"
-  cmake --build "$deps/googletest"
-  cmake --install "$deps/googletest"
-fi
-
-# nlohmann::json is header-only: its headers folder alone and Debian's package files beside it,
-# so that the cross build never sees the rest of the build machine's /usr/include.
-mkdir -p "$prefix/include" "$prefix/share/cmake"
-ln -sfn /usr/include/nlohmann "$prefix/include/nlohmann"
-rm -rf "$prefix/share/cmake/nlohmann_json"
-cp -r /usr/share/cmake/nlohmann_json "$prefix/share/cmake/nlohmann_json"
+# GoogleTest and nlohmann::json's headers for the cross build, once per build directory.
+tools/build-windows-deps.sh "$deps" --engine-only
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_FIND_ROOT_PATH="$prefix" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZANDREL_BUILD_GUI=OFF
