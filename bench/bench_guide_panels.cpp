@@ -13,12 +13,7 @@
 #include "views/panels/positioning_board.h"
 #include "views/panels/rhythm_panel.h"
 
-#include "gamedata/http_client.h"
-#include "shell/game_data_startup.h"
-#include "views/shell_state.h"
-
-#include "mirror_server.h"
-#include "working_directory.h"
+#include "mirrored_start_up.h"
 
 #include <QApplication>
 
@@ -37,30 +32,20 @@ namespace {
 // One start-up's game data and every lineup's guide, from the mirror.
 class GameData {
 public:
-    GameData() : m_server(ZANDREL_SAMPLE_DIR)
+    GameData()
     {
-        if (!m_workDir.isValid())
-            throw std::runtime_error("no temporary working directory");
-        std::filesystem::copy(ZANDREL_APPDIR_DATA, m_workDir.path() / "data",
-                              std::filesystem::copy_options::recursive);
-        m_server.start();
-        createCacheDirectories();
-        loadGameData(m_state, *m_http, m_server.baseUrl(), m_server.baseUrl());
-        for (const LineSummary& line : m_state.line_list)
-            m_guides.push_back(m_state.tft->get_strategy(std::string(line.line_id())));
-        m_server.stop();
+        for (const LineSummary& line : m_startUp.state().line_list)
+            m_guides.push_back(m_startUp.state().tft->get_strategy(std::string(line.line_id())));
+        m_startUp.server().stop();
         if (m_guides.empty())
             throw std::runtime_error("the sample has no lineups");
     }
 
-    const Catalogue& catalogue() const { return m_state.catalogue; }
+    const Catalogue& catalogue() const { return m_startUp.state().catalogue; }
     const std::vector<Strategy>& guides() const { return m_guides; }
 
 private:
-    MirrorServer m_server;
-    std::unique_ptr<HttpClient> m_http = createCurlHttpClient();
-    TemporaryWorkingDirectory m_workDir;
-    ShellState m_state;
+    MirroredStartUp m_startUp;
     std::vector<Strategy> m_guides;
 };
 

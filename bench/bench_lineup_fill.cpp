@@ -9,13 +9,8 @@
 
 #include "views/lineup_list.h"
 
-#include "gamedata/http_client.h"
-#include "shell/game_data_startup.h"
-#include "views/shell_state.h"
-
-#include "mirror_server.h"
+#include "mirrored_start_up.h"
 #include "shell_windows.h"
-#include "working_directory.h"
 
 #include <QApplication>
 
@@ -30,48 +25,21 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The mirror, the HTTP client and one start-up's worth of game data, shared by every fill. The
-// picture cache is written into a temporary working directory, as start-up writes it.
-class Site {
-public:
-    Site() : m_server(ZANDREL_SAMPLE_DIR)
-    {
-        if (!m_workDir.isValid())
-            throw std::runtime_error("no temporary working directory");
-        // The interface pictures the program ships (the quality badge's background among them).
-        std::filesystem::copy(ZANDREL_APPDIR_DATA, m_workDir.path() / "data",
-                              std::filesystem::copy_options::recursive);
-        m_server.start();
-        createCacheDirectories();
-        loadGameData(m_data, *m_http, m_server.baseUrl(), m_server.baseUrl());
-    }
-    ~Site() { m_server.stop(); }
-
-    MirrorServer& server() { return m_server; }
-    const ShellState& data() const { return m_data; }
-    HttpClient& http() { return *m_http; }
-
-private:
-    MirrorServer m_server;
-    std::unique_ptr<HttpClient> m_http = createCurlHttpClient();
-    ShellState m_data;
-    TemporaryWorkingDirectory m_workDir;
-};
-
-Site& site()
+// The mirror, the HTTP client and one start-up's worth of game data, shared by every fill.
+MirroredStartUp& site()
 {
-    static Site instance;
+    static MirroredStartUp instance;
     return instance;
 }
 
 // A shell as start-up leaves it: the catalogue and lineup list loaded, the list window built and
 // shown with an empty table.
 struct FreshShell {
-    explicit FreshShell(Site& s)
+    explicit FreshShell(MirroredStartUp& s)
     {
         state.tft = std::make_unique<TFT>(s.http(), s.server().baseUrl(), s.server().baseUrl());
-        state.catalogue = s.data().catalogue;
-        state.line_list = s.data().line_list;
+        state.catalogue = s.state().catalogue;
+        state.line_list = s.state().line_list;
         buildToolbarStandIn(state, {500, 40});
         buildLineupList(state);
         state.squadList->show();
@@ -82,7 +50,7 @@ struct FreshShell {
 void BM_LineupFill(benchmark::State& bench)
 {
     const std::chrono::milliseconds delay(bench.range(0));
-    Site& s = site();
+    MirroredStartUp& s = site();
     s.server().setDelayPerRequest(delay);
 
     double ownSeconds = 0;
