@@ -4,7 +4,7 @@
 
 #include "mirror_server.h"
 #include "program_run.h"
-#include "x_screen.h"
+#include "overlay_windows.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -30,19 +30,6 @@ using testing::HasSubstr;
 using testing::Not;
 
 const fs::path sampleDir = ZANDREL_SAMPLE_DIR;
-
-// The long-lived windows carry the titles their layouts give them.
-const std::string toolbarTitle = "Zandrel";
-const std::string strategyTitle = "strategyForm";
-const std::string stripTitle = "zdlistForm";
-const std::string lineupListTitle = "SquadFrom";
-
-// The buttons of each toolbar from left to right, and the ones the tests press (counted from 0).
-constexpr size_t toolbarButtons = 6;  // 自动列表 官方阵容 英雄 装备 打赏 关闭
-constexpr size_t strategyButtons = 5; // 早期过渡 搜牌节奏 装备分析 阵容站位 确认自动
-constexpr size_t lineupListButton = 1;
-constexpr size_t closeButton = 5;
-constexpr size_t confirmAutoButton = 4;
 
 std::string readFile(const fs::path& file)
 {
@@ -71,14 +58,6 @@ std::vector<std::string> linesStartingWith(const std::string& text, const std::s
     return found;
 }
 
-std::optional<TopLevelWindow> shownWindow(const std::vector<TopLevelWindow>& windows, const std::string& title)
-{
-    const auto it = std::find_if(windows.begin(), windows.end(), [&](const TopLevelWindow& window) {
-        return window.viewable && window.title == title;
-    });
-    return it == windows.end() ? std::nullopt : std::optional(*it);
-}
-
 std::vector<TopLevelWindow> shownWindows(const std::vector<TopLevelWindow>& windows)
 {
     std::vector<TopLevelWindow> shown;
@@ -86,23 +65,6 @@ std::vector<TopLevelWindow> shownWindows(const std::vector<TopLevelWindow>& wind
                  [](const TopLevelWindow& window) { return window.viewable; });
     return shown;
 }
-
-// For failure messages: every window of the program, one per line.
-std::string describe(const std::vector<TopLevelWindow>& windows)
-{
-    std::ostringstream text;
-    for (const TopLevelWindow& window : windows)
-        text << "'" << window.title << "' at " << window.x << "," << window.y << " size " << window.width << "x"
-             << window.height << (window.viewable ? " shown" : " hidden") << "\n";
-    return text.str();
-}
-
-// The windows start-up shows; the strip is the last of them.
-struct StartUpWindows {
-    TopLevelWindow toolbar;
-    TopLevelWindow strategy;
-    TopLevelWindow strip;
-};
 
 class OverlayTest : public testing::Test {
 protected:
@@ -153,46 +115,20 @@ protected:
     std::optional<StartUpWindows> waitForStartUp()
     {
         std::optional<StartUpWindows> shown;
-        waitUntil(
-            [&] {
-                const auto all = windows();
-                const auto toolbar = shownWindow(all, toolbarTitle);
-                const auto strategy = shownWindow(all, strategyTitle);
-                const auto strip = shownWindow(all, stripTitle);
-                if (toolbar && strategy && strip)
-                    shown = StartUpWindows{*toolbar, *strategy, *strip};
-                return shown.has_value();
-            },
-            30s);
+        waitUntil([&] { return (shown = startUpWindows(windows())).has_value(); }, 30s);
         return shown;
     }
 
-    // The screen point at the middle of a toolbar's button. The toolbars have translucent
-    // backgrounds, so along the middle row of the window only the buttons are drawn; the runs of
-    // drawn pixels are the buttons, left to right. Waits until the toolbar has painted them all.
-    std::optional<std::pair<int, int>> buttonCentre(const TopLevelWindow& toolbar, size_t buttons, size_t index)
-    {
-        const int row = toolbar.height / 2;
-        std::vector<PixelRun> drawn;
-        if (!waitUntil(
-                [&] {
-                    drawn = m_screen.drawnRuns(toolbar, row);
-                    return drawn.size() == buttons;
-                },
-                5s)) {
-            ADD_FAILURE() << "'" << toolbar.title << "' draws " << drawn.size() << " runs along its middle row, not "
-                          << buttons << " buttons";
-            return std::nullopt;
-        }
-        return std::pair(toolbar.x + drawn[index].centre(), toolbar.y + row);
-    }
-
+    // Waits until the toolbar has painted its buttons, then clicks the one asked for.
     bool clickButton(const TopLevelWindow& toolbar, size_t buttons, size_t index)
     {
-        const auto centre = buttonCentre(toolbar, buttons, index);
-        if (centre)
-            m_screen.click(centre->first, centre->second);
-        return centre.has_value();
+        std::optional<std::pair<int, int>> centre;
+        if (!waitUntil([&] { return (centre = buttonCentre(m_screen, toolbar, buttons, index)).has_value(); }, 5s)) {
+            ADD_FAILURE() << "'" << toolbar.title << "' never drew its " << buttons << " buttons";
+            return false;
+        }
+        m_screen.click(centre->first, centre->second);
+        return true;
     }
 
     MirrorServer m_server{sampleDir};

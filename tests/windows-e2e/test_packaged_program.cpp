@@ -12,7 +12,7 @@
 #include "test_server_contract.h"
 #include "wine_program.h"
 #include "wine_registry.h"
-#include "x_screen.h"
+#include "overlay_windows.h"
 
 #include <QString>
 #include <QTextCodec>
@@ -43,22 +43,9 @@ using testing::HasSubstr;
 
 const fs::path sampleDir = ZANDREL_SAMPLE_DIR;
 
-// The windows from layouts carry the titles their layouts give them. The item grid and the guide
-// panels have none: Windows shows the program's name on them.
-const std::string toolbarTitle = "Zandrel";
-const std::string strategyTitle = "strategyForm";
-const std::string stripTitle = "zdlistForm";
-const std::string browserTitle = "Form_hero";
-const std::string lineupListTitle = "SquadFrom";
+// The item grid and the guide panels have no title of their own: Windows shows the program's
+// name on them.
 const std::string untitled = "zandrel";
-
-// The buttons of each toolbar from left to right, and the ones the test presses (counted from 0).
-constexpr size_t toolbarButtons = 6;  // 自动列表 官方阵容 英雄 装备 打赏 关闭
-constexpr size_t strategyButtons = 5; // 早期过渡 搜牌节奏 装备分析 阵容站位 确认自动
-constexpr size_t lineupListButton = 1;
-constexpr size_t browserButton = 2;
-constexpr size_t itemGridButton = 3;
-constexpr size_t closeButton = 5;
 
 // The lower windows hang from the strip and overlap its lowest 18 pixels.
 constexpr int stripOverlap = 18;
@@ -133,14 +120,6 @@ std::vector<std::string> linesOf(const std::string& text)
     return lines;
 }
 
-std::optional<TopLevelWindow> shownWindow(const std::vector<TopLevelWindow>& windows, const std::string& title)
-{
-    const auto it = std::find_if(windows.begin(), windows.end(), [&](const TopLevelWindow& window) {
-        return window.viewable && window.title == title;
-    });
-    return it == windows.end() ? std::nullopt : std::optional(*it);
-}
-
 std::vector<std::string> shownTitles(const std::vector<TopLevelWindow>& windows)
 {
     std::vector<std::string> titles;
@@ -149,23 +128,6 @@ std::vector<std::string> shownTitles(const std::vector<TopLevelWindow>& windows)
             titles.push_back(window.title);
     return titles;
 }
-
-std::string describe(const std::vector<TopLevelWindow>& windows)
-{
-    std::ostringstream text;
-    for (const TopLevelWindow& window : windows)
-        if (!window.title.empty())
-            text << "'" << window.title << "' at " << window.x << "," << window.y << " size " << window.width << "x"
-                 << window.height << (window.viewable ? " shown" : " hidden") << "\n";
-    return text.str();
-}
-
-// The windows start-up shows.
-struct StartUpWindows {
-    TopLevelWindow toolbar;
-    TopLevelWindow strategy;
-    TopLevelWindow strip;
-};
 
 class PackagedProgram : public testing::Test {
 protected:
@@ -244,43 +206,22 @@ protected:
     std::optional<StartUpWindows> waitForStartUp()
     {
         std::optional<StartUpWindows> shown;
-        waitUntil(
-            [&] {
-                const auto all = windows();
-                const auto toolbar = shownWindow(all, toolbarTitle);
-                const auto strategy = shownWindow(all, strategyTitle);
-                const auto strip = shownWindow(all, stripTitle);
-                if (toolbar && strategy && strip)
-                    shown = StartUpWindows{*toolbar, *strategy, *strip};
-                return shown.has_value();
-            },
-            120s);
+        waitUntil([&] { return (shown = startUpWindows(windows())).has_value(); }, 120s);
         return shown;
     }
 
-    // The screen point at the middle of a toolbar's button. The toolbars have translucent
-    // backgrounds, so along the middle row only the buttons are drawn: the runs of drawn pixels
-    // are the buttons, left to right. Waits until the toolbar has painted them all.
-    std::optional<std::pair<int, int>> buttonCentre(const TopLevelWindow& toolbar, size_t buttons, size_t index)
+    // Waits until the toolbar has painted its buttons; then the middle of the one asked for.
+    std::optional<std::pair<int, int>> waitForButton(const TopLevelWindow& toolbar, size_t buttons, size_t index)
     {
-        const int row = toolbar.height / 2;
-        std::vector<PixelRun> drawn;
-        if (!waitUntil(
-                [&] {
-                    drawn = m_screen.drawnRuns(toolbar, row);
-                    return drawn.size() == buttons;
-                },
-                10s)) {
-            ADD_FAILURE() << "'" << toolbar.title << "' draws " << drawn.size() << " runs along its middle row, not "
-                          << buttons << " buttons";
-            return std::nullopt;
-        }
-        return std::pair(toolbar.x + drawn[index].centre(), toolbar.y + row);
+        std::optional<std::pair<int, int>> centre;
+        if (!waitUntil([&] { return (centre = buttonCentre(m_screen, toolbar, buttons, index)).has_value(); }, 10s))
+            ADD_FAILURE() << "'" << toolbar.title << "' never drew its " << buttons << " buttons";
+        return centre;
     }
 
     bool clickButton(const TopLevelWindow& toolbar, size_t buttons, size_t index)
     {
-        const auto centre = buttonCentre(toolbar, buttons, index);
+        const auto centre = waitForButton(toolbar, buttons, index);
         if (centre)
             m_screen.click(centre->first, centre->second);
         return centre.has_value();
@@ -387,8 +328,8 @@ TEST_F(PackagedProgram, StartsRegistersTheComponentShowsTheOverlayBuysAndClosesW
     EXPECT_THAT(shownTitles(windows()), testing::UnorderedElementsAre(toolbarTitle, strategyTitle, stripTitle))
         << describe(windows());
     // Waiting for the buttons waits for the paint.
-    ASSERT_TRUE(buttonCentre(toolbar, toolbarButtons, 0));
-    ASSERT_TRUE(buttonCentre(strategy, strategyButtons, 0));
+    ASSERT_TRUE(waitForButton(toolbar, toolbarButtons, 0));
+    ASSERT_TRUE(waitForButton(strategy, strategyButtons, 0));
     screenshot(strip, strip.height / 2, "01-start-up.png");
 
     // No guide is fetched before the lineup list first opens.
