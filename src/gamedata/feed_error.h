@@ -8,3 +8,10 @@ class FeedError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// A fetch that got no answer at all (no connection, a TLS error, a time-out): the network failed,
+// not the feed. Only this lets a start fall back on the kept feeds.
+class TransportError : public FeedError {
+public:
+    using FeedError::FeedError;
+};

@@ -81,7 +81,7 @@ void fetchPicture(HttpClient& http, const Download& download, const SetDirectori
     try {
         response = http.get(download.url);
     } catch (const HttpError& e) {
-        throw FeedError(e.what());
+        throw TransportError(e.what());
     }
     // An error page kept as a picture would count as present and never be fetched again.
     if (response.status < 200 || response.status > 299) {

@@ -1,6 +1,9 @@
 #include "gamedata/tft.h"
 
+#include "common/diag.h"
 #include "gamedata/feed_error.h"
+#include "gamedata/kept_feeds.h"
+#include "gamedata/paths.h"
 #include "gamedata/text_cut.h"
 #include "gamedata/url.h"
 
@@ -9,10 +12,34 @@
 
 namespace {
 
-constexpr char CataloguePath[] = "/images/lol/act/img/tft/js/10.19-2020.S4/";
-constexpr char LineListPath[] = "/act/AutoCMS/publish/LOLAct/TFTlinelist_set4/TFTlinelist_set4.js";
-constexpr char LineNamePath[] = "/act/AutoCMS/publish/LOLAct/TFTLineup_set4/TFTLineup_set4_";
-constexpr char GuidePath[] = "/act/a2016Activity/data/ProdDetail_66_";
+// The addresses on the hosts. The set's segments come from the settings, which let through only
+// plain path segments; with the built-in set they are "10.19-2020.S4" and "set4".
+std::string cataloguePath(const DataSet& set, const char* document)
+{
+    return "/images/lol/act/img/tft/js/" + set.catalogue + "/" + document;
+}
+
+std::string lineListPath(const DataSet& set)
+{
+    return "/act/AutoCMS/publish/LOLAct/TFTlinelist_" + set.lineups + "/TFTlinelist_" + set.lineups + ".js";
+}
+
+std::string lineNamePath(const DataSet& set, const std::string& key)
+{
+    return "/act/AutoCMS/publish/LOLAct/TFTLineup_" + set.lineups + "/TFTLineup_" + set.lineups + "_" +
+        percentEncodeSegment(key) + ".js";
+}
+
+std::string guidePath(const std::string& lineId)
+{
+    return "/act/a2016Activity/data/ProdDetail_66_" + percentEncodeSegment(lineId) + ".js";
+}
+
+// A kept copy goes by the last segment of its address (keys and ids in it are encoded).
+std::string keptName(const std::string& path)
+{
+    return std::string(lastSegment(path));
+}
 
 // Items the catalogue never offers; matched as whole texts.
 constexpr std::array<std::string_view, 23> ExcludedEquipIds = {
@@ -106,48 +133,77 @@ const nlohmann::ordered_json& member(const nlohmann::ordered_json& object, const
 
 } // namespace
 
-TFT::TFT(HttpClient& http, std::string assetHost, std::string siteHost)
+TFT::TFT(HttpClient& http, std::string assetHost, std::string siteHost, DataSet set, KeptFeeds* kept)
     : headers{{"User-Agent", "Mozilla/5.0 (Windows NT 10.0; WOW64) AppleWebKit/537.36 (KHTML, like Gecko) "
                              "Chrome/78.0.3904.108 Safari/537.36"}},
-      m_http(http), m_assetHost(std::move(assetHost)), m_siteHost(std::move(siteHost))
+      m_http(http), m_assetHost(std::move(assetHost)), m_siteHost(std::move(siteHost)), m_set(std::move(set)),
+      m_kept(kept)
 {
 }
 
-std::string TFT::fetch(const std::string& url) const
+void TFT::useKeptFeeds()
 {
+    if (!m_kept)
+        throw FeedError("no kept feeds to read");
+    m_offline = true;
+}
+
+std::string TFT::fetch(const std::string& host, const std::string& path) const
+{
+    if (m_offline)
+        return m_kept->read(keptName(path));
     try {
         // Any status will do: a valid body is used whatever the server says about it.
-        return m_http.get(url, headers).body;
+        return m_http.get(host + path, headers).body;
     } catch (const HttpError& e) {
-        throw FeedError(e.what());
+        throw TransportError(e.what());
     }
+}
+
+void TFT::hold(const std::string& path, const std::string& body) const
+{
+    if (m_kept && !m_offline)
+        m_kept->hold(keptName(path), body);
+}
+
+template <class Record>
+std::vector<Record> TFT::fetchCatalogue(const char* document, bool skipExcluded) const
+{
+    const std::string path = cataloguePath(m_set, document);
+    const std::string body = fetch(m_assetHost, path);
+    std::vector<Record> records = parseCatalogue<Record>(body, document, skipExcluded);
+    hold(path, body);
+    return records;
 }
 
 std::vector<ChessRecord> TFT::get_chess() const
 {
-    return parseCatalogue<ChessRecord>(fetch(m_assetHost + CataloguePath + "chess.js"), "chess.js", false);
+    return fetchCatalogue<ChessRecord>("chess.js", false);
 }
 
 std::vector<EquipRecord> TFT::get_equip() const
 {
-    return parseCatalogue<EquipRecord>(fetch(m_assetHost + CataloguePath + "equip.js"), "equip.js", true);
+    return fetchCatalogue<EquipRecord>("equip.js", true);
 }
 
 std::vector<JobRecord> TFT::get_job() const
 {
-    return parseCatalogue<JobRecord>(fetch(m_assetHost + CataloguePath + "job.js"), "job.js", false);
+    return fetchCatalogue<JobRecord>("job.js", false);
 }
 
 std::vector<RaceRecord> TFT::get_race() const
 {
-    return parseCatalogue<RaceRecord>(fetch(m_assetHost + CataloguePath + "race.js"), "race.js", false);
+    return fetchCatalogue<RaceRecord>("race.js", false);
 }
 
 nlohmann::ordered_json TFT::fetchLineName(const std::string& setID) const
 {
     const std::string what = "name of lineup " + setID;
-    const std::string body = fetch(m_siteHost + LineNamePath + percentEncodeSegment(setID) + ".js");
-    return member(cutJson(body, "{return ", ";});/", what), "line_name", what);
+    const std::string path = lineNamePath(m_set, setID);
+    const std::string body = fetch(m_siteHost, path);
+    nlohmann::ordered_json name = member(cutJson(body, "{return ", ";});/", what), "line_name", what);
+    hold(path, body);
+    return name;
 }
 
 std::string TFT::get_lineName(const std::string& setID) const
@@ -158,7 +214,9 @@ std::string TFT::get_lineName(const std::string& setID) const
 
 std::vector<LineSummary> TFT::get_linelist() const
 {
-    const nlohmann::ordered_json list = cutJson(fetch(m_siteHost + LineListPath), "{return", ";});/*", "lineup list");
+    const std::string path = lineListPath(m_set);
+    const std::string body = fetch(m_siteHost, path);
+    const nlohmann::ordered_json list = cutJson(body, "{return", ";});/*", "lineup list");
     if (!list.is_object())
         throw FeedError("lineup list: not a JSON object");
 
@@ -173,13 +231,16 @@ std::vector<LineSummary> TFT::get_linelist() const
         fields["line_name"] = fetchLineName(key);
         lines.emplace_back(std::move(fields));
     }
-    return maopao(lines);
+    maopao(lines);
+    hold(path, body);
+    return lines;
 }
 
 Strategy TFT::get_strategy(const std::string& listID) const
 {
     const std::string what = "guide of lineup " + listID;
-    const std::string body = fetch(m_siteHost + GuidePath + percentEncodeSegment(listID) + ".js");
+    const std::string path = guidePath(listID);
+    const std::string body = fetch(m_siteHost, path);
     const std::string start = "var ProdDetail_66_" + listID + "=";
     std::optional<std::string> cut = take_middle_text(body, start, "}]}};");
     if (!cut)
@@ -207,6 +268,14 @@ Strategy TFT::get_strategy(const std::string& listID) const
             throw FeedError(what + " lacks \"" + std::string(field.key) + "\"");
         else
             fields[std::string(field.key)] = "";
+    }
+    // Kept as soon as it has been read, so that a later start without network still shows it.
+    if (m_kept && !m_offline) {
+        try {
+            m_kept->keepGuide(keptName(path), body);
+        } catch (const FeedError& e) {
+            diag::log("攻略未保存 " + listID + " " + e.what());
+        }
     }
     return Strategy(std::move(fields));
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The data client: the catalogue from the asset host and the official lineups from the site
-// host. Every call makes its GETs at once and returns new values or throws FeedError; the client
-// keeps nothing between calls.
+// host. Every call makes its GETs at once and returns new values or throws FeedError
+// (TransportError when there was no answer at all). Given kept feeds, it hands every document it
+// could read to them, and after useKeptFeeds() it reads the kept copies instead of the network.
 
+#include "gamedata/data_set.h"
 #include "gamedata/http_client.h"
 #include "gamedata/lineup.h"
 #include "gamedata/records.h"
@@ -10,10 +12,16 @@
 #include <string>
 #include <vector>
 
+class KeptFeeds;
+
 class TFT {
 public:
     // Hosts are base addresses without a trailing "/", such as "https://game.gtimg.cn".
-    TFT(HttpClient& http, std::string assetHost, std::string siteHost);
+    // The set names the catalogue's and the lineups' folders on the hosts. Kept feeds, when given,
+    // must outlive the client: the start-up documents are held there for keeping, and every guide
+    // is kept as soon as it has been read.
+    TFT(HttpClient& http, std::string assetHost, std::string siteHost, DataSet set = {},
+        KeptFeeds* kept = nullptr);
 
     // Sent with every catalogue and lineup fetch (never with picture downloads).
     HttpHeaders headers;
@@ -30,11 +38,23 @@ public:
     // The guide of the lineup with that line_id.
     Strategy get_strategy(const std::string& listID) const;
 
+    // From now on every fetch reads the copy kept at the last good start, without any network;
+    // a guide that was never kept fails. Only before the client is used from other threads.
+    void useKeptFeeds();
+    bool usesKeptFeeds() const { return m_offline; }
+
 private:
-    std::string fetch(const std::string& url) const;
+    std::string fetch(const std::string& host, const std::string& path) const;
+    // Hands a start-up document that has been read to the kept feeds.
+    void hold(const std::string& path, const std::string& body) const;
+    template <class Record>
+    std::vector<Record> fetchCatalogue(const char* document, bool skipExcluded) const;
     nlohmann::ordered_json fetchLineName(const std::string& setID) const;
 
     HttpClient& m_http;
     std::string m_assetHost;
     std::string m_siteHost;
+    DataSet m_set;
+    KeptFeeds* m_kept;
+    bool m_offline = false;
 };

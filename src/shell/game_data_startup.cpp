@@ -1,10 +1,34 @@
 #include "shell/game_data_startup.h"
 
+#include "common/diag.h"
+#include "gamedata/feed_error.h"
 #include "gamedata/paths.h"
 #include "gamedata/picture_cache.h"
 #include "gamedata/tft.h"
+#include "shell/data_freshness.h"
 
+#include <ctime>
 #include <filesystem>
+
+namespace {
+
+// The catalogue and the lineup list through the state's client, with the picture cache brought
+// up to date between them when the pictures are to be fetched. The state changes only at the end.
+void readGameData(ShellState& state, HttpClient* pictures, const std::string& assetHost)
+{
+    Catalogue catalogue;
+    catalogue.chess = state.tft->get_chess();
+    catalogue.equip = state.tft->get_equip();
+    catalogue.job = state.tft->get_job();
+    catalogue.race = state.tft->get_race();
+    if (pictures)
+        downSJ(catalogue, *pictures, assetHost);
+    std::vector<LineSummary> lines = state.tft->get_linelist();
+    state.catalogue = std::move(catalogue);
+    state.line_list = std::move(lines);
+}
+
+} // namespace
 
 void createCacheDirectories()
 {
@@ -12,14 +36,48 @@ void createCacheDirectories()
         std::filesystem::create_directories(directory);
 }
 
+void loadGameData(ShellState& state, HttpClient& http, const GameDataSource& source)
+{
+    state.kept = source.keptDirectory.empty() ? nullptr : std::make_unique<KeptFeeds>(source.keptDirectory);
+    state.tft = std::make_unique<TFT>(http, source.assetHost, source.siteHost, source.set, state.kept.get());
+    state.strategyS.clear();
+    try {
+        readGameData(state, &http, source.assetHost);
+        state.freshness = {source.set.catalogue, std::int64_t(std::time(nullptr)), false};
+    } catch (const TransportError& failure) {
+        if (!source.offlineLast || !state.kept)
+            throw;
+        // Everything from the one kept start, even what this start had fetched already, so that
+        // the catalogue and the lineups belong together; and no picture.
+        state.tft->useKeptFeeds();
+        KeptFetch kept;
+        try {
+            kept = state.kept->fetch(source.set);
+            readGameData(state, nullptr, source.assetHost);
+        } catch (const FeedError& unusable) {
+            throw FeedError(std::string(failure.what()) + "; the kept data cannot be used either: " + unusable.what());
+        }
+        diag::log("离线 使用保存的数据 " + kept.set.catalogue + " " + localFetchTime(kept.fetchedAt).toStdString() +
+                  " 网络错误 " + failure.what());
+        state.freshness = {kept.set.catalogue, kept.fetchedAt, true};
+    }
+}
+
 void loadGameData(ShellState& state, HttpClient& http, const std::string& assetHost, const std::string& siteHost)
 {
-    state.tft = std::make_unique<TFT>(http, assetHost, siteHost);
-    state.catalogue.chess = state.tft->get_chess();
-    state.catalogue.equip = state.tft->get_equip();
-    state.catalogue.job = state.tft->get_job();
-    state.catalogue.race = state.tft->get_race();
-    downSJ(state.catalogue, http, assetHost);
-    state.line_list = state.tft->get_linelist();
-    state.strategyS.clear();
+    GameDataSource source;
+    source.assetHost = assetHost;
+    source.siteHost = siteHost;
+    loadGameData(state, http, source);
+}
+
+void keepStartupFeeds(ShellState& state, const DataSet& set)
+{
+    if (!state.kept || state.freshness.offline)
+        return;
+    try {
+        state.kept->keep(set, state.freshness.fetchedAt);
+    } catch (const FeedError& error) {
+        diag::log(std::string("数据未保存 ") + error.what());
+    }
 }

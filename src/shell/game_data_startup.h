@@ -2,15 +2,37 @@
 // The start-up steps that run before any window exists: the cache directories, the catalogue,
 // the picture cache and the lineup list. Any failure throws; start-up then stops with status 1.
 
+#include "gamedata/data_set.h"
 #include "gamedata/http_client.h"
 #include "views/shell_state.h"
 
+#include <filesystem>
 #include <string>
 
 // The seven picture cache directories, in the order they are made.
 void createCacheDirectories();
 
+// Where start-up takes the game data from.
+struct GameDataSource {
+    std::string assetHost;
+    std::string siteHost;
+    DataSet set; // the catalogue's patch-and-set and the lineups' set
+    // Where the feeds are kept; empty: nothing is kept and every start needs the network.
+    std::filesystem::path keptDirectory;
+    // A start whose fetch gets no answer at all uses the kept feeds instead of ending.
+    bool offlineLast = false;
+};
+
 // Fetches the catalogue (champions, items, classes, origins), brings the picture cache up to
-// date and fetches the lineup list into the state; the state's tft is created here.
-void loadGameData(ShellState& state, HttpClient& http, const std::string& assetHost,
-                  const std::string& siteHost);
+// date and fetches the lineup list into the state; the state's tft, kept feeds and freshness are
+// set here. With offlineLast, a transport failure on the way reads all of it from the kept feeds
+// instead, downloads no picture, says so in one log line and leaves the lineup list's guides to
+// the kept copies; kept feeds that are missing, for another set or unreadable fail as the
+// network did.
+void loadGameData(ShellState& state, HttpClient& http, const GameDataSource& source);
+// The same for the built-in set, keeping nothing.
+void loadGameData(ShellState& state, HttpClient& http, const std::string& assetHost, const std::string& siteHost);
+
+// After a fully successful start on fetched data: writes this start's feeds to the kept
+// directory with the time of the fetch. A failure is logged and the program goes on.
+void keepStartupFeeds(ShellState& state, const DataSet& set);

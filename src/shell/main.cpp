@@ -4,6 +4,7 @@
 #include "autobuy/auto_o_playing_chess.h"
 #include "autobuy/platform.h"
 #include "gamedata/http_client.h"
+#include "gamedata/kept_feeds.h"
 #include "shell/build_windows.h"
 #include "shell/game_data_startup.h"
 #include "shell/settings.h"
@@ -30,7 +31,8 @@ int main(int argc, char** argv)
         settings = loadSettings();
         http = createCurlHttpClient(settings.caFile, settings.timeouts);
         createCacheDirectories();
-        loadGameData(state, *http, settings.assetHost, settings.siteHost);
+        loadGameData(state, *http,
+                     {settings.assetHost, settings.siteHost, settings.data, Path_feeds, settings.offlineLast});
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
@@ -57,6 +59,9 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         std::_Exit(1); // the windows shown so far close with the process
     }
+
+    // The start has fully succeeded: its feeds are what a later start without network falls back on.
+    keepStartupFeeds(state, settings.data);
 
 #ifdef ZANDREL_BENCH_BUILD
     // Only in the start-up benchmarks' build of the program: it ends as soon as its event loop runs.

@@ -4,6 +4,7 @@
 #include "autobuy/saved_list.h"
 #include "common/diag.h"
 #include "gamedata/lookups.h"
+#include "shell/data_freshness.h"
 #include "views/hero_browser.h"
 #include "views/lineup_list.h"
 #include "views/looks.h"
@@ -121,6 +122,9 @@ void mainWindowInitialize(ShellState& state)
     for (QPushButton* button : {ui.bt_zdlb, ui.bt_gfzr, ui.bt_yx, ui.bt_zb, ui.bt_ds, ui.bt_gb})
         QObject::connect(button, &QPushButton::clicked, button, [&state, button] { buttonClick(state, button); });
     ui.bt_zdlb->setToolTip(autoListTip);
+    // Over the other buttons, which have no tooltip of their own: which set the data is for and
+    // how old it is.
+    window.setToolTip(freshnessText(state.freshness));
 }
 
 void buttonClick(ShellState& state, QPushButton* sender)

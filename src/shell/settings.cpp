@@ -63,6 +63,50 @@ long timeoutSeconds(const std::string& key, const std::string& value)
     return parsed;
 }
 
+// [data] and [net] offline: which set the feeds are for, and whether a start without network may
+// use the feeds kept at the last good start.
+std::string pathSegment(const std::map<std::string, std::string>& values, const std::string& key,
+                        const std::string& builtIn)
+{
+    const auto it = values.find(key);
+    if (it == values.end())
+        return builtIn;
+    const std::string& value = it->second;
+    const auto refuse = [&](const std::string& why) {
+        const std::string section = key.substr(0, key.find('.'));
+        throw std::runtime_error("zandrel.ini: [" + section + "] " + key.substr(section.size() + 1) +
+                                 " must be one plain segment of a path such as '" + builtIn + "', but '" +
+                                 value + "' " + why);
+    };
+    if (value.empty())
+        refuse("is empty");
+    if (value == "." || value.find("..") != std::string::npos)
+        refuse("names a folder above or the same folder");
+    for (const char c : value) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\')
+            refuse("holds a path separator");
+        if (c == ' ' || c == '\t')
+            refuse("holds a blank");
+        if (byte < 0x20 || byte == 0x7F)
+            refuse("holds a control character");
+        if (c == '?' || c == '#' || c == '%')
+            refuse("holds a character that ends or escapes a path segment in an address");
+    }
+    return value;
+}
+
+void readDataSettings(const std::map<std::string, std::string>& values, Settings& settings)
+{
+    settings.data.catalogue = pathSegment(values, "data.catalogue", settings.data.catalogue);
+    settings.data.lineups = pathSegment(values, "data.lineups", settings.data.lineups);
+    if (const auto it = values.find("net.offline"); it != values.end() && !it->second.empty()) {
+        if (it->second != "off" && it->second != "last")
+            throw std::runtime_error("zandrel.ini: [net] offline must be off or last, not '" + it->second + "'");
+        settings.offlineLast = it->second == "last";
+    }
+}
+
 } // namespace
 
 Settings parseSettings(std::string_view iniText)
@@ -85,6 +129,7 @@ Settings parseSettings(std::string_view iniText)
     settings.timeouts.stallSeconds = timeoutSeconds("[net] stall_timeout", stall);
     checkBaseAddress("[hosts] asset", settings.assetHost);
     checkBaseAddress("[hosts] site", settings.siteHost);
+    readDataSettings(values, settings);
     return settings;
 }
 

@@ -6,6 +6,8 @@
 // panel of its kind, and replacing it destroys the old one. A window built from a layout
 // (LayoutWindow) owns its widget set; the state's Ui pointers point into those windows.
 
+#include "gamedata/data_set.h"
+#include "gamedata/kept_feeds.h"
 #include "gamedata/lineup.h"
 #include "gamedata/records.h"
 #include "gamedata/tft.h"
@@ -44,7 +46,9 @@ struct ShellState {
     std::vector<const ChessRecord*> heroItems; // the browser's champions, in cell order
     HeroFilter tj_chess{"0", "0", "0", ""};
 
+    std::unique_ptr<KeptFeeds> kept; // the feeds on disk; tft reads and writes them (none in most tests)
     std::unique_ptr<TFT> tft;
+    DataFreshness freshness; // which set the data is for and when it was fetched
     Catalogue catalogue; // chess, equip, job, race; never changed after start-up
     std::vector<LineSummary> line_list;
     // One entry per row of the lineup list, in row order; nothing for a guide that failed.
