@@ -33,6 +33,6 @@ void loadGameData(ShellState& state, HttpClient& http, const GameDataSource& sou
 // The same for the built-in set, keeping nothing.
 void loadGameData(ShellState& state, HttpClient& http, const std::string& assetHost, const std::string& siteHost);
 
-// After a fully successful start on fetched data: writes this start's feeds to the kept
+// After every fetch and download of a start on the network has succeeded: writes this start's feeds to the kept
 // directory with the time of the fetch. A failure is logged and the program goes on.
 void keepStartupFeeds(ShellState& state, const DataSet& set);

@@ -33,6 +33,9 @@ int main(int argc, char** argv)
         createCacheDirectories();
         loadGameData(state, *http,
                      {settings.assetHost, settings.siteHost, settings.data, Path_feeds, settings.offlineLast});
+        // Every fetch and download of the start has succeeded: these feeds are what a later start
+        // without network falls back on. Written before any window, so nothing else runs meanwhile.
+        keepStartupFeeds(state, settings.data);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
@@ -59,9 +62,6 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         std::_Exit(1); // the windows shown so far close with the process
     }
-
-    // The start has fully succeeded: its feeds are what a later start without network falls back on.
-    keepStartupFeeds(state, settings.data);
 
 #ifdef ZANDREL_BENCH_BUILD
     // Only in the start-up benchmarks' build of the program: it ends as soon as its event loop runs.

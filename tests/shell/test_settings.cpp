@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -67,5 +69,62 @@ INSTANTIATE_TEST_SUITE_P(Values, RefusedSetting,
                                          "[net]\nstall_timeout=-5\n",
                                          "[net]\nstall_timeout=ten\n",
                                          "[net]\nstall_timeout=99999\n"));
+
+} // namespace
+
+namespace {
+
+TEST(DataSettings, BuiltInSetAndOfflineOffUnlessSet)
+{
+    const Settings built = parseSettings("");
+    EXPECT_EQ(built.data.catalogue, "10.19-2020.S4");
+    EXPECT_EQ(built.data.lineups, "set4");
+    EXPECT_FALSE(built.offlineLast);
+
+    const Settings s = parseSettings("[data]\ncatalogue=11.2-2021.S5 ; the new set\nlineups=set5\n[net]\noffline=last\n");
+    EXPECT_EQ(s.data.catalogue, "11.2-2021.S5");
+    EXPECT_EQ(s.data.lineups, "set5");
+    EXPECT_TRUE(s.offlineLast);
+    EXPECT_FALSE(parseSettings("[net]\noffline=off\n").offlineLast);
+    EXPECT_FALSE(parseSettings("[net]\noffline=\n").offlineLast);
+}
+
+// A set value goes into the feeds' addresses: anything but one plain path segment is refused, and
+// the message names the setting and what is wrong with the value.
+TEST(DataSettings, AValueThatIsNoPlainPathSegmentIsRefusedWithTheSettingAndTheReason)
+{
+    struct Case {
+        std::string ini;
+        std::string setting;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"[data]\ncatalogue=\n", "[data] catalogue", "is empty"},
+        {"[data]\nlineups=   ; nothing\n", "[data] lineups", "is empty"},
+        {"[data]\ncatalogue=10.19/../../x\n", "[data] catalogue", "folder above"},
+        {"[data]\nlineups=..\n", "[data] lineups", "folder above"},
+        {"[data]\nlineups=.\n", "[data] lineups", "same folder"},
+        {"[data]\ncatalogue=10.19/2020.S4\n", "[data] catalogue", "path separator"},
+        {"[data]\ncatalogue=10.19\\2020.S4\n", "[data] catalogue", "path separator"},
+        {"[data]\nlineups=set 5\n", "[data] lineups", "blank"},
+        {"[data]\nlineups=set\t5\n", "[data] lineups", "blank"},
+        {"[data]\ncatalogue=10.19\x01S4\n", "[data] catalogue", "control character"},
+        {"[data]\ncatalogue=10.19\x7FS4\n", "[data] catalogue", "control character"},
+        {"[data]\ncatalogue=S4?v=2\n", "[data] catalogue", "ends or escapes"},
+        {"[data]\nlineups=set4%2Fx\n", "[data] lineups", "ends or escapes"},
+        {"[net]\noffline=yes\n", "[net] offline", "off or last"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ini);
+        try {
+            parseSettings(c.ini);
+            ADD_FAILURE() << "accepted";
+        } catch (const std::runtime_error& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find(c.setting), std::string::npos) << message;
+            EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+        }
+    }
+}
 
 } // namespace
