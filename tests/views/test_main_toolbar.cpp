@@ -32,11 +32,13 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <clocale>
+#include <ctime>
 
 namespace {
 
@@ -105,6 +107,30 @@ TEST_F(StartUpTest, TheEngineComesAfterTheLineupListAndBeforeTheStripThenTheDict
     EXPECT_EQ(calls[0].name, "SetShowErrorMsg");
     EXPECT_EQ(calls[1].name, "SetDict");
     EXPECT_EQ(calls[1].args, "0 1920.txt");
+}
+
+// How fresh the data is shows over every button that has no tooltip of its own, so a player who
+// hovers over the toolbar finds it; the auto list button keeps its own tip.
+TEST_F(StartUpTest, TheToolbarsTooltipSaysWhichSetTheDataIsForAndWhenItWasFetched)
+{
+    qputenv("TZ", "CST-8");
+    tzset();
+    state.freshness = {"10.19-2020.S4", 1798157640, false}; // 2026-12-25 00:14 UTC
+    build([this]() -> AutoOPlayingChess& { return createEngine(); });
+    const QString fresh = QStringLiteral("数据: 10.19-2020.S4, 2026-12-25 08:14");
+    EXPECT_EQ(state.mainWindow->toolTip(), fresh);
+
+    const auto tipOver = [this](const char* objectName) {
+        auto* button = state.mainWindow->findChild<QPushButton*>(QString::fromLatin1(objectName));
+        const QPoint centre = button->rect().center();
+        QHelpEvent hover(QEvent::ToolTip, centre, button->mapToGlobal(centre));
+        QApplication::sendEvent(button, &hover);
+        return QToolTip::text();
+    };
+    for (const char* name : {"bt_gfzr", "bt_yx", "bt_zb", "bt_ds", "bt_gb"})
+        EXPECT_EQ(tipOver(name), fresh) << name;
+    EXPECT_NE(tipOver("bt_zdlb"), fresh);
+    QToolTip::hideText();
 }
 
 TEST_F(StartUpTest, AnEngineThatCannotBeCreatedStopsStartUpWithTheFirstWindowsShown)
