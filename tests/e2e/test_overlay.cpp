@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -260,6 +261,111 @@ TEST_F(OverlayTest, ALineupRowAndConfirmAutoMakeTheGameBuyThatLineupsChampions)
     EXPECT_THAT(output(), HasSubstr("发现了 长戟 坐标: "));
     EXPECT_THAT(output(), HasSubstr("发现了 夜刃 坐标: "));
     EXPECT_THAT(output(), Not(HasSubstr("买下 炎拳")));
+}
+
+// ---- A start without network on the feeds a good start kept ----
+
+// Every file under data/feeds/ with its bytes.
+std::map<std::string, std::string> keptFeeds(const fs::path& programDir)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(programDir / "data/feeds"))
+        files[entry.path().filename().string()] = readFile(entry.path());
+    return files;
+}
+
+size_t keptGuides(const fs::path& programDir)
+{
+    size_t count = 0;
+    if (fs::is_directory(programDir / "data/feeds"))
+        for (const auto& entry : fs::directory_iterator(programDir / "data/feeds"))
+            count += entry.path().filename().string().starts_with("ProdDetail_66_");
+    return count;
+}
+
+class OfflineOverlayTest : public OverlayTest {
+protected:
+    // A good start, and the first opening of its lineup list, which keeps every guide; then the
+    // program is killed, as a player's computer might go off.
+    void goodStartThatKeepsEveryGuide()
+    {
+        start();
+        const auto shown = waitForStartUp();
+        ASSERT_TRUE(shown) << describe(windows()) << m_run.standardError();
+        ASSERT_TRUE(fs::exists(programDir() / "data/feeds/fetch.ini"));
+        const size_t guides = entriesIn(sampleDir / "act/a2016Activity/data");
+        ASSERT_TRUE(clickButton(shown->toolbar, toolbarButtons, lineupListButton));
+        ASSERT_TRUE(waitUntil([&] { return keptGuides(programDir()) == guides; }, 20s)) << output();
+        m_run.terminate();
+        m_output.clear();
+        m_server.clearRequests();
+    }
+
+    // Opens the lineup list of the running program; true once it has painted its rows and logged
+    // every guide it could not show.
+    bool openLineupList(const StartUpWindows& shown, size_t expectedMarks)
+    {
+        if (!clickButton(shown.toolbar, toolbarButtons, lineupListButton))
+            return false;
+        return waitUntil(
+            [&] {
+                const auto list = shownWindow(windows(), lineupListTitle);
+                return list && !m_screen.drawnRuns(*list, 20).empty() &&
+                    linesStartingWith(output(), "攻略加载失败 ").size() >= expectedMarks;
+            },
+            10s);
+    }
+
+    static size_t entriesIn(const fs::path& dir)
+    {
+        return size_t(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+    }
+};
+
+TEST_F(OfflineOverlayTest, WithTheServerGoneTheKeptDataIsShownAndTheGuidesNotKeptAreMarked)
+{
+    goodStartThatKeepsEveryGuide();
+    // One guide was never kept.
+    ASSERT_TRUE(fs::remove(programDir() / "data/feeds/ProdDetail_66_2003.js"));
+    const auto kept = keptFeeds(programDir());
+    m_server.stop();
+
+    start("[net]\noffline=last\n");
+    const auto shown = waitForStartUp();
+    ASSERT_TRUE(shown) << describe(windows()) << m_run.standardError();
+    const auto offline = linesStartingWith(output(), "离线 ");
+    ASSERT_EQ(offline.size(), 1u) << output();
+    EXPECT_THAT(offline[0], testing::StartsWith("离线 使用保存的数据 10.19-2020.S4 "));
+
+    ASSERT_TRUE(openLineupList(*shown, 1)) << describe(windows()) << output();
+    const auto marked = linesStartingWith(output(), "攻略加载失败 ");
+    ASSERT_EQ(marked.size(), 1u) << output();
+    EXPECT_THAT(marked[0], testing::StartsWith("攻略加载失败 2003 "));
+    EXPECT_TRUE(m_run.running()) << m_run.standardError();
+    EXPECT_EQ(keptFeeds(programDir()), kept);
+}
+
+// The host is there but cuts the champions' document short: the start runs on the kept data and
+// asks the host for nothing else, no picture and no guide.
+TEST_F(OfflineOverlayTest, AfterAFailedFetchNothingMoreIsRequested)
+{
+    goodStartThatKeepsEveryGuide();
+    fs::remove_all(programDir() / "data/chess"); // a start on the network would fetch every champion
+    const std::string chessPath = "/images/lol/act/img/tft/js/10.19-2020.S4/chess.js";
+    MirrorFault cut;
+    cut.cut = MirrorCut::CloseMidBody;
+    m_server.setFault(chessPath, cut);
+
+    start("[net]\noffline=last\n");
+    const auto shown = waitForStartUp();
+    ASSERT_TRUE(shown) << describe(windows()) << m_run.standardError();
+    ASSERT_TRUE(openLineupList(*shown, 0)) << describe(windows()) << output();
+    EXPECT_TRUE(linesStartingWith(output(), "攻略加载失败 ").empty()) << output();
+
+    std::vector<std::string> requested;
+    for (const MirrorRequest& request : m_server.requests())
+        requested.push_back(request.path);
+    EXPECT_EQ(requested, std::vector<std::string>{chessPath});
 }
 
 } // namespace

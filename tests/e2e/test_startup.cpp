@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -146,6 +147,96 @@ TEST_F(StartupTest, GoodMirrorFillsTheCacheAndKeepsRunning)
     }
     for (const auto& request : m_server.requests())
         EXPECT_EQ(request.path.find(".png"), std::string::npos) << request.path;
+}
+
+// ---- The set as a setting, and the kept feeds ----
+
+TEST_F(StartupTest, ASetValueThatIsNoPathSegmentEndsStartUpBeforeAnyRequest)
+{
+    m_run.writeSettings(settingsFor(m_server.baseUrl()) + "[data]\ncatalogue=../10.19-2020.S4\n");
+    m_run.start();
+    ASSERT_TRUE(m_run.waitForExit(30000));
+    EXPECT_EQ(m_run.exitCode(), 1);
+    EXPECT_NE(m_run.standardError().find("[data] catalogue"), std::string::npos);
+    EXPECT_TRUE(m_server.requests().empty());
+}
+
+TEST_F(StartupTest, TheCatalogueComesFromTheSetsFolder)
+{
+    m_run.writeSettings(settingsFor(m_server.baseUrl()) + "[data]\ncatalogue=11.2-2021.S5\n");
+    m_run.start();
+    ASSERT_TRUE(m_run.waitForExit(30000));
+    // The mirror has no such set: its answer is no document, and the start ends.
+    EXPECT_EQ(m_run.exitCode(), 1);
+    ASSERT_EQ(m_server.requests().size(), 1u);
+    EXPECT_EQ(m_server.requests()[0].path, "/images/lol/act/img/tft/js/11.2-2021.S5/chess.js");
+}
+
+// Every file under data/feeds/ with its bytes.
+std::map<std::string, std::string> keptFeeds(const fs::path& programDir)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(programDir / "data/feeds"))
+        files[entry.path().filename().string()] = readFile(entry.path());
+    return files;
+}
+
+class KeptFeedsStartTest : public StartupTest {
+protected:
+    // A good start: it keeps its feeds before the first window; then it is killed.
+    void goodStart()
+    {
+        m_run.writeSettings(settingsFor(m_server.baseUrl()));
+        m_run.start();
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (!fs::exists(dir() / "data/feeds/fetch.ini")) {
+            ASSERT_TRUE(m_run.running()) << m_run.standardError();
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+            std::this_thread::sleep_for(50ms);
+        }
+        m_run.terminate();
+        m_server.stop();
+    }
+
+    void expectFailedOfflineStart(const std::string& settings)
+    {
+        const auto before = keptFeeds(dir());
+        m_run.writeSettings(settingsFor(m_server.baseUrl()) + settings);
+        m_run.start();
+        ASSERT_TRUE(m_run.waitForExit(30000));
+        EXPECT_EQ(m_run.exitCode(), 1);
+        m_stderr = m_run.standardError();
+        EXPECT_FALSE(m_stderr.empty());
+        EXPECT_EQ(keptFeeds(dir()), before);
+    }
+
+    fs::path dir() const { return m_run.dir().toStdString(); }
+
+    std::string m_stderr;
+};
+
+TEST_F(KeptFeedsStartTest, WithoutOfflineAStartWithoutNetworkEndsAsBefore)
+{
+    goodStart();
+    expectFailedOfflineStart("");
+    expectFailedOfflineStart("[net]\noffline=off\n");
+}
+
+TEST_F(KeptFeedsStartTest, AKeptCopyThatDoesNotParseIsNeverUsed)
+{
+    goodStart();
+    const std::string list = readFile(dir() / "data/feeds/TFTlinelist_set4.js");
+    std::ofstream(dir() / "data/feeds/TFTlinelist_set4.js", std::ios::binary | std::ios::trunc)
+        << list.substr(0, list.size() / 2);
+    expectFailedOfflineStart("[net]\noffline=last\n");
+    EXPECT_NE(m_stderr.find("kept data cannot be used"), std::string::npos) << m_stderr;
+}
+
+TEST_F(KeptFeedsStartTest, KeptFeedsOfAnotherSetAreNeverUsed)
+{
+    goodStart();
+    expectFailedOfflineStart("[data]\nlineups=set5\n[net]\noffline=last\n");
+    EXPECT_NE(m_stderr.find("set5"), std::string::npos) << m_stderr;
 }
 
 } // namespace
