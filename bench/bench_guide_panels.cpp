@@ -30,18 +30,18 @@
 namespace {
 
 // One start-up's game data and every lineup's guide, from the mirror.
-class GameData {
+class SampleData {
 public:
-    GameData()
+    SampleData()
     {
-        for (const LineSummary& line : m_startUp.state().line_list)
-            m_guides.push_back(m_startUp.state().tft->get_strategy(std::string(line.line_id())));
+        for (const LineSummary& line : m_startUp.state().data.line_list)
+            m_guides.push_back(m_startUp.state().data.tft->get_strategy(std::string(line.line_id())));
         m_startUp.server().stop();
         if (m_guides.empty())
             throw std::runtime_error("the sample has no lineups");
     }
 
-    const Catalogue& catalogue() const { return m_startUp.state().catalogue; }
+    const Catalogue& catalogue() const { return m_startUp.state().data.catalogue; }
     const std::vector<Strategy>& guides() const { return m_guides; }
 
 private:
@@ -49,13 +49,13 @@ private:
     std::vector<Strategy> m_guides;
 };
 
-std::unique_ptr<GameData>& builtGameData()
+std::unique_ptr<SampleData>& builtGameData()
 {
-    static std::unique_ptr<GameData> built;
+    static std::unique_ptr<SampleData> built;
     return built;
 }
 
-const GameData& gameData()
+const SampleData& gameData()
 {
     return *builtGameData();
 }
@@ -76,7 +76,7 @@ bool shown(const benchmark::State& run)
 // The label says what the window is built from.
 void runBuilds(benchmark::State& run, const std::string& from, const Build& build)
 {
-    const GameData& data = gameData();
+    const SampleData& data = gameData();
     size_t next = 0;
     for (auto _ : run) {
         std::unique_ptr<QDialog> window = build(data.guides()[next++ % data.guides().size()], data.catalogue());
@@ -148,7 +148,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    builtGameData() = std::make_unique<GameData>();
+    builtGameData() = std::make_unique<SampleData>();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     builtGameData().reset();

@@ -14,7 +14,7 @@
 #include "views/hero_browser.h"
 #include "views/picture_cache.h"
 
-#include "shell_windows.h"
+#include "shell/build_windows.h"
 #include "working_directory.h"
 
 #include <QApplication>
@@ -117,16 +117,16 @@ class Browser {
 public:
     Browser()
     {
-        state.catalogue = sampleCatalogue();
-        m_source = state.catalogue.chess.empty() ? "made-up catalogue" : "sample catalogue";
-        if (state.catalogue.chess.empty())
-            state.catalogue = madeUpCatalogue();
-        writeCardPictures(state.catalogue);
+        state.data.catalogue = sampleCatalogue();
+        m_source = state.data.catalogue.chess.empty() ? "made-up catalogue" : "sample catalogue";
+        if (state.data.catalogue.chess.empty())
+            state.data.catalogue = madeUpCatalogue();
+        writeCardPictures(state.data.catalogue);
 
         // As start-up leaves it: shown once and hidden again, so its native window exists.
         buildHeroBrowser(state);
-        state.heroForm->show();
-        state.heroForm->hide();
+        state.windows.heroForm->show();
+        state.windows.heroForm->hide();
         settle();
     }
 
@@ -140,10 +140,10 @@ public:
 
     QRadioButton& radio(const char* box, int index)
     {
-        return *state.heroForm->findChild<QGroupBox*>(QLatin1String(box))->findChildren<QRadioButton*>().at(index);
+        return *state.windows.heroForm->findChild<QGroupBox*>(QLatin1String(box))->findChildren<QRadioButton*>().at(index);
     }
 
-    std::string label() const { return m_source + ", " + std::to_string(state.catalogue.chess.size()) + " champions"; }
+    std::string label() const { return m_source + ", " + std::to_string(state.data.catalogue.chess.size()) + " champions"; }
 
     ShellState state;
 
@@ -175,14 +175,14 @@ bool cached(const benchmark::State& run)
 void BM_Hero_loadingList(benchmark::State& run)
 {
     Browser& b = browser();
-    const std::vector<const ChessRecord*> everyone = Hero_filter(b.state.catalogue.chess);
+    const std::vector<const ChessRecord*> everyone = Hero_filter(b.state.data.catalogue.chess);
     for (auto _ : run) {
         if (!cached(run)) {
             run.PauseTiming();
             clearPictureCache();
             run.ResumeTiming();
         }
-        Hero_loadingList(b.state, everyone);
+        Hero_loadingList(*b.state.windows.heroForm, everyone);
         Browser::settle();
     }
     run.SetLabel(b.label() + (cached(run) ? ", cached" : ", from disk"));
@@ -197,7 +197,7 @@ BENCHMARK(BM_Hero_loadingList)->ArgName("cached")->Arg(0)->Arg(1)->Unit(benchmar
 void BM_rb_click_radio(benchmark::State& run)
 {
     Browser& b = browser();
-    b.state.heroForm->show();
+    b.state.windows.heroForm->show();
     Browser::settle();
     QRadioButton& all = b.radio("groupBox_price", 0);
     QRadioButton& oneCoin = b.radio("groupBox_price", 1);
@@ -217,7 +217,7 @@ void BM_rb_click_radio(benchmark::State& run)
         QObject::disconnect(connection);
     if (handlerRuns != 2 * int(run.iterations()))
         run.SkipWithError("a click did not run the handler twice");
-    b.state.heroForm->hide();
+    b.state.windows.heroForm->hide();
     run.SetLabel(b.label() + (cached(run) ? ", cached" : ", from disk"));
 }
 BENCHMARK(BM_rb_click_radio)->ArgName("cached")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)

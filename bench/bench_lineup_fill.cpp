@@ -10,7 +10,7 @@
 #include "views/lineup_list.h"
 
 #include "mirrored_start_up.h"
-#include "shell_windows.h"
+#include "shell/build_windows.h"
 
 #include <QApplication>
 
@@ -37,12 +37,13 @@ MirroredStartUp& site()
 struct FreshShell {
     explicit FreshShell(MirroredStartUp& s)
     {
-        state.tft = std::make_unique<TFT>(s.http(), s.server().baseUrl(), s.server().baseUrl());
-        state.catalogue = s.state().catalogue;
-        state.line_list = s.state().line_list;
+        state.data.tft = std::make_unique<TFT>(s.http(), s.server().baseUrl(), s.server().baseUrl());
+        state.data.catalogue = s.state().data.catalogue;
+        state.data.line_list = s.state().data.line_list;
         buildToolbarStandIn(state, {500, 40});
+        buildStrategyToolbar(state);
         buildLineupList(state);
-        state.squadList->show();
+        state.windows.squadList->show();
     }
     ShellState state;
 };
@@ -60,7 +61,7 @@ void BM_LineupFill(benchmark::State& bench)
         FreshShell shell(s);
         const size_t before = s.server().requests().size();
         const auto start = Clock::now();
-        loadingList(shell.state);
+        loadingList(*shell.state.windows.squadList);
         const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
         const size_t made = s.server().requests().size() - before;
 
@@ -69,7 +70,7 @@ void BM_LineupFill(benchmark::State& bench)
         const double network = double(made) * std::chrono::duration<double>(delay).count();
         networkSeconds += network;
         ownSeconds += elapsed - network;
-        benchmark::DoNotOptimize(shell.state.strategyS.data());
+        benchmark::DoNotOptimize(shell.state.guides.strategyS.data());
     }
     s.server().setDelayPerRequest(std::chrono::milliseconds(0));
 

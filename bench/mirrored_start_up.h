@@ -5,7 +5,7 @@
 // the object lives.
 
 #include "gamedata/http_client.h"
-#include "views/shell_state.h"
+#include "shell/shell_state.h"
 
 #include "mirror_server.h"
 #include "working_directory.h"

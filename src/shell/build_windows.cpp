@@ -2,51 +2,90 @@
 
 #include "autobuy/auto_o_playing_chess.h"
 #include "shell/main_toolbar.h"
-#include "views/auto_list_strip.h"
-#include "views/hero_browser.h"
-#include "views/item_grid.h"
-#include "views/layout_window.h"
-#include "views/lineup_list.h"
-#include "views/strategy_toolbar.h"
-
-#include "ui_Form_hero.h"
-#include "ui_MainWindow.h"
-#include "ui_SquadFrom.h"
-#include "ui_strategyForm.h"
-#include "ui_zdlistForm.h"
 
 #include <thread>
 
+namespace {
+
+// The browser's double-click and confirm-auto go to the strip, which is built after them.
+void handOverStrip(ShellState& state)
+{
+    ShellWindows& windows = state.windows;
+    if (!windows.zdlistForm)
+        return;
+    if (windows.heroForm)
+        windows.heroForm->setStrip(*windows.zdlistForm);
+    if (windows.straForm)
+        windows.straForm->setStrip(*windows.zdlistForm);
+}
+
+} // namespace
+
+void buildMainToolbar(ShellState& state)
+{
+    state.windows.mainWindow = buildMainToolbarWindow(state);
+}
+
+void buildStrategyToolbar(ShellState& state)
+{
+    state.windows.straForm = ::buildStrategyToolbar(state.data.catalogue, state.guides, state.panels);
+    handOverStrip(state);
+}
+
+void buildHeroBrowser(ShellState& state)
+{
+    state.windows.heroForm = ::buildHeroBrowser(state.data.catalogue, state.browser);
+    handOverStrip(state);
+}
+
+void buildItemGrid(ShellState& state)
+{
+    state.windows.equipForm = ::buildItemGrid(state.data.catalogue.equip, *state.windows.mainWindow);
+}
+
+void buildLineupList(ShellState& state)
+{
+    state.windows.squadList =
+        ::buildLineupList(state.data, state.guides, *state.windows.straForm, *state.windows.mainWindow);
+}
+
+void buildAutoListStrip(ShellState& state)
+{
+    state.windows.zdlistForm = ::buildAutoListStrip(state.data.catalogue, *state.atpc, *state.windows.mainWindow);
+    handOverStrip(state);
+}
+
+void buildToolbarStandIn(ShellState& state, QSize size)
+{
+    state.windows.mainWindow = std::make_unique<QMainWindow>();
+    state.windows.mainWindow->resize(size);
+}
+
 void buildWindows(ShellState& state, const EngineFactory& createEngine, ShopWatcher watcher)
 {
-    state.ui = installLayoutWindow<Ui_MainWindow>(state.mainWindow);
-    mainWindowInitialize(state);
-    state.mainWindow->show();
+    ShellWindows& windows = state.windows;
+    buildMainToolbar(state);
+    windows.mainWindow->show();
 
-    state.straFormUI = installLayoutWindow<Ui_strategyForm>(state.straForm);
-    straFormInitialize(state);
-    state.straForm->show();
+    buildStrategyToolbar(state);
+    windows.straForm->show();
 
     // Shown and hidden at once: their native windows and layouts are made now, not at the first opening.
-    state.heroFormUI = installLayoutWindow<Ui_Form_hero>(state.heroForm);
-    heroFormInitialize(state);
-    state.heroForm->show();
-    state.heroForm->hide();
+    buildHeroBrowser(state);
+    windows.heroForm->show();
+    windows.heroForm->hide();
 
-    state.equipForm = std::make_unique<ui_zb>(state.catalogue.equip);
-    equipFormInitialize(state);
-    state.equipForm->show();
-    state.equipForm->hide();
+    buildItemGrid(state);
+    windows.equipForm->show();
+    windows.equipForm->hide();
 
     // Its table stays empty until the user first opens it: that fetches the guides.
-    state.squadListUI = installLayoutWindow<Ui_SquadFrom>(state.squadList);
-    squadListInitialize(state);
+    buildLineupList(state);
 
     state.atpc = &createEngine();
 
-    state.zdlistUI = installLayoutWindow<Ui_zdlistForm>(state.zdlistForm);
-    zdListInitialize(state);
-    state.zdlistForm->show();
+    buildAutoListStrip(state);
+    windows.zdlistForm->show();
 
     // A dictionary that cannot be set goes unnoticed: the shop watcher then recognises nothing.
     state.atpc->SetDict("1920.txt");

@@ -4,7 +4,9 @@
 // lineup list (not shown), the engine, the auto list strip with the saved auto list, the OCR
 // dictionary, and optionally the shop watcher.
 
-#include "views/shell_state.h"
+#include "shell/shell_state.h"
+
+#include <QSize>
 
 #include <functional>
 
@@ -19,5 +21,20 @@ using EngineFactory = std::function<AutoOPlayingChess&()>;
 enum class ShopWatcher { Start, Off };
 
 // Builds every long-lived window into the state and makes the engine the state's atpc. The state's
-// app and catalogue are set.
+// app and game data are set.
 void buildWindows(ShellState& state, const EngineFactory& createEngine, ShopWatcher watcher);
+
+// The steps of buildWindows that build one window into its slot, each from the groups it works on,
+// and initialise it; none shows its window. Tests build the windows they need with them, in
+// start-up's order (the windows below the main toolbar need it, or its stand-in, and the lineup
+// list needs the strategy toolbar; the strip needs the engine).
+void buildMainToolbar(ShellState& state);
+void buildStrategyToolbar(ShellState& state);
+void buildHeroBrowser(ShellState& state);
+void buildItemGrid(ShellState& state);
+void buildLineupList(ShellState& state);
+void buildAutoListStrip(ShellState& state);
+
+// The main toolbar's stand-in for tests of the windows below it: an empty main window of the
+// toolbar's size, which those windows are placed under.
+void buildToolbarStandIn(ShellState& state, QSize size);

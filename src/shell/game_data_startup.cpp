@@ -17,15 +17,15 @@ namespace {
 void readGameData(ShellState& state, HttpClient* pictures, const std::string& assetHost)
 {
     Catalogue catalogue;
-    catalogue.chess = state.tft->get_chess();
-    catalogue.equip = state.tft->get_equip();
-    catalogue.job = state.tft->get_job();
-    catalogue.race = state.tft->get_race();
+    catalogue.chess = state.data.tft->get_chess();
+    catalogue.equip = state.data.tft->get_equip();
+    catalogue.job = state.data.tft->get_job();
+    catalogue.race = state.data.tft->get_race();
     if (pictures)
         downSJ(catalogue, *pictures, assetHost);
-    std::vector<LineSummary> lines = state.tft->get_linelist();
-    state.catalogue = std::move(catalogue);
-    state.line_list = std::move(lines);
+    std::vector<LineSummary> lines = state.data.tft->get_linelist();
+    state.data.catalogue = std::move(catalogue);
+    state.data.line_list = std::move(lines);
 }
 
 } // namespace
@@ -38,28 +38,28 @@ void createCacheDirectories()
 
 void loadGameData(ShellState& state, HttpClient& http, const GameDataSource& source)
 {
-    state.kept = source.keptDirectory.empty() ? nullptr : std::make_unique<KeptFeeds>(source.keptDirectory);
-    state.tft = std::make_unique<TFT>(http, source.assetHost, source.siteHost, source.set, state.kept.get());
-    state.strategyS.clear();
+    state.data.kept = source.keptDirectory.empty() ? nullptr : std::make_unique<KeptFeeds>(source.keptDirectory);
+    state.data.tft = std::make_unique<TFT>(http, source.assetHost, source.siteHost, source.set, state.data.kept.get());
+    state.guides.strategyS.clear();
     try {
         readGameData(state, &http, source.assetHost);
-        state.freshness = {source.set.catalogue, std::int64_t(std::time(nullptr)), false};
+        state.data.freshness = {source.set.catalogue, std::int64_t(std::time(nullptr)), false};
     } catch (const TransportError& failure) {
-        if (!source.offlineLast || !state.kept)
+        if (!source.offlineLast || !state.data.kept)
             throw;
         // Everything from the one kept start, even what this start had fetched already, so that
         // the catalogue and the lineups belong together; and no picture.
-        state.tft->useKeptFeeds();
+        state.data.tft->useKeptFeeds();
         KeptFetch kept;
         try {
-            kept = state.kept->fetch(source.set);
+            kept = state.data.kept->fetch(source.set);
             readGameData(state, nullptr, source.assetHost);
         } catch (const FeedError& unusable) {
             throw FeedError(std::string(failure.what()) + "; the kept data cannot be used either: " + unusable.what());
         }
         diag::log("离线 使用保存的数据 " + kept.set.catalogue + " " + localFetchTime(kept.fetchedAt).toStdString() +
                   " 网络错误 " + failure.what());
-        state.freshness = {kept.set.catalogue, kept.fetchedAt, true};
+        state.data.freshness = {kept.set.catalogue, kept.fetchedAt, true};
     }
 }
 
@@ -73,10 +73,10 @@ void loadGameData(ShellState& state, HttpClient& http, const std::string& assetH
 
 void keepStartupFeeds(ShellState& state, const DataSet& set)
 {
-    if (!state.kept || state.freshness.offline)
+    if (!state.data.kept || state.data.freshness.offline)
         return;
     try {
-        state.kept->keep(set, state.freshness.fetchedAt);
+        state.data.kept->keep(set, state.data.freshness.fetchedAt);
     } catch (const FeedError& error) {
         diag::log(std::string("数据未保存 ") + error.what());
     }

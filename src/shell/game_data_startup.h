@@ -4,7 +4,7 @@
 
 #include "gamedata/data_set.h"
 #include "gamedata/http_client.h"
-#include "views/shell_state.h"
+#include "shell/shell_state.h"
 
 #include <filesystem>
 #include <string>
@@ -24,8 +24,8 @@ struct GameDataSource {
 };
 
 // Fetches the catalogue (champions, items, classes, origins), brings the picture cache up to
-// date and fetches the lineup list into the state; the state's tft, kept feeds and freshness are
-// set here. With offlineLast, a transport failure on the way reads all of it from the kept feeds
+// date and fetches the lineup list into the state's game data, whose tft, kept feeds and freshness
+// are set here; no guide is fetched yet. With offlineLast, a transport failure on the way reads all of it from the kept feeds
 // instead, downloads no picture, says so in one log line and leaves the lineup list's guides to
 // the kept copies; kept feeds that are missing, for another set or unreadable fail as the
 // network did.

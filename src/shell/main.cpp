@@ -8,7 +8,7 @@
 #include "shell/build_windows.h"
 #include "shell/game_data_startup.h"
 #include "shell/settings.h"
-#include "views/shell_state.h"
+#include "shell/shell_state.h"
 
 #include <QApplication>
 #ifdef ZANDREL_BENCH_BUILD

@@ -5,17 +5,14 @@
 #include "common/diag.h"
 #include "gamedata/lookups.h"
 #include "shell/data_freshness.h"
-#include "views/hero_browser.h"
-#include "views/lineup_list.h"
 #include "views/looks.h"
 
-#include "ui_Form_hero.h"
 #include "ui_MainWindow.h"
-#include "ui_SquadFrom.h"
 
 #include <QApplication>
 #include <QPushButton>
-#include <QTableWidget>
+
+#include <initializer_list>
 
 namespace {
 
@@ -25,77 +22,80 @@ const QString autoListTip = QStringLiteral(
 
 // The lower windows hang at the left screen edge, under the toolbar or overlapping the lowest 18
 // pixels of the auto list strip (whose height counts whether it is shown or not).
-int underToolbar(const ShellState& state)
+int underToolbar(const ShellWindows& windows)
 {
-    return state.mainWindow->height();
+    return windows.mainWindow->height();
 }
 
-int underStrip(const ShellState& state)
+int underStrip(const ShellWindows& windows)
 {
-    return underToolbar(state) + state.zdlistForm->height() - 18;
+    return underToolbar(windows) + windows.zdlistForm->height() - 18;
 }
 
-int underStripWhenShown(const ShellState& state)
+int underStripWhenShown(const ShellWindows& windows)
 {
-    return state.zdlistForm->isVisible() ? underStrip(state) : underToolbar(state);
+    return windows.zdlistForm->isVisible() ? underStrip(windows) : underToolbar(windows);
 }
 
-void toggleLineupList(ShellState& state)
+void toggleLineupList(ShellWindows& windows)
 {
-    if (state.squadList->isVisible()) {
-        state.squadList->hide();
+    if (windows.squadList->isVisible()) {
+        windows.squadList->hide();
         return;
     }
-    state.squadList->show();
-    // Filled at the first opening only: that fetches every lineup's guide while the click waits.
-    if (state.squadListUI->tabZhengR->rowCount() == 0)
-        loadingList(state);
-    state.squadList->move(0, underStripWhenShown(state));
-    state.heroForm->hide();
-    state.equipForm->hide();
+    windows.squadList->show();
+    // Filled at the first opening only (the list keeps its rows afterwards): that fetches every
+    // lineup's guide while the click waits.
+    loadingList(*windows.squadList);
+    windows.squadList->move(0, underStripWhenShown(windows));
+    windows.heroForm->hide();
+    windows.equipForm->hide();
 }
 
-void toggleAutoListStrip(ShellState& state)
+void toggleAutoListStrip(ShellWindows& windows)
 {
-    if (state.zdlistForm->isVisible()) {
-        state.zdlistForm->hide();
-        for (QDialog* lower : {state.squadList.get(), state.heroForm.get(), state.equipForm.get()}) {
+    if (windows.zdlistForm->isVisible()) {
+        windows.zdlistForm->hide();
+        for (QDialog* lower : std::initializer_list<QDialog*>{windows.squadList.get(), windows.heroForm.get(),
+                                                            windows.equipForm.get()}) {
             if (lower->isVisible())
-                lower->move(0, underToolbar(state));
+                lower->move(0, underToolbar(windows));
         }
         return;
     }
-    for (QDialog* lower : {state.heroForm.get(), state.squadList.get(), state.equipForm.get()})
-        lower->move(0, underStrip(state));
-    state.zdlistForm->show();
+    for (QDialog* lower :
+         std::initializer_list<QDialog*>{windows.heroForm.get(), windows.squadList.get(), windows.equipForm.get()})
+        lower->move(0, underStrip(windows));
+    windows.zdlistForm->show();
 }
 
-void toggleChampionBrowser(ShellState& state)
+void toggleChampionBrowser(ShellWindows& windows, const Catalogue& catalogue)
 {
-    if (state.heroForm->isVisible()) {
-        state.heroForm->hide();
+    HeroBrowserWindow& browser = *windows.heroForm;
+    if (browser.isVisible()) {
+        browser.hide();
         return;
     }
     // Only a filter that matched nothing leaves the table empty: show every champion again.
-    if (state.heroFormUI->tabHero->rowCount() == 0)
-        Hero_loadingList(state, Hero_filter(state.catalogue.chess)); // no condition: every champion
-    state.heroForm->move(0, underStrip(state));
-    state.squadList->hide();
-    state.equipForm->hide();
-    state.zdlistForm->show();
-    state.heroForm->show();
+    if (browser.tableIsEmpty())
+        Hero_loadingList(browser, Hero_filter(catalogue.chess)); // no condition: every champion
+    browser.move(0, underStrip(windows));
+    windows.squadList->hide();
+    windows.equipForm->hide();
+    windows.zdlistForm->show();
+    browser.show();
 }
 
-void toggleItemGrid(ShellState& state)
+void toggleItemGrid(ShellWindows& windows)
 {
-    if (state.equipForm->isVisible()) {
-        state.equipForm->hide();
+    if (windows.equipForm->isVisible()) {
+        windows.equipForm->hide();
         return;
     }
-    state.equipForm->move(0, underStripWhenShown(state));
-    state.squadList->hide();
-    state.heroForm->hide();
-    state.equipForm->show();
+    windows.equipForm->move(0, underStripWhenShown(windows));
+    windows.squadList->hide();
+    windows.heroForm->hide();
+    windows.equipForm->show();
 }
 
 // Saves the wanted list (an empty one leaves the saved file alone) and ends the event loop with 0.
@@ -107,10 +107,23 @@ void closeProgram(ShellState& state)
 
 } // namespace
 
-void mainWindowInitialize(ShellState& state)
+MainToolbarWindow::MainToolbarWindow() : ui(std::make_unique<Ui_MainWindow>())
 {
-    QMainWindow& window = *state.mainWindow;
-    Ui_MainWindow& ui = *state.ui;
+    ui->setupUi(this);
+}
+
+MainToolbarWindow::~MainToolbarWindow() = default;
+
+std::unique_ptr<MainToolbarWindow> buildMainToolbarWindow(ShellState& state)
+{
+    auto window = std::make_unique<MainToolbarWindow>();
+    mainWindowInitialize(*window, state);
+    return window;
+}
+
+void mainWindowInitialize(MainToolbarWindow& window, ShellState& state)
+{
+    Ui_MainWindow& ui = *window.ui;
 
     window.move(0, 0);
     window.setWindowTitle(QStringLiteral("Zandrel"));
@@ -124,7 +137,7 @@ void mainWindowInitialize(ShellState& state)
     ui.bt_zdlb->setToolTip(autoListTip);
     // Over the other buttons, which have no tooltip of their own: which set the data is for and
     // how old it is.
-    window.setToolTip(freshnessText(state.freshness));
+    window.setToolTip(freshnessText(state.data.freshness));
 }
 
 void buttonClick(ShellState& state, QPushButton* sender)
@@ -132,13 +145,13 @@ void buttonClick(ShellState& state, QPushButton* sender)
     sender->setEnabled(false);
     const QString text = sender->text();
     if (text == QStringLiteral("官方阵容"))
-        toggleLineupList(state);
+        toggleLineupList(state.windows);
     else if (text == QStringLiteral("自动列表"))
-        toggleAutoListStrip(state);
+        toggleAutoListStrip(state.windows);
     else if (text == QStringLiteral("英雄"))
-        toggleChampionBrowser(state);
+        toggleChampionBrowser(state.windows, state.data.catalogue);
     else if (text == QStringLiteral("装备"))
-        toggleItemGrid(state);
+        toggleItemGrid(state.windows);
     else if (text == QStringLiteral("关闭"))
         closeProgram(state);
     diag::log("单击了 " + text.toStdString());

@@ -4,12 +4,33 @@
 // browser and the item grid at most one is open at a time; they sit under the toolbar, or under
 // the auto list strip when it is shown.
 
-#include "views/shell_state.h"
+#include "shell/shell_state.h"
+
+#include <QMainWindow>
+
+#include <memory>
 
 class QPushButton;
+class Ui_MainWindow;
 
-// Sets up the toolbar window (its widgets are built) before it is first shown.
-void mainWindowInitialize(ShellState& state);
+// The toolbar window with its widget set (ui).
+class MainToolbarWindow : public QMainWindow {
+public:
+    MainToolbarWindow();
+    ~MainToolbarWindow() override;
+
+private:
+    friend void mainWindowInitialize(MainToolbarWindow&, ShellState&);
+
+    std::unique_ptr<Ui_MainWindow> ui;
+};
+
+// Builds the toolbar as start-up does: its widgets, then mainWindowInitialize.
+std::unique_ptr<MainToolbarWindow> buildMainToolbarWindow(ShellState& state);
+
+// Sets up the toolbar window (its widgets are built) before it is first shown; its buttons work on
+// the state's windows.
+void mainWindowInitialize(MainToolbarWindow& window, ShellState& state);
 
 // The click handler of all six buttons; the button's text says which one was clicked.
 void buttonClick(ShellState& state, QPushButton* sender);

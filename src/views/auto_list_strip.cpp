@@ -34,31 +34,53 @@ QString stripSheet()
 // Takes the table's key releases for keyReleaseEvent_zd, so the table's own handling never sees one.
 class StripKeys final : public QObject {
 public:
-    StripKeys(ShellState& state, QObject* parent) : QObject(parent), m_state(state) {}
+    StripKeys(AutoListStripWindow& strip, QObject* parent) : QObject(parent), m_strip(strip) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() != QEvent::KeyRelease)
             return QObject::eventFilter(watched, event);
-        keyReleaseEvent_zd(m_state, static_cast<const QKeyEvent&>(*event));
+        keyReleaseEvent_zd(m_strip, static_cast<const QKeyEvent&>(*event));
         return true;
     }
 
 private:
-    ShellState& m_state;
+    AutoListStripWindow& m_strip;
 };
 
 } // namespace
 
-void zdListInitialize(ShellState& state)
+AutoListStripWindow::AutoListStripWindow(const Catalogue& catalogue, AutoOPlayingChess& atpc)
+    : m_catalogue(catalogue), m_atpc(atpc), zdlistUI(std::make_unique<Ui_zdlistForm>())
 {
-    QDialog& strip = *state.zdlistForm;
-    QTableWidget& table = *state.zdlistUI->tabZDlist;
+    zdlistUI->setupUi(this);
+}
+
+AutoListStripWindow::~AutoListStripWindow() = default;
+
+void AutoListStripWindow::appendChampion(const ChessRecord& chess)
+{
+    QTableWidget& table = *zdlistUI->tabZDlist;
+    table.setColumnCount(table.columnCount() + 1);
+    zidong_kuanjia(*this, chess, table.columnCount() - 1);
+}
+
+std::unique_ptr<AutoListStripWindow> buildAutoListStrip(const Catalogue& catalogue, AutoOPlayingChess& atpc,
+                                                        const QWidget& mainToolbar)
+{
+    auto strip = std::make_unique<AutoListStripWindow>(catalogue, atpc);
+    zdListInitialize(*strip, mainToolbar);
+    return strip;
+}
+
+void zdListInitialize(AutoListStripWindow& strip, const QWidget& mainToolbar)
+{
+    QTableWidget& table = *strip.zdlistUI->tabZDlist;
 
     // The layout keeps the window at least as tall as the table's minimum, so it ends up taller than
     // asked; the windows placed under the strip go by its real height.
     strip.resize(566, 30);
-    strip.move(0, state.mainWindow->height());
+    strip.move(0, mainToolbar.height());
     makeToolWindow(strip);
     strip.setStyleSheet(stripSheet());
 
@@ -68,39 +90,39 @@ void zdListInitialize(ShellState& state)
     table.verticalHeader()->setVisible(false);
     table.setShowGrid(false);
     QObject::connect(&table, &QTableWidget::doubleClicked, &table,
-                     [&state](const QModelIndex& index) { double_click_Hero_remove(state, index); });
-    table.installEventFilter(new StripKeys(state, &table));
+                     [&strip](const QModelIndex& index) { double_click_Hero_remove(strip, index); });
+    table.installEventFilter(new StripKeys(strip, &table));
 
-    const auto isKnownChampion = [&state](const std::string& name) {
-        return chessName_get_data(state.catalogue.chess, name) != nullptr;
+    const auto isKnownChampion = [&strip](const std::string& name) {
+        return chessName_get_data(strip.catalogue().chess, name) != nullptr;
     };
     const std::optional<std::vector<std::string>> saved = loadSavedList(isKnownChampion);
     if (!saved) {
-        zdlistLoading(state, {});
+        zdlistLoading(strip, {});
         return;
     }
-    zdlistLoading(state, *saved);
-    state.atpc->setChess(*saved);
-    diag::log("目前的自动列表: " + diag::names(state.atpc->chessCopy()));
+    zdlistLoading(strip, *saved);
+    strip.atpc().setChess(*saved);
+    diag::log("目前的自动列表: " + diag::names(strip.atpc().chessCopy()));
 }
 
-void zdlistLoading(ShellState& state, const std::vector<std::string>& names)
+void zdlistLoading(AutoListStripWindow& strip, const std::vector<std::string>& names)
 {
-    QTableWidget& table = *state.zdlistUI->tabZDlist;
+    QTableWidget& table = *strip.zdlistUI->tabZDlist;
     table.setColumnCount(static_cast<int>(names.size()));
     table.setRowCount(1);
     for (size_t i = 0; i < names.size(); ++i) {
-        if (const ChessRecord* chess = chessName_get_data(state.catalogue.chess, names[i]))
-            zidong_kuanjia(state, *chess, static_cast<int>(i));
+        if (const ChessRecord* chess = chessName_get_data(strip.catalogue().chess, names[i]))
+            zidong_kuanjia(strip, *chess, static_cast<int>(i));
     }
     table.setRowHeight(0, cellSize);
 }
 
-void zidong_kuanjia(ShellState& state, const ChessRecord& chess, int column)
+void zidong_kuanjia(AutoListStripWindow& strip, const ChessRecord& chess, int column)
 {
     auto* cell = new QFrame;
 
-    QLabel* card = championCard(chess, state.catalogue,
+    QLabel* card = championCard(chess, strip.catalogue(),
                                 ChampionCardLook{QSize(50, 50), 12, QStringLiteral("padding:1px;"),
                                                  QStringLiteral("#tp_qlb"), false},
                                 cell);
@@ -110,50 +132,52 @@ void zidong_kuanjia(ShellState& state, const ChessRecord& chess, int column)
     bulb->setObjectName(QStringLiteral("qkBts"));
     bulb->setText(QString(10, QLatin1Char(' ')) + QString::number(column));
     bulb->setStyleSheet(QStringLiteral("color:red;"));
-    bulb->setChecked(!state.atpc->inChess_bn(std::string(chess.displayName())));
+    bulb->setChecked(!strip.atpc().inChess_bn(std::string(chess.displayName())));
     bulb->adjustSize();
     // Connected only now, so drawing the cell never changes the skip list.
     QObject::connect(bulb, &QCheckBox::stateChanged, bulb,
-                     [&state, bulb](int newState) { checkBoxStateChanged(state, *bulb, newState); });
+                     [&strip, bulb](int newState) { checkBoxStateChanged(strip, *bulb, newState); });
 
-    QTableWidget& table = *state.zdlistUI->tabZDlist;
+    QTableWidget& table = *strip.zdlistUI->tabZDlist;
     table.setCellWidget(0, column, cell);
     table.setColumnWidth(column, cellSize);
 }
 
-void checkBoxStateChanged(ShellState& state, const QCheckBox& sender, int newState)
+void checkBoxStateChanged(AutoListStripWindow& strip, const QCheckBox& sender, int newState)
 {
+    AutoOPlayingChess& atpc = strip.atpc();
     const int index = sender.text().trimmed().toInt();
     if (newState == Qt::Checked) {
-        if (!state.atpc->delChess_bn(index))
+        if (!atpc.delChess_bn(index))
             return;
     } else {
-        state.atpc->Chess_bn_Add(index);
+        atpc.Chess_bn_Add(index);
     }
-    diag::log("标记不点列表 " + diag::names(state.atpc->chess_bnCopy()));
+    diag::log("标记不点列表 " + diag::names(atpc.chess_bnCopy()));
 }
 
-void double_click_Hero_remove(ShellState& state, const QModelIndex& index)
+void double_click_Hero_remove(AutoListStripWindow& strip, const QModelIndex& index)
 {
-    state.atpc->delChess(index.column());
-    zdlistLoading(state, state.atpc->chessCopy());
+    strip.atpc().delChess(index.column());
+    zdlistLoading(strip, strip.atpc().chessCopy());
 }
 
-void keyReleaseEvent_zd(ShellState& state, const QKeyEvent& event)
+void keyReleaseEvent_zd(AutoListStripWindow& strip, const QKeyEvent& event)
 {
     if (event.key() != Qt::Key_Delete)
         return;
 
-    QTableWidget& table = *state.zdlistUI->tabZDlist;
+    AutoOPlayingChess& atpc = strip.atpc();
+    QTableWidget& table = *strip.zdlistUI->tabZDlist;
     std::vector<std::string> selected;
     for (const QModelIndex& index : table.selectionModel()->selectedIndexes()) {
-        if (std::optional<std::string> name = state.atpc->chessAt(index.column()))
+        if (std::optional<std::string> name = atpc.chessAt(index.column()))
             selected.push_back(std::move(*name));
     }
     for (const std::string& name : selected) {
-        state.atpc->removeChess_bn(name);
-        state.atpc->removeChess(name);
+        atpc.removeChess_bn(name);
+        atpc.removeChess(name);
     }
-    diag::log("当前自动列表: " + diag::names(state.atpc->chessCopy()));
-    zdlistLoading(state, state.atpc->chessCopy());
+    diag::log("当前自动列表: " + diag::names(atpc.chessCopy()));
+    zdlistLoading(strip, atpc.chessCopy());
 }

@@ -4,34 +4,66 @@
 // unticking sets the champion aside, a double-click or the Delete key removes champions.
 
 #include "gamedata/records.h"
-#include "views/shell_state.h"
 
+#include <QDialog>
+
+#include <memory>
 #include <string>
 #include <vector>
 
+class AutoOPlayingChess;
 class QCheckBox;
 class QKeyEvent;
 class QModelIndex;
+class Ui_zdlistForm;
 
-// Sets up the strip window (its widgets are built, the engine exists) and loads the saved auto
+// The strip window with its widget set (zdlistUI), the catalogue its cells are drawn from and the
+// engine whose lists it shows. Other windows change the auto list through its operations.
+class AutoListStripWindow : public QDialog {
+public:
+    AutoListStripWindow(const Catalogue& catalogue, AutoOPlayingChess& atpc);
+    ~AutoListStripWindow() override;
+
+    const Catalogue& catalogue() const { return m_catalogue; }
+    AutoOPlayingChess& atpc() const { return m_atpc; }
+
+    // One more column at the end with the champion's cell; the engine's lists stay as they are.
+    void appendChampion(const ChessRecord& chess);
+
+private:
+    friend void zdListInitialize(AutoListStripWindow&, const QWidget&);
+    friend void zdlistLoading(AutoListStripWindow&, const std::vector<std::string>&);
+    friend void zidong_kuanjia(AutoListStripWindow&, const ChessRecord&, int);
+    friend void keyReleaseEvent_zd(AutoListStripWindow&, const QKeyEvent&);
+
+    const Catalogue& m_catalogue;
+    AutoOPlayingChess& m_atpc;
+    std::unique_ptr<Ui_zdlistForm> zdlistUI;
+};
+
+// Builds the strip as start-up does: its widgets, then zdListInitialize under the main toolbar.
+std::unique_ptr<AutoListStripWindow> buildAutoListStrip(const Catalogue& catalogue, AutoOPlayingChess& atpc,
+                                                        const QWidget& mainToolbar);
+
+// Sets up the strip window (its widgets are built) under the main toolbar and loads the saved auto
 // list into the engine; when nothing can be loaded the strip shows no champion.
-void zdListInitialize(ShellState& state);
+void zdListInitialize(AutoListStripWindow& strip, const QWidget& mainToolbar);
 
 // Redraws the whole strip from the names, which must all be display names of the catalogue.
-void zdlistLoading(ShellState& state, const std::vector<std::string>& names);
+void zdlistLoading(AutoListStripWindow& strip, const std::vector<std::string>& names);
 
 // Builds the cell of one champion at the column; its tick box is unticked when the champion is on
 // the skip list. Drawing a cell never changes the skip list.
-void zidong_kuanjia(ShellState& state, const ChessRecord& chess, int column);
+void zidong_kuanjia(AutoListStripWindow& strip, const ChessRecord& chess, int column);
 
 // A tick box changed: ticked takes the champion at the box's index off the skip list, unticked
 // puts it on.
-void checkBoxStateChanged(ShellState& state, const QCheckBox& sender, int newState);
+void checkBoxStateChanged(AutoListStripWindow& strip, const QCheckBox& sender, int newState);
 
 // Removes the champion of the double-clicked column from the wanted list (it stays on the skip
 // list) and redraws.
-void double_click_Hero_remove(ShellState& state, const QModelIndex& index);
+void double_click_Hero_remove(AutoListStripWindow& strip, const QModelIndex& index);
 
 // The table's key-release handling: the Delete key removes every selected champion from both lists
 // and redraws; any other key does nothing.
-void keyReleaseEvent_zd(ShellState& state, const QKeyEvent& event);
+void keyReleaseEvent_zd(AutoListStripWindow& strip, const QKeyEvent& event);

@@ -14,7 +14,6 @@
 #include "views/qt_text.h"
 
 #include "ui_Form_hero.h"
-#include "ui_zdlistForm.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -55,13 +54,13 @@ QString browserSheet()
 
 // One radio per text into the row, each running the filter under the tag when its check changes;
 // the first one, "全部", is checked as soon as it is connected, which runs the filter once.
-void addFilterRadios(ShellState& state, QWidget& box, QBoxLayout& row, std::string_view tag,
+void addFilterRadios(HeroBrowserWindow& browser, QWidget& box, QBoxLayout& row, std::string_view tag,
                      const QStringList& texts)
 {
     for (const QString& text : texts) {
         auto* radio = new QRadioButton(text, &box);
         QObject::connect(radio, &QRadioButton::toggled, radio,
-                         [&state, radio, tag](bool) { rb_click(state, *radio, tag); });
+                         [&browser, radio, tag](bool) { rb_click(browser, *radio, tag); });
         if (text == allValues)
             radio->setChecked(true);
         row.addWidget(radio);
@@ -152,10 +151,30 @@ QStringList widePicturePaths(const std::vector<const ChessRecord*>& champions)
 
 } // namespace
 
-void heroFormInitialize(ShellState& state)
+HeroBrowserWindow::HeroBrowserWindow(const Catalogue& catalogue, HeroBrowsing& browsing)
+    : m_catalogue(catalogue), m_browsing(browsing), heroFormUI(std::make_unique<Ui_Form_hero>())
 {
-    QDialog& window = *state.heroForm;
-    Ui_Form_hero& ui = *state.heroFormUI;
+    heroFormUI->setupUi(this);
+}
+
+HeroBrowserWindow::~HeroBrowserWindow() = default;
+
+bool HeroBrowserWindow::tableIsEmpty() const
+{
+    return heroFormUI->tabHero->rowCount() == 0;
+}
+
+std::unique_ptr<HeroBrowserWindow> buildHeroBrowser(const Catalogue& catalogue, HeroBrowsing& browsing)
+{
+    auto browser = std::make_unique<HeroBrowserWindow>(catalogue, browsing);
+    heroFormInitialize(*browser);
+    return browser;
+}
+
+void heroFormInitialize(HeroBrowserWindow& browser)
+{
+    QDialog& window = browser;
+    Ui_Form_hero& ui = *browser.heroFormUI;
 
     window.resize(566, 500);
     makeToolWindow(window);
@@ -168,7 +187,7 @@ void heroFormInitialize(ShellState& state)
     ui.tabHero->verticalHeader()->setVisible(false);
     ui.tabHero->setShowGrid(false);
     QObject::connect(ui.tabHero, &QTableWidget::doubleClicked, ui.tabHero,
-                     [&state](const QModelIndex& cell) { double_click_Hero_Add(state, cell); });
+                     [&browser](const QModelIndex& cell) { double_click_Hero_Add(browser, cell); });
 
     for (QHBoxLayout* row : {ui.hbox_price, ui.hbox_job, ui.hbox_race})
         row->setContentsMargins(20, 20, 0, 0);
@@ -176,64 +195,66 @@ void heroFormInitialize(ShellState& state)
     QStringList prices{allValues};
     for (int price = 1; price <= 5; ++price)
         prices << QString::number(price) + coinUnit;
-    addFilterRadios(state, *ui.groupBox_price, *ui.hbox_price, "price", prices);
+    addFilterRadios(browser, *ui.groupBox_price, *ui.hbox_price, "price", prices);
     auto* keywordBox = new QLineEdit(ui.groupBox_price);
     ui.hbox_price->addWidget(keywordBox);
     auto* search = new QPushButton(QStringLiteral("搜索"), ui.groupBox_price);
     ui.hbox_price->addWidget(search);
     ui.hbox_price->addStretch();
 
-    addFilterRadios(state, *ui.groupBox_job, *ui.hbox_job, "job", traitNames(state.catalogue.job));
+    addFilterRadios(browser, *ui.groupBox_job, *ui.hbox_job, "job", traitNames(browser.catalogue().job));
     ui.hbox_job->addStretch();
-    addFilterRadios(state, *ui.groupBox_race, *ui.hbox_race, "race", traitNames(state.catalogue.race));
+    addFilterRadios(browser, *ui.groupBox_race, *ui.hbox_race, "race", traitNames(browser.catalogue().race));
     ui.hbox_race->addStretch();
 
     QObject::connect(search, &QPushButton::clicked, search,
-                     [&state, search] { rb_click(state, *search, "keyword"); });
+                     [&browser, search] { rb_click(browser, *search, "keyword"); });
     QObject::connect(keywordBox, &QLineEdit::editingFinished, keywordBox,
-                     [&state, keywordBox] { bjk_editing(state, *keywordBox); });
+                     [&browser, keywordBox] { bjk_editing(browser, *keywordBox); });
 }
 
-void rb_click(ShellState& state, const QAbstractButton& sender, std::string_view tag)
+void rb_click(HeroBrowserWindow& browser, const QAbstractButton& sender, std::string_view tag)
 {
     const QString text = sender.text();
     const std::string name = text.toStdString();
     diag::log(name + ' ' + std::string(tag));
 
-    HeroFilter& filter = state.tj_chess;
+    const Catalogue& catalogue = browser.catalogue();
+    HeroFilter& filter = browser.browsing().tj_chess;
     const bool all = text == allValues;
     if (tag == "price") {
-        filter[0] = all ? "0" : QString(text).remove(coinUnit).toStdString();
+        filter.price = all ? "0" : QString(text).remove(coinUnit).toStdString();
     } else if (tag == "job") {
         if (all) {
-            filter[1] = "0";
+            filter.job = "0";
         } else {
             diag::log("text " + name);
             // The radios are made from the class records, so the name is always found.
-            if (const JobRecord* job = jobName_get_data(state.catalogue.job, name))
-                filter[1] = job->id();
+            if (const JobRecord* job = jobName_get_data(catalogue.job, name))
+                filter.job = job->id();
         }
     } else if (tag == "race") {
         if (all) {
-            filter[2] = "0";
-        } else if (const RaceRecord* race = raceName_get_data(state.catalogue.race, name)) {
-            filter[2] = race->id();
+            filter.race = "0";
+        } else if (const RaceRecord* race = raceName_get_data(catalogue.race, name)) {
+            filter.race = race->id();
         }
     }
 
-    diag::log("条件列表 " + filter[0] + ' ' + filter[1] + ' ' + filter[2] + ' ' + filter[3]);
-    Hero_loadingList(state, Hero_filter(state.catalogue.chess, filter[0], filter[1], filter[2], filter[3]));
+    diag::log("条件列表 " + filter.price + ' ' + filter.job + ' ' + filter.race + ' ' + filter.keyword);
+    Hero_loadingList(browser, Hero_filter(catalogue.chess, filter.price, filter.job, filter.race, filter.keyword));
 }
 
-void bjk_editing(ShellState& state, const QLineEdit& keywordBox)
+void bjk_editing(HeroBrowserWindow& browser, const QLineEdit& keywordBox)
 {
-    state.tj_chess[3] = keywordBox.text().toStdString();
-    diag::log(state.tj_chess[3]);
+    std::string& keyword = browser.browsing().tj_chess.keyword;
+    keyword = keywordBox.text().toStdString();
+    diag::log(keyword);
 }
 
-void Hero_loadingList(ShellState& state, const std::vector<const ChessRecord*>& champions)
+void Hero_loadingList(HeroBrowserWindow& browser, const std::vector<const ChessRecord*>& champions)
 {
-    QTableWidget& table = *state.heroFormUI->tabHero;
+    QTableWidget& table = *browser.heroFormUI->tabHero;
     // The cards go at once rather than at the event loop's next turn: set-up rebuilds the table
     // three times before the loop first runs, and the cards of the first two would live until then.
     std::vector<QWidget*> cards;
@@ -245,38 +266,40 @@ void Hero_loadingList(ShellState& state, const std::vector<const ChessRecord*>& 
     qDeleteAll(cards);
     table.setColumnCount(cardsPerRow);
     table.setRowCount(int((champions.size() + cardsPerRow - 1) / cardsPerRow));
-    state.heroItems = champions;
+    std::vector<const ChessRecord*>& heroItems = browser.browsing().heroItems;
+    heroItems = champions;
 
     // The first card tells the size at which the cards keep their pictures; the pictures of the
     // others are read ahead at that size, several at a time.
     std::optional<PicturesReadAhead> pictures;
-    for (size_t i = 0; i < state.heroItems.size(); ++i) {
+    for (size_t i = 0; i < heroItems.size(); ++i) {
         const int row = int(i) / cardsPerRow;
         const int column = int(i) % cardsPerRow;
-        const BrowserCard card = browserCard(*state.heroItems[i], state.catalogue, *table.viewport());
+        const BrowserCard card = browserCard(*heroItems[i], browser.catalogue(), *table.viewport());
         table.setCellWidget(row, column, card.frame);
         table.setColumnWidth(column, cardColumnWidth);
         table.setRowHeight(row, cardRowHeight);
         if (i == 0)
-            pictures.emplace(widePicturePaths(state.heroItems), cardPictureSize(*card.picture));
+            pictures.emplace(widePicturePaths(heroItems), cardPictureSize(*card.picture));
     }
 }
 
-void double_click_Hero_Add(ShellState& state, const QModelIndex& cell)
+void double_click_Hero_Add(HeroBrowserWindow& browser, const QModelIndex& cell)
 {
     if (!cell.isValid())
         return;
+    const std::vector<const ChessRecord*>& heroItems = browser.browsing().heroItems;
     const size_t index = size_t(cell.column() + cell.row() * cardsPerRow);
-    if (index >= state.heroItems.size())
+    if (index >= heroItems.size())
         return; // an empty cell after the last card
-    const ChessRecord& chess = *state.heroItems[index];
+    const ChessRecord& chess = *heroItems[index];
     const std::string name(chess.displayName());
-    if (state.atpc->inChess(name))
+    AutoListStripWindow& strip = *browser.strip();
+    AutoOPlayingChess& atpc = strip.atpc();
+    if (atpc.inChess(name))
         return;
 
-    QTableWidget& strip = *state.zdlistUI->tabZDlist;
-    strip.setColumnCount(strip.columnCount() + 1);
-    zidong_kuanjia(state, chess, strip.columnCount() - 1);
-    state.atpc->chessAdd(name);
-    diag::log("目前的自动列表: " + diag::names(state.atpc->chessCopy()));
+    strip.appendChampion(chess);
+    atpc.chessAdd(name);
+    diag::log("目前的自动列表: " + diag::names(atpc.chessCopy()));
 }

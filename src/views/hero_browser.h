@@ -3,31 +3,79 @@
 // champion cards, four to a row. A double-click on a card puts that champion on the auto list.
 
 #include "gamedata/records.h"
-#include "views/shell_state.h"
 
+#include <QDialog>
+
+#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
+class AutoListStripWindow;
 class QAbstractButton;
 class QLineEdit;
 class QModelIndex;
+class Ui_Form_hero;
+
+// The browser's filter; "0" and "" mean "any".
+struct HeroFilter {
+    std::string price = "0";
+    std::string job = "0";  // a class id
+    std::string race = "0"; // an origin id
+    std::string keyword;
+};
+
+// What the browser shows, kept by the shell: its filter and its champions in cell order.
+struct HeroBrowsing {
+    std::vector<const ChessRecord*> heroItems;
+    HeroFilter tj_chess;
+};
+
+// The browser window with its widget set (heroFormUI). A double-clicked card goes to the auto list
+// strip, which start-up builds after the browser and hands over with setStrip.
+class HeroBrowserWindow : public QDialog {
+public:
+    HeroBrowserWindow(const Catalogue& catalogue, HeroBrowsing& browsing);
+    ~HeroBrowserWindow() override;
+
+    const Catalogue& catalogue() const { return m_catalogue; }
+    HeroBrowsing& browsing() const { return m_browsing; }
+
+    void setStrip(AutoListStripWindow& strip) { m_strip = &strip; }
+    AutoListStripWindow* strip() const { return m_strip; }
+
+    // Whether the table has no card, as after a filter that matched nothing.
+    bool tableIsEmpty() const;
+
+private:
+    friend void heroFormInitialize(HeroBrowserWindow&);
+    friend void Hero_loadingList(HeroBrowserWindow&, const std::vector<const ChessRecord*>&);
+
+    const Catalogue& m_catalogue;
+    HeroBrowsing& m_browsing;
+    AutoListStripWindow* m_strip = nullptr;
+    std::unique_ptr<Ui_Form_hero> heroFormUI;
+};
+
+// Builds the browser as start-up does: its widgets, then heroFormInitialize.
+std::unique_ptr<HeroBrowserWindow> buildHeroBrowser(const Catalogue& catalogue, HeroBrowsing& browsing);
 
 // Window settings, the three filter rows and the connections (the widgets are built). Checking
 // each row's "全部" runs the filter, so the table holds every champion when this returns.
-void heroFormInitialize(ShellState& state);
+void heroFormInitialize(HeroBrowserWindow& browser);
 
 // A filter radio gained or lost its check, or the search button was pressed (tag "keyword"):
 // takes the filter value from the sender's text under the tag ("price", "job", "race") and
 // rebuilds the table from the filtered champions.
-void rb_click(ShellState& state, const QAbstractButton& sender, std::string_view tag);
+void rb_click(HeroBrowserWindow& browser, const QAbstractButton& sender, std::string_view tag);
 
 // The keyword box finished editing: its text becomes the keyword; the table stays as it is.
-void bjk_editing(ShellState& state, const QLineEdit& keywordBox);
+void bjk_editing(HeroBrowserWindow& browser, const QLineEdit& keywordBox);
 
 // Rebuilds the table from the champions, in order, four to a row, and keeps them as the shown
 // champions (heroItems).
-void Hero_loadingList(ShellState& state, const std::vector<const ChessRecord*>& champions);
+void Hero_loadingList(HeroBrowserWindow& browser, const std::vector<const ChessRecord*>& champions);
 
 // A double-click on a table cell: puts the champion shown there on the auto list and the strip,
 // unless it is already wanted. An empty cell after the last card does nothing.
-void double_click_Hero_Add(ShellState& state, const QModelIndex& cell);
+void double_click_Hero_Add(HeroBrowserWindow& browser, const QModelIndex& cell);

@@ -10,7 +10,6 @@
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QMainWindow>
 
 #include <string>
 #include <vector>
@@ -103,10 +102,16 @@ void ui_zb::initshow()
     setStyleSheet(gridSheet());
 }
 
-void equipFormInitialize(ShellState& state)
+std::unique_ptr<ui_zb> buildItemGrid(const std::vector<EquipRecord>& equip, const QWidget& mainToolbar)
 {
-    QDialog& window = *state.equipForm;
-    window.setContentsMargins(0, 0, 0, 0);
-    makeToolWindow(window);
-    window.move(0, state.mainWindow->height());
+    auto grid = std::make_unique<ui_zb>(equip);
+    equipFormInitialize(*grid, mainToolbar);
+    return grid;
+}
+
+void equipFormInitialize(ui_zb& grid, const QWidget& mainToolbar)
+{
+    grid.setContentsMargins(0, 0, 0, 0);
+    makeToolWindow(grid);
+    grid.move(0, mainToolbar.height());
 }

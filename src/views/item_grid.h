@@ -3,10 +3,10 @@
 // a row and a column cross, the item the two components combine into.
 
 #include "gamedata/records.h"
-#include "views/shell_state.h"
 
 #include <QDialog>
 
+#include <memory>
 #include <vector>
 
 class QLabel;
@@ -26,5 +26,9 @@ private:
     QLabel* from_kj = nullptr; // holds the grid
 };
 
+// Builds the grid as start-up does: the grid from the item list, then equipFormInitialize under the
+// main toolbar.
+std::unique_ptr<ui_zb> buildItemGrid(const std::vector<EquipRecord>& equip, const QWidget& mainToolbar);
+
 // Window settings of the grid (built), placed at the left edge under the main toolbar.
-void equipFormInitialize(ShellState& state);
+void equipFormInitialize(ui_zb& grid, const QWidget& mainToolbar);

@@ -9,7 +9,6 @@
 #include "views/champion_card.h"
 #include "views/looks.h"
 #include "views/tool_window.h"
-#include "views/shell_state.h"
 #include "views/strategy_toolbar.h"
 #include "views/qt_text.h"
 
@@ -91,14 +90,30 @@ void markNotLoaded(QTableWidget& table, int row)
 
 } // namespace
 
-void squadListInitialize(ShellState& state)
+LineupListWindow::LineupListWindow(const GameData& data, LineupGuides& guides, StrategyToolbarWindow& toolbar)
+    : m_data(data), m_guides(guides), m_toolbar(toolbar), squadListUI(std::make_unique<Ui_SquadFrom>())
 {
-    QDialog& window = *state.squadList;
-    Ui_SquadFrom& ui = *state.squadListUI;
+    squadListUI->setupUi(this);
+}
+
+LineupListWindow::~LineupListWindow() = default;
+
+std::unique_ptr<LineupListWindow> buildLineupList(const GameData& data, LineupGuides& guides,
+                                                  StrategyToolbarWindow& toolbar, const QWidget& mainToolbar)
+{
+    auto list = std::make_unique<LineupListWindow>(data, guides, toolbar);
+    squadListInitialize(*list, mainToolbar);
+    return list;
+}
+
+void squadListInitialize(LineupListWindow& list, const QWidget& mainToolbar)
+{
+    QDialog& window = list;
+    Ui_SquadFrom& ui = *list.squadListUI;
     window.resize(740, 240);
     window.setCursor(Qt::PointingHandCursor);
     ui.verticalLayout->setContentsMargins(0, 0, 0, 0);
-    window.move(0, state.mainWindow->height());
+    window.move(0, mainToolbar.height());
     makeToolWindow(window);
     window.setStyleSheet(look::darkTable() + look::darkScrollBar(QStringLiteral("data/img/Center.png")) +
                          look::tooltipFrame());
@@ -111,40 +126,42 @@ void squadListInitialize(ShellState& state)
     table.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table.setShowGrid(false);
 
-    QObject::connect(&table, &QTableWidget::clicked, &window, [&state, &table](const QModelIndex& clicked) {
+    QObject::connect(&table, &QTableWidget::clicked, &window, [&list, &table](const QModelIndex& clicked) {
         // The clicked row counts while it is selected; after a control-click that took it out of
         // the selection, the first row still selected counts, and with none nothing happens.
         if (table.selectionModel()->isSelected(clicked)) {
-            tablistClick(state, clicked.row());
+            tablistClick(list.guides(), list.toolbar(), clicked.row());
         } else if (const QList<QTableWidgetItem*> selected = table.selectedItems(); !selected.isEmpty()) {
-            tablistClick(state, selected.front()->row());
+            tablistClick(list.guides(), list.toolbar(), selected.front()->row());
         }
     });
 }
 
-void loadingList(ShellState& state)
+void loadingList(LineupListWindow& list)
 {
-    QTableWidget& table = *state.squadListUI->tabZhengR;
+    const GameData& data = list.data();
+    std::vector<std::optional<Strategy>>& strategyS = list.guides().strategyS;
+    QTableWidget& table = *list.squadListUI->tabZhengR;
     // The guides are fetched once per run; a second fill would misalign strategyS with the rows.
     if (table.rowCount() > 0)
         return;
-    table.setRowCount(int(state.line_list.size()));
+    table.setRowCount(int(data.line_list.size()));
     table.setColumnCount(11);
-    state.strategyS.reserve(state.line_list.size());
+    strategyS.reserve(data.line_list.size());
 
     std::vector<int> notLoaded;
-    for (int row = 0; row < int(state.line_list.size()); ++row) {
-        const LineSummary& line = state.line_list[size_t(row)];
-        std::optional<Strategy>& guide = state.strategyS.emplace_back();
+    for (int row = 0; row < int(data.line_list.size()); ++row) {
+        const LineSummary& line = data.line_list[size_t(row)];
+        std::optional<Strategy>& guide = strategyS.emplace_back();
         try {
-            guide = state.tft->get_strategy(std::string(line.line_id()));
+            guide = data.tft->get_strategy(std::string(line.line_id()));
         } catch (const FeedError& error) {
             diag::log("攻略加载失败 " + std::string(line.line_id()) + " " + error.what());
         }
         table.setCellWidget(row, BadgeColumn, qualityBadge(line, *table.viewport()));
         table.setItem(row, NameColumn, new QTableWidgetItem(qtText(line.line_name())));
         if (guide)
-            fillMembers(table, row, *guide, state.catalogue);
+            fillMembers(table, row, *guide, data.catalogue);
         else
             notLoaded.push_back(row);
     }
@@ -155,11 +172,11 @@ void loadingList(ShellState& state)
         markNotLoaded(table, row);
 }
 
-void tablistClick(ShellState& state, int row)
+void tablistClick(LineupGuides& guides, StrategyToolbarWindow& toolbar, int row)
 {
-    if (row < 0 || row >= int(state.strategyS.size()) || !state.strategyS[size_t(row)])
+    if (row < 0 || row >= int(guides.strategyS.size()) || !guides.strategyS[size_t(row)])
         return;
-    state.dangqianData = &*state.strategyS[size_t(row)];
-    showZaoQiGD(state, true);
-    showZhuangBeiFX(state, true);
+    guides.dangqianData = &*guides.strategyS[size_t(row)];
+    showZaoQiGD(toolbar, true);
+    showZhuangBeiFX(toolbar, true);
 }

@@ -3,16 +3,60 @@
 // nine member cards. A row click selects that lineup's guide and opens its early-transition and
 // item-analysis panels.
 
-struct ShellState;
+#include "gamedata/game_data.h"
+#include "gamedata/lineup.h"
 
-// Sets up the window built from its layout (state.squadList, state.squadListUI): size, place
-// under the main toolbar, tool-window look, table behaviour and the row click. It stays hidden.
-void squadListInitialize(ShellState& state);
+#include <QDialog>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class StrategyToolbarWindow;
+class Ui_SquadFrom;
+
+// The lineups' guides as the list fetched them, and the one selected by a row click.
+struct LineupGuides {
+    // One entry per row of the lineup list, in row order; nothing for a guide that failed.
+    std::vector<std::optional<Strategy>> strategyS;
+    // The guide selected in the lineup list (points into strategyS), or nothing.
+    const Strategy* dangqianData = nullptr;
+};
+
+// The list window with its widget set (squadListUI): it fetches the guides of the game data's
+// lineups into the guides and opens the selected guide's panels through the strategy toolbar.
+class LineupListWindow : public QDialog {
+public:
+    LineupListWindow(const GameData& data, LineupGuides& guides, StrategyToolbarWindow& toolbar);
+    ~LineupListWindow() override;
+
+    const GameData& data() const { return m_data; }
+    LineupGuides& guides() const { return m_guides; }
+    StrategyToolbarWindow& toolbar() const { return m_toolbar; }
+
+private:
+    friend void squadListInitialize(LineupListWindow&, const QWidget&);
+    friend void loadingList(LineupListWindow&);
+
+    const GameData& m_data;
+    LineupGuides& m_guides;
+    StrategyToolbarWindow& m_toolbar;
+    std::unique_ptr<Ui_SquadFrom> squadListUI;
+};
+
+// Builds the list as start-up does: its widgets, then squadListInitialize under the main toolbar.
+std::unique_ptr<LineupListWindow> buildLineupList(const GameData& data, LineupGuides& guides,
+                                                  StrategyToolbarWindow& toolbar, const QWidget& mainToolbar);
+
+// Sets up the window (its widgets are built): size, place under the main toolbar, tool-window
+// look, table behaviour and the row click. It stays hidden.
+void squadListInitialize(LineupListWindow& list, const QWidget& mainToolbar);
 
 // Fills the empty table: fetches every lineup's guide in row order (blocking, on the GUI thread)
-// into state.strategyS and builds the rows. A guide that cannot be fetched or read leaves its
-// entry empty and its row marked as not loaded. Does nothing once the table has rows.
-void loadingList(ShellState& state);
+// into strategyS and builds the rows. A guide that cannot be fetched or read leaves its entry
+// empty and its row marked as not loaded. Does nothing once the table has rows.
+void loadingList(LineupListWindow& list);
 
-// Selects the guide of the row and opens its two panels; a row without a guide selects nothing.
-void tablistClick(ShellState& state, int row);
+// Selects the guide of the row and opens its two panels through the strategy toolbar; a row
+// without a guide selects nothing.
+void tablistClick(LineupGuides& guides, StrategyToolbarWindow& toolbar, int row);

@@ -11,8 +11,8 @@
 #include "views/panels/early_transition_panel.h"
 #include "views/panels/item_analysis_panel.h"
 #include "views/panels/positioning_board.h"
+#include "views/lineup_list.h"
 #include "views/panels/rhythm_panel.h"
-#include "views/shell_state.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -27,15 +27,15 @@ int primaryScreenWidth()
 }
 
 // Right edge on the screen's right edge, top edge on the toolbar's bottom edge.
-QPoint topPosition(const ShellState& state, const QWidget& panel)
+QPoint topPosition(const StrategyToolbarWindow& toolbar, const QWidget& panel)
 {
-    return {primaryScreenWidth() - panel.width(), state.straForm->height()};
+    return {primaryScreenWidth() - panel.width(), toolbar.height()};
 }
 
 // Right below the early-transition panel, which is at the top position.
-QPoint stackedPosition(const ShellState& state, const QWidget& panel)
+QPoint stackedPosition(const StrategyToolbarWindow& toolbar, const QWidget& panel)
 {
-    return {primaryScreenWidth() - panel.width(), state.straForm->height() + state.zqgdFrom->height()};
+    return {primaryScreenWidth() - panel.width(), toolbar.height() + toolbar.panels().zqgdFrom->height()};
 }
 
 bool isShown(const std::unique_ptr<QDialog>& slot)
@@ -58,10 +58,26 @@ void present(QDialog& panel)
 
 } // namespace
 
-void straFormInitialize(ShellState& state)
+StrategyToolbarWindow::StrategyToolbarWindow(const Catalogue& catalogue, const LineupGuides& guides,
+                                             GuidePanels& panels)
+    : m_catalogue(catalogue), m_guides(guides), m_panels(panels), straFormUI(std::make_unique<Ui_strategyForm>())
 {
-    QDialog& toolbar = *state.straForm;
-    Ui_strategyForm& ui = *state.straFormUI;
+    straFormUI->setupUi(this);
+}
+
+StrategyToolbarWindow::~StrategyToolbarWindow() = default;
+
+std::unique_ptr<StrategyToolbarWindow> buildStrategyToolbar(const Catalogue& catalogue, const LineupGuides& guides,
+                                                            GuidePanels& panels)
+{
+    auto toolbar = std::make_unique<StrategyToolbarWindow>(catalogue, guides, panels);
+    straFormInitialize(*toolbar);
+    return toolbar;
+}
+
+void straFormInitialize(StrategyToolbarWindow& toolbar)
+{
+    Ui_strategyForm& ui = *toolbar.straFormUI;
     ui.horizontalLayout->setContentsMargins(0, 0, 0, 0);
     toolbar.setCursor(Qt::PointingHandCursor);
     toolbar.resize(504, 40);
@@ -69,92 +85,103 @@ void straFormInitialize(ShellState& state)
     makeToolWindow(toolbar);
     toolbar.setStyleSheet(look::goldButton());
 
-    QObject::connect(ui.bt_zqgd, &QPushButton::clicked, &toolbar, [&state] { showZaoQiGD(state); });
-    QObject::connect(ui.bt_spjz, &QPushButton::clicked, &toolbar, [&state] { showShouPaiJieZou(state); });
-    QObject::connect(ui.bt_zbfx, &QPushButton::clicked, &toolbar, [&state] { showZhuangBeiFX(state); });
-    QObject::connect(ui.bt_zrzw, &QPushButton::clicked, &toolbar, [&state] { showZhengRongZW(state); });
-    QObject::connect(ui.bt_qrzd, &QPushButton::clicked, &toolbar, [&state] { updataAutoChess(state); });
+    QObject::connect(ui.bt_zqgd, &QPushButton::clicked, &toolbar, [&toolbar] { showZaoQiGD(toolbar); });
+    QObject::connect(ui.bt_spjz, &QPushButton::clicked, &toolbar, [&toolbar] { showShouPaiJieZou(toolbar); });
+    QObject::connect(ui.bt_zbfx, &QPushButton::clicked, &toolbar, [&toolbar] { showZhuangBeiFX(toolbar); });
+    QObject::connect(ui.bt_zrzw, &QPushButton::clicked, &toolbar, [&toolbar] { showZhengRongZW(toolbar); });
+    QObject::connect(ui.bt_qrzd, &QPushButton::clicked, &toolbar, [&toolbar] { updataAutoChess(toolbar); });
 }
 
-void showZaoQiGD(ShellState& state, bool kg)
+void showZaoQiGD(StrategyToolbarWindow& toolbar, bool kg)
 {
-    if (!state.dangqianData)
+    const Strategy* dangqianData = toolbar.guides().dangqianData;
+    if (!dangqianData)
         return;
-    if (!kg && isShown(state.zqgdFrom)) {
-        state.zqgdFrom->hide();
+    GuidePanels& panels = toolbar.panels();
+    if (!kg && isShown(panels.zqgdFrom)) {
+        panels.zqgdFrom->hide();
         // The item-analysis panel no longer has anything above it.
-        if (state.zbfxFrom)
-            state.zbfxFrom->move(topPosition(state, *state.zbfxFrom));
+        if (panels.zbfxFrom)
+            panels.zbfxFrom->move(topPosition(toolbar, *panels.zbfxFrom));
         return;
     }
     // Assigning the new panel destroys the one it replaces.
-    state.zqgdFrom = std::make_unique<ZhaoQiGD>(*state.dangqianData, state.catalogue);
+    panels.zqgdFrom = std::make_unique<ZhaoQiGD>(*dangqianData, toolbar.catalogue());
     if (kg)
-        hidePanels({&state.zrzwFrom, &state.spjzFrom});
+        hidePanels({&panels.zrzwFrom, &panels.spjzFrom});
     else
-        hidePanels({&state.zbfxFrom, &state.zrzwFrom, &state.spjzFrom});
-    present(*state.zqgdFrom);
-    state.zqgdFrom->move(topPosition(state, *state.zqgdFrom));
+        hidePanels({&panels.zbfxFrom, &panels.zrzwFrom, &panels.spjzFrom});
+    present(*panels.zqgdFrom);
+    panels.zqgdFrom->move(topPosition(toolbar, *panels.zqgdFrom));
 }
 
-void showShouPaiJieZou(ShellState& state)
+void showShouPaiJieZou(StrategyToolbarWindow& toolbar)
 {
-    if (!state.dangqianData)
+    const Strategy* dangqianData = toolbar.guides().dangqianData;
+    if (!dangqianData)
         return;
-    if (isShown(state.spjzFrom)) {
-        state.spjzFrom->hide();
+    GuidePanels& panels = toolbar.panels();
+    if (isShown(panels.spjzFrom)) {
+        panels.spjzFrom->hide();
         return;
     }
-    state.spjzFrom = std::make_unique<SoPaiJieZou>(*state.dangqianData);
-    hidePanels({&state.zbfxFrom, &state.zrzwFrom, &state.zqgdFrom});
-    present(*state.spjzFrom);
-    state.spjzFrom->move(topPosition(state, *state.spjzFrom));
+    panels.spjzFrom = std::make_unique<SoPaiJieZou>(*dangqianData);
+    hidePanels({&panels.zbfxFrom, &panels.zrzwFrom, &panels.zqgdFrom});
+    present(*panels.spjzFrom);
+    panels.spjzFrom->move(topPosition(toolbar, *panels.spjzFrom));
 }
 
-void showZhuangBeiFX(ShellState& state, bool kg)
+void showZhuangBeiFX(StrategyToolbarWindow& toolbar, bool kg)
 {
-    if (!state.dangqianData)
+    const Strategy* dangqianData = toolbar.guides().dangqianData;
+    if (!dangqianData)
         return;
-    if (!kg && isShown(state.zbfxFrom)) {
-        state.zbfxFrom->hide();
+    GuidePanels& panels = toolbar.panels();
+    if (!kg && isShown(panels.zbfxFrom)) {
+        panels.zbfxFrom->hide();
         return;
     }
-    state.zbfxFrom = std::make_unique<ZhuangGeiFX>(*state.dangqianData, state.catalogue);
-    present(*state.zbfxFrom);
+    panels.zbfxFrom = std::make_unique<ZhuangGeiFX>(*dangqianData, toolbar.catalogue());
+    present(*panels.zbfxFrom);
     if (kg)
-        hidePanels({&state.zrzwFrom, &state.spjzFrom});
+        hidePanels({&panels.zrzwFrom, &panels.spjzFrom});
     else
-        hidePanels({&state.zqgdFrom, &state.zrzwFrom, &state.spjzFrom});
-    QDialog& panel = *state.zbfxFrom;
-    panel.move(isShown(state.zqgdFrom) ? stackedPosition(state, panel) : topPosition(state, panel));
+        hidePanels({&panels.zqgdFrom, &panels.zrzwFrom, &panels.spjzFrom});
+    QDialog& panel = *panels.zbfxFrom;
+    panel.move(isShown(panels.zqgdFrom) ? stackedPosition(toolbar, panel) : topPosition(toolbar, panel));
 }
 
-void showZhengRongZW(ShellState& state)
+void showZhengRongZW(StrategyToolbarWindow& toolbar)
 {
-    if (!state.dangqianData)
+    const Strategy* dangqianData = toolbar.guides().dangqianData;
+    if (!dangqianData)
         return;
-    if (isShown(state.zrzwFrom)) {
-        state.zrzwFrom->hide();
+    GuidePanels& panels = toolbar.panels();
+    if (isShown(panels.zrzwFrom)) {
+        panels.zrzwFrom->hide();
         return;
     }
-    state.zrzwFrom = std::make_unique<ZhengRongZW>(*state.dangqianData, state.catalogue);
-    hidePanels({&state.zbfxFrom, &state.zqgdFrom, &state.spjzFrom});
-    present(*state.zrzwFrom);
-    state.zrzwFrom->move(topPosition(state, *state.zrzwFrom));
+    panels.zrzwFrom = std::make_unique<ZhengRongZW>(*dangqianData, toolbar.catalogue());
+    hidePanels({&panels.zbfxFrom, &panels.zqgdFrom, &panels.spjzFrom});
+    present(*panels.zrzwFrom);
+    panels.zrzwFrom->move(topPosition(toolbar, *panels.zrzwFrom));
 }
 
-void updataAutoChess(ShellState& state)
+void updataAutoChess(StrategyToolbarWindow& toolbar)
 {
-    if (!state.dangqianData)
+    const Strategy* dangqianData = toolbar.guides().dangqianData;
+    if (!dangqianData)
         return;
+    const Catalogue& catalogue = toolbar.catalogue();
     std::vector<std::string> names;
-    for (const HeroLocation& member : state.dangqianData->hero_location())
+    for (const HeroLocation& member : dangqianData->hero_location())
         // A member the catalogue lacks has no display name to buy by: it is left out.
-        if (const ChessRecord* chess = chessId_get_data(state.catalogue.chess, member.hero_id()))
+        if (const ChessRecord* chess = chessId_get_data(catalogue.chess, member.hero_id()))
             names.emplace_back(chess->displayName());
-    if (state.catalogue.chess.empty())
+    if (catalogue.chess.empty())
         return;
-    state.atpc->setChess(names);
-    zdlistLoading(state, names);
+    AutoListStripWindow& strip = *toolbar.strip();
+    strip.atpc().setChess(names);
+    zdlistLoading(strip, names);
     diag::log("目前的自动列表: " + diag::names(names));
 }

@@ -2,25 +2,68 @@
 // The strategy toolbar at the top-right corner of the screen, and the rules by which the four
 // guide panels of the selected lineup are built, shown, hidden and placed along the right edge.
 
-struct ShellState;
-class QWidget;
+#include "gamedata/records.h"
 
-// Sets up the toolbar built from its layout (state.straForm, state.straFormUI): size, corner,
-// tool-window look and the five buttons. Start-up shows it afterwards.
-void straFormInitialize(ShellState& state);
+#include <QDialog>
+
+#include <memory>
+
+class AutoListStripWindow;
+class Ui_strategyForm;
+struct LineupGuides;
+
+// The open guide panels, one slot per kind; opening a panel replaces the one in its slot.
+struct GuidePanels {
+    std::unique_ptr<QDialog> spjzFrom; // the rhythm and counter panel (SoPaiJieZou)
+    std::unique_ptr<QDialog> zrzwFrom; // the positioning board (ZhengRongZW)
+    std::unique_ptr<QDialog> zqgdFrom; // the early-transition panel (ZhaoQiGD)
+    std::unique_ptr<QDialog> zbfxFrom; // the item analysis panel (ZhuangGeiFX)
+};
+
+// The toolbar window with its widget set (straFormUI). Its panels show the selected guide
+// (dangqianData of the guides); confirm-auto fills the auto list strip, which start-up builds
+// after the toolbar and hands over with setStrip.
+class StrategyToolbarWindow : public QDialog {
+public:
+    StrategyToolbarWindow(const Catalogue& catalogue, const LineupGuides& guides, GuidePanels& panels);
+    ~StrategyToolbarWindow() override;
+
+    const Catalogue& catalogue() const { return m_catalogue; }
+    const LineupGuides& guides() const { return m_guides; }
+    GuidePanels& panels() const { return m_panels; }
+
+    void setStrip(AutoListStripWindow& strip) { m_strip = &strip; }
+    AutoListStripWindow* strip() const { return m_strip; }
+
+private:
+    friend void straFormInitialize(StrategyToolbarWindow&);
+
+    const Catalogue& m_catalogue;
+    const LineupGuides& m_guides;
+    GuidePanels& m_panels;
+    AutoListStripWindow* m_strip = nullptr;
+    std::unique_ptr<Ui_strategyForm> straFormUI;
+};
+
+// Builds the toolbar as start-up does: its widgets, then straFormInitialize.
+std::unique_ptr<StrategyToolbarWindow> buildStrategyToolbar(const Catalogue& catalogue, const LineupGuides& guides,
+                                                            GuidePanels& panels);
+
+// Sets up the toolbar (its widgets are built): size, corner, tool-window look and the five
+// buttons. Start-up shows it afterwards.
+void straFormInitialize(StrategyToolbarWindow& toolbar);
 
 // Open or close the early-transition panel. Forced mode (the lineup list's row click) always
 // builds it anew and leaves the item-analysis panel alone.
-void showZaoQiGD(ShellState& state, bool kg = false);
+void showZaoQiGD(StrategyToolbarWindow& toolbar, bool kg = false);
 // Open or close the rhythm and counter panel.
-void showShouPaiJieZou(ShellState& state);
+void showShouPaiJieZou(StrategyToolbarWindow& toolbar);
 // Open or close the item-analysis panel; in forced mode it goes right below a visible
 // early-transition panel.
-void showZhuangBeiFX(ShellState& state, bool kg = false);
+void showZhuangBeiFX(StrategyToolbarWindow& toolbar, bool kg = false);
 // Open or close the positioning board.
-void showZhengRongZW(ShellState& state);
+void showZhengRongZW(StrategyToolbarWindow& toolbar);
 
 // Confirm-auto: the wanted list becomes the display names of the selected lineup's members (a
 // member the catalogue lacks is left out); the skip list stays; the auto list strip is redrawn.
-void updataAutoChess(ShellState& state);
-
+void updataAutoChess(StrategyToolbarWindow& toolbar);

@@ -4,16 +4,15 @@
 
 #include "views/auto_list_strip.h"
 
-#include "ui_Form_hero.h"
-#include "ui_zdlistForm.h"
 
 #include "views/hero_browser.h"
-#include "views/shell_state.h"
+#include "shell/shell_state.h"
 
 #include "catalogue_builder.h"
 #include "log_capture.h"
+#include "named_child.h"
 #include "seam_fakes.h"
-#include "shell_windows.h"
+#include "shell/build_windows.h"
 #include "simulated_engine.h"
 #include "virtual_clock.h"
 #include "working_directory.h"
@@ -58,7 +57,7 @@ protected:
 
     void buildBrowser()
     {
-        state.catalogue = oneTraitCatalogue(champions, {"1", "2", "3", "4", "5"});
+        state.data.catalogue = oneTraitCatalogue(champions, {"1", "2", "3", "4", "5"});
         state.atpc = m_engine.get();
         buildToolbarStandIn(state, {500, 40});
         buildHeroBrowser(state);
@@ -67,10 +66,11 @@ protected:
     void buildStrip()
     {
         buildAutoListStrip(state);
-        state.zdlistForm->show();
+        state.windows.zdlistForm->show();
     }
 
-    QTableWidget& table() { return *state.zdlistUI->tabZDlist; }
+    QTableWidget& table() { return namedChild<QTableWidget>(*state.windows.zdlistForm, "tabZDlist"); }
+    QTableWidget& heroTable() { return namedChild<QTableWidget>(*state.windows.heroForm, "tabHero"); }
     QWidget& cell(int column) { return *table().cellWidget(0, column); }
     QCheckBox& bulb(int column) { return *cell(column).findChild<QCheckBox*>(QStringLiteral("qkBts")); }
 
@@ -78,7 +78,7 @@ protected:
     void add(const std::string& name)
     {
         const auto at = std::find(champions.begin(), champions.end(), name) - champions.begin();
-        double_click_Hero_Add(state, state.heroFormUI->tabHero->model()->index(int(at) / 4, int(at) % 4));
+        double_click_Hero_Add(*state.windows.heroForm, heroTable().model()->index(int(at) / 4, int(at) % 4));
     }
 
     void addAll(const Names& names)
@@ -148,7 +148,7 @@ TEST_F(AutoListStripTest, WithoutSavedListTheStripIsEmptyAndTheFirstAddGoesToCol
 TEST_F(AutoListStripTest, WindowIsTheToolWindowUnderTheToolbar)
 {
     build();
-    QDialog& strip = *state.zdlistForm;
+    QDialog& strip = *state.windows.zdlistForm;
     EXPECT_EQ(strip.objectName(), QStringLiteral("zdlistForm"));
     EXPECT_TRUE(strip.isVisible());
     EXPECT_EQ(strip.pos(), QPoint(0, 40));
@@ -295,8 +295,8 @@ TEST_F(AutoListStripTest, RedrawsNeverTouchTheSkipList)
     LogCapture log;
     // Confirm-auto's way: a new wanted list, then a redraw from it; the skip list stays as it is.
     m_engine->setChess({"劫", "盖伦", "阿狸"});
-    zdlistLoading(state, m_engine->chessCopy());
-    zdlistLoading(state, m_engine->chessCopy());
+    zdlistLoading(*state.windows.zdlistForm, m_engine->chessCopy());
+    zdlistLoading(*state.windows.zdlistForm, m_engine->chessCopy());
     EXPECT_TRUE(log.lines().empty());
     EXPECT_EQ(skipList(), (Names{"阿狸", "劫"}));
     expectStripShows({"劫", "盖伦", "阿狸"});

@@ -7,22 +7,22 @@
 #include "views/picture_cache.h"
 #include "views/tooltips.h"
 
-#include "ui_Form_hero.h"
-#include "ui_zdlistForm.h"
-
 #include "case_names.h"
 #include "log_capture.h"
+#include "named_child.h"
 #include "picture_writer.h"
-#include "shell_windows.h"
+#include "shell/build_windows.h"
 #include "working_directory.h"
 
 #include <QGroupBox>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -80,7 +80,7 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         clearPictureCache();
 
-        state.catalogue = browserCatalogue();
+        state.data.catalogue = browserCatalogue();
         buildToolbarStandIn(state, {566, 47});
         m_engine = std::make_unique<AutoOPlayingChess>(*m_platform.host, *m_platform.clock, *m_platform.warningBox);
         state.atpc = m_engine.get();
@@ -92,16 +92,17 @@ protected:
     void openBrowser()
     {
         buildHeroBrowser(state);
-        state.heroForm->show();
-        state.heroForm->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(state.heroForm.get()));
+        state.windows.heroForm->show();
+        state.windows.heroForm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(state.windows.heroForm.get()));
     }
 
-    QTableWidget& table() { return *state.heroFormUI->tabHero; }
+    QTableWidget& table() { return namedChild<QTableWidget>(*state.windows.heroForm, "tabHero"); }
+    QTableWidget& strip() { return namedChild<QTableWidget>(*state.windows.zdlistForm, "tabZDlist"); }
 
     QRadioButton* radio(const char* box, const char* text)
     {
-        for (QRadioButton* button : state.heroForm->findChild<QGroupBox*>(QLatin1String(box))->findChildren<QRadioButton*>())
+        for (QRadioButton* button : state.windows.heroForm->findChild<QGroupBox*>(QLatin1String(box))->findChildren<QRadioButton*>())
             if (button->text() == QString::fromUtf8(text))
                 return button;
         return nullptr;
@@ -114,7 +115,7 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
-    QLineEdit& keywordBox() { return *state.heroForm->findChild<QLineEdit*>(); }
+    QLineEdit& keywordBox() { return *state.windows.heroForm->findChild<QLineEdit*>(); }
 
     // Types into the keyword box as an input method hands over Chinese text: one commit.
     void typeKeyword(const QString& text)
@@ -130,7 +131,7 @@ protected:
     Names shownNames()
     {
         Names names;
-        const int count = int(state.heroItems.size());
+        const int count = int(state.browser.heroItems.size());
         EXPECT_EQ(table().columnCount(), 4);
         EXPECT_EQ(table().rowCount(), (count + 3) / 4);
         for (int i = 0; i < table().rowCount() * 4; ++i) {
@@ -144,7 +145,7 @@ protected:
                 continue;
             }
             const std::string name = card->findChild<QLabel*>(QStringLiteral("displayName"))->text().toStdString();
-            EXPECT_EQ(name, state.heroItems[size_t(i)]->displayName());
+            EXPECT_EQ(name, state.browser.heroItems[size_t(i)]->displayName());
             names.push_back(name);
         }
         return names;
@@ -187,16 +188,16 @@ TEST_F(HeroBrowser, RowsHoldTheirRadiosInOrderWithAllChecked)
     openBrowser();
     const auto texts = [&](const char* box) {
         QStringList found;
-        for (QRadioButton* button : state.heroForm->findChild<QGroupBox*>(QLatin1String(box))->findChildren<QRadioButton*>())
+        for (QRadioButton* button : state.windows.heroForm->findChild<QGroupBox*>(QLatin1String(box))->findChildren<QRadioButton*>())
             found << button->text() + (button->isChecked() ? QStringLiteral("*") : QString());
         return found.join(QLatin1Char(' ')).toStdString();
     };
     EXPECT_EQ(texts("groupBox_price"), "全部* 1金币 2金币 3金币 4金币 5金币");
     EXPECT_EQ(texts("groupBox_job"), "全部* 斗士 刺客 法师");
     EXPECT_EQ(texts("groupBox_race"), "全部* 诺克萨斯 星之守护者");
-    EXPECT_EQ(state.heroForm->findChild<QGroupBox*>(QStringLiteral("groupBox_price"))->title(), QStringLiteral("费用:"));
-    EXPECT_EQ(state.heroForm->findChild<QGroupBox*>(QStringLiteral("groupBox_job"))->title(), QStringLiteral("职业:"));
-    EXPECT_EQ(state.heroForm->findChild<QGroupBox*>(QStringLiteral("groupBox_race"))->title(), QStringLiteral("羁绊:"));
+    EXPECT_EQ(state.windows.heroForm->findChild<QGroupBox*>(QStringLiteral("groupBox_price"))->title(), QStringLiteral("费用:"));
+    EXPECT_EQ(state.windows.heroForm->findChild<QGroupBox*>(QStringLiteral("groupBox_job"))->title(), QStringLiteral("职业:"));
+    EXPECT_EQ(state.windows.heroForm->findChild<QGroupBox*>(QStringLiteral("groupBox_race"))->title(), QStringLiteral("羁绊:"));
 }
 
 struct FilterCase {
@@ -264,9 +265,9 @@ TEST_F(HeroBrowser, KeywordIsStoredWhenEditingFinishesWithoutReloading)
     openBrowser();
     typeKeyword(QStringLiteral("放逐"));
     LogCapture log;
-    state.heroForm->findChild<QPushButton*>()->setFocus(); // the box loses the focus
+    state.windows.heroForm->findChild<QPushButton*>()->setFocus(); // the box loses the focus
     EXPECT_EQ(log.text(), "放逐\n");
-    EXPECT_EQ(state.tj_chess[3], "放逐");
+    EXPECT_EQ(state.browser.tj_chess.keyword, "放逐");
     EXPECT_EQ(shownNames(), everyone);
 }
 
@@ -324,11 +325,11 @@ TEST_F(HeroBrowser, CardShowsPictureTraitsAndCaptions)
     const QColor shown = picture->pixmap(Qt::ReturnByValue).toImage().pixelColor(10, 10);
     EXPECT_TRUE(shown.red() > 240 && shown.green() < 16 && shown.blue() < 16) << shown.name().toStdString(); // a JPEG
     EXPECT_EQ(picture->styleSheet(), QStringLiteral("margin:1px;border:1px solid #3678C8;border-radius:10px;"));
-    EXPECT_EQ(picture->toolTip(), tanChudataForm(state.catalogue.chess[5], state.catalogue.job, state.catalogue.race));
+    EXPECT_EQ(picture->toolTip(), tanChudataForm(state.data.catalogue.chess[5], state.data.catalogue.job, state.data.catalogue.race));
 
     // One row per class id, then per origin id, each an icon and a name with the trait tooltip.
-    const QString tooltips[] = {traitTooltip(state.catalogue.job[0]), traitTooltip(state.catalogue.race[0]),
-                                traitTooltip(state.catalogue.race[1])};
+    const QString tooltips[] = {traitTooltip(state.data.catalogue.job[0]), traitTooltip(state.data.catalogue.race[0]),
+                                traitTooltip(state.data.catalogue.race[1])};
     QStringList names;
     QList<QLabel*> icons;
     for (QLabel* label : picture->findChildren<QLabel*>()) {
@@ -369,11 +370,11 @@ TEST_F(HeroBrowser, DoubleClickAddsTheEntryOfColumnPlusFourTimesRow)
 
     doubleClickCell(0, 1);
     EXPECT_EQ(state.atpc->chessCopy(), (Names{"艾克", "卡特琳娜"}));
-    QTableWidget& strip = *state.zdlistUI->tabZDlist;
+    QTableWidget& strip = namedChild<QTableWidget>(*state.windows.zdlistForm, "tabZDlist");
     ASSERT_EQ(strip.columnCount(), 2);
     ASSERT_NE(strip.cellWidget(0, 1), nullptr);
     EXPECT_EQ(strip.cellWidget(0, 1)->findChild<QLabel*>(QStringLiteral("tp_qlb"))->toolTip(),
-              tanChudataForm(state.catalogue.chess[1], state.catalogue.job, state.catalogue.race));
+              tanChudataForm(state.data.catalogue.chess[1], state.data.catalogue.job, state.data.catalogue.race));
 }
 
 TEST_F(HeroBrowser, DoubleClickOnAWantedChampionDoesNothing)
@@ -384,7 +385,7 @@ TEST_F(HeroBrowser, DoubleClickOnAWantedChampionDoesNothing)
     doubleClickCell(1, 0);
     EXPECT_EQ(log.text(), "");
     EXPECT_EQ(state.atpc->chessCopy(), Names{"亚索"});
-    EXPECT_EQ(state.zdlistUI->tabZDlist->columnCount(), 1);
+    EXPECT_EQ(strip().columnCount(), 1);
 }
 
 TEST_F(HeroBrowser, DoubleClickOnAnEmptyCellDoesNothing)
@@ -396,7 +397,7 @@ TEST_F(HeroBrowser, DoubleClickOnAnEmptyCellDoesNothing)
     doubleClickCell(1, 3);
     EXPECT_EQ(log.text(), "");
     EXPECT_TRUE(state.atpc->chessCopy().empty());
-    EXPECT_EQ(state.zdlistUI->tabZDlist->columnCount(), 0);
+    EXPECT_EQ(strip().columnCount(), 0);
 
     doubleClickCell(1, 0); // the fifth card is there
     EXPECT_EQ(state.atpc->chessCopy(), Names{"波比"});
@@ -405,17 +406,17 @@ TEST_F(HeroBrowser, DoubleClickOnAnEmptyCellDoesNothing)
 TEST_F(HeroBrowser, WindowIsAFramelessToolWindowOnTop)
 {
     openBrowser();
-    QDialog& window = *state.heroForm;
+    QDialog& window = *state.windows.heroForm;
     EXPECT_EQ(window.size(), QSize(566, 500));
     EXPECT_EQ(window.windowFlags() & ~Qt::WindowType_Mask,
               Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
     EXPECT_EQ(window.windowType(), Qt::Tool);
     EXPECT_TRUE(window.testAttribute(Qt::WA_TranslucentBackground));
     EXPECT_EQ(window.cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_EQ(state.heroFormUI->verticalLayout->contentsMargins(), QMargins(1, 0, 1, 0));
-    EXPECT_EQ(state.heroFormUI->hbox_race->contentsMargins(), QMargins(20, 20, 0, 0));
-    EXPECT_EQ(state.heroFormUI->tabHero->editTriggers(), QAbstractItemView::NoEditTriggers);
-    EXPECT_FALSE(state.heroFormUI->tabHero->showGrid());
+    EXPECT_EQ(namedChild<QLayout>(*state.windows.heroForm, "verticalLayout").contentsMargins(), QMargins(1, 0, 1, 0));
+    EXPECT_EQ(namedChild<QLayout>(*state.windows.heroForm, "hbox_race").contentsMargins(), QMargins(20, 20, 0, 0));
+    EXPECT_EQ(table().editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_FALSE(table().showGrid());
 }
 
 } // namespace

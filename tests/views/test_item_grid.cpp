@@ -6,7 +6,7 @@
 #include "views/tooltips.h"
 
 #include "picture_writer.h"
-#include "shell_windows.h"
+#include "shell/build_windows.h"
 #include "working_directory.h"
 
 #include <QGridLayout>
@@ -175,9 +175,9 @@ TEST_F(ItemGrid, WindowIsAToolWindowAsLargeAsItsGridUnderTheToolbar)
 {
     ShellState state;
     buildToolbarStandIn(state, {566, 47});
-    state.equipForm = std::make_unique<ui_zb>(equip);
-    equipFormInitialize(state);
-    QDialog& window = *state.equipForm;
+    state.windows.equipForm = std::make_unique<ui_zb>(equip);
+    equipFormInitialize(*state.windows.equipForm, *state.windows.mainWindow);
+    QDialog& window = *state.windows.equipForm;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 

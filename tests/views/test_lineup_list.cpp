@@ -3,16 +3,15 @@
 
 #include "views/lineup_list.h"
 
-#include "ui_SquadFrom.h"
-
 #include "gamedata/http_client.h"
-#include "views/shell_state.h"
+#include "shell/shell_state.h"
 #include "views/strategy_toolbar.h"
 
 #include "catalogue_builder.h"
 #include "mirror_server.h"
+#include "named_child.h"
 #include "seam_fakes.h"
-#include "shell_windows.h"
+#include "shell/build_windows.h"
 #include "wire_format.h"
 
 #include <QFrame>
@@ -75,14 +74,14 @@ protected:
     void SetUp() override
     {
         m_server.start();
-        state.tft = std::make_unique<TFT>(*m_http, m_server.baseUrl(), m_server.baseUrl());
+        state.data.tft = std::make_unique<TFT>(*m_http, m_server.baseUrl(), m_server.baseUrl());
         for (int id = 1; id <= 12; ++id)
-            state.catalogue.chess.push_back(
+            state.data.catalogue.chess.push_back(
                 numberedChampion(id, "英雄" + std::to_string(id), std::to_string(id % 5 + 1), "", ""));
 
         buildToolbarStandIn(state, {500, 40});
         buildStrategyToolbar(state);
-        state.straForm->show();
+        state.windows.straForm->show();
         buildLineupList(state);
     }
 
@@ -92,17 +91,17 @@ protected:
         MirrorFault fault;
         fault.body = sample::wire::guideScript(lineId, content, "攻略" + lineId);
         m_server.setFault(guidePath(lineId), fault);
-        state.line_list.push_back(lineup(lineId, quality, "阵容" + lineId));
+        state.data.line_list.push_back(lineup(lineId, quality, "阵容" + lineId));
     }
 
     // The first opening, as the main toolbar does it: show, then fill.
     void open()
     {
-        state.squadList->show();
-        loadingList(state);
+        state.windows.squadList->show();
+        loadingList(*state.windows.squadList);
     }
 
-    QTableWidget& table() { return *state.squadListUI->tabZhengR; }
+    QTableWidget& table() { return namedChild<QTableWidget>(*state.windows.squadList, "tabZhengR"); }
 
     QFrame* card(int row, int member) { return qobject_cast<QFrame*>(table().cellWidget(row, 2 + member)); }
 
@@ -149,20 +148,20 @@ TEST_F(LineupList, FirstOpeningFetchesEveryGuideOnceInRowOrder)
     EXPECT_EQ(guideRequests(), (std::vector<std::string>{guidePath("30"), guidePath("10"), guidePath("20")}));
     ASSERT_EQ(table().rowCount(), 3);
     EXPECT_EQ(table().columnCount(), 11);
-    ASSERT_EQ(state.strategyS.size(), 3u);
+    ASSERT_EQ(state.guides.strategyS.size(), 3u);
     const char* names[] = {"甲", "乙", "丙"};
     for (int row = 0; row < 3; ++row) {
-        ASSERT_TRUE(state.strategyS[row]);
-        EXPECT_EQ(state.strategyS[row]->lineup_name(), names[row]);
-        EXPECT_EQ(table().item(row, 1)->text().toStdString(), state.line_list[row].line_name());
+        ASSERT_TRUE(state.guides.strategyS[row]);
+        EXPECT_EQ(state.guides.strategyS[row]->lineup_name(), names[row]);
+        EXPECT_EQ(table().item(row, 1)->text().toStdString(), state.data.line_list[row].line_name());
     }
 
     // Reopening shows the same rows and asks the site for nothing.
-    state.squadList->hide();
+    state.windows.squadList->hide();
     open();
     EXPECT_EQ(m_server.requests().size(), 3u);
     EXPECT_EQ(table().rowCount(), 3);
-    EXPECT_EQ(state.strategyS.size(), 3u);
+    EXPECT_EQ(state.guides.strategyS.size(), 3u);
 }
 
 TEST_F(LineupList, AnEmptyLineupListFetchesNothing)
@@ -171,7 +170,7 @@ TEST_F(LineupList, AnEmptyLineupListFetchesNothing)
     open();
     EXPECT_TRUE(m_server.requests().empty());
     EXPECT_EQ(table().rowCount(), 0);
-    EXPECT_TRUE(state.strategyS.empty());
+    EXPECT_TRUE(state.guides.strategyS.empty());
 }
 
 struct ThreeStarCase {
@@ -250,7 +249,7 @@ TEST_F(LineupList, OnlyAChosenMemberWithAValueGetsTheVioletFrame)
         EXPECT_EQ(card(0, j)->styleSheet(),
                   chosen[j] ? QStringLiteral("#tpgFrame{border:1px solid #DF8AE7;border-radius:5px;}") : QString());
     }
-    EXPECT_EQ(state.squadList->findChildren<QFrame*>(QStringLiteral("tpgFrame")).size(), 2);
+    EXPECT_EQ(state.windows.squadList->findChildren<QFrame*>(QStringLiteral("tpgFrame")).size(), 2);
 }
 
 TEST_F(LineupList, NineMembersAtMostInGuideOrder)
@@ -265,7 +264,7 @@ TEST_F(LineupList, NineMembersAtMostInGuideOrder)
         EXPECT_TRUE(picture(0, j)->toolTip().contains(nameInTooltip(shown[j]))) << j;
     }
     // Members 10 and 11 ("3" and "2") appear nowhere.
-    for (QLabel* label : state.squadList->findChildren<QLabel*>()) {
+    for (QLabel* label : state.windows.squadList->findChildren<QLabel*>()) {
         EXPECT_FALSE(label->toolTip().contains(nameInTooltip("3")));
         EXPECT_FALSE(label->toolTip().contains(nameInTooltip("2")));
     }
@@ -316,15 +315,15 @@ TEST_F(LineupList, AGuideThatFailsKeepsItsRowAndCannotBeSelected)
     open();
 
     ASSERT_EQ(table().rowCount(), 4);
-    ASSERT_EQ(state.strategyS.size(), 4u);
-    EXPECT_TRUE(state.strategyS[0]);
-    EXPECT_FALSE(state.strategyS[1]);
-    EXPECT_FALSE(state.strategyS[2]);
-    ASSERT_TRUE(state.strategyS[3]);
-    EXPECT_EQ(state.strategyS[3]->lineup_name(), "四");
+    ASSERT_EQ(state.guides.strategyS.size(), 4u);
+    EXPECT_TRUE(state.guides.strategyS[0]);
+    EXPECT_FALSE(state.guides.strategyS[1]);
+    EXPECT_FALSE(state.guides.strategyS[2]);
+    ASSERT_TRUE(state.guides.strategyS[3]);
+    EXPECT_EQ(state.guides.strategyS[3]->lineup_name(), "四");
     for (int row : {1, 2}) {
         EXPECT_EQ(qobject_cast<QLabel*>(table().cellWidget(row, 0))->text(), QStringLiteral("S"));
-        EXPECT_EQ(table().item(row, 1)->text().toStdString(), state.line_list[row].line_name());
+        EXPECT_EQ(table().item(row, 1)->text().toStdString(), state.data.line_list[row].line_name());
         auto* note = qobject_cast<QLabel*>(table().cellWidget(row, 2));
         ASSERT_NE(note, nullptr);
         EXPECT_EQ(note->text(), QStringLiteral("攻略加载失败"));
@@ -336,16 +335,16 @@ TEST_F(LineupList, AGuideThatFailsKeepsItsRowAndCannotBeSelected)
     EXPECT_GE(note->width(), note->sizeHint().width());
 
     clickRow(1);
-    EXPECT_EQ(state.dangqianData, nullptr);
-    EXPECT_FALSE(state.zqgdFrom);
-    EXPECT_FALSE(state.zbfxFrom);
+    EXPECT_EQ(state.guides.dangqianData, nullptr);
+    EXPECT_FALSE(state.panels.zqgdFrom);
+    EXPECT_FALSE(state.panels.zbfxFrom);
 
     // The rows after the failed ones still select their own guides.
     clickRow(3);
-    ASSERT_NE(state.dangqianData, nullptr);
-    EXPECT_EQ(state.dangqianData->lineup_name(), "四");
+    ASSERT_NE(state.guides.dangqianData, nullptr);
+    EXPECT_EQ(state.guides.dangqianData->lineup_name(), "四");
     clickRow(2);
-    EXPECT_EQ(state.dangqianData->lineup_name(), "四");
+    EXPECT_EQ(state.guides.dangqianData->lineup_name(), "四");
 }
 
 TEST_F(LineupList, RowClickSelectsItsGuideAndRebuildsBothPanels)
@@ -355,34 +354,34 @@ TEST_F(LineupList, RowClickSelectsItsGuideAndRebuildsBothPanels)
     open();
 
     clickRow(1, 3);
-    ASSERT_EQ(state.dangqianData, &*state.strategyS[1]);
-    ASSERT_TRUE(state.zqgdFrom && state.zbfxFrom);
-    EXPECT_TRUE(state.zqgdFrom->isVisible());
-    EXPECT_TRUE(state.zbfxFrom->isVisible());
+    ASSERT_EQ(state.guides.dangqianData, &*state.guides.strategyS[1]);
+    ASSERT_TRUE(state.panels.zqgdFrom && state.panels.zbfxFrom);
+    EXPECT_TRUE(state.panels.zqgdFrom->isVisible());
+    EXPECT_TRUE(state.panels.zbfxFrom->isVisible());
 
     // The other two panels are open; the next click hides them and rebuilds the first two, the
     // previous ones being destroyed.
-    showShouPaiJieZou(state);
-    showZhengRongZW(state);
-    state.spjzFrom->show();
-    const QPointer<QDialog> oldEarly = state.zqgdFrom.get();
-    const QPointer<QDialog> oldItems = state.zbfxFrom.get();
+    showShouPaiJieZou(*state.windows.straForm);
+    showZhengRongZW(*state.windows.straForm);
+    state.panels.spjzFrom->show();
+    const QPointer<QDialog> oldEarly = state.panels.zqgdFrom.get();
+    const QPointer<QDialog> oldItems = state.panels.zbfxFrom.get();
 
     clickRow(0, 0);
-    EXPECT_EQ(state.dangqianData, &*state.strategyS[0]);
+    EXPECT_EQ(state.guides.dangqianData, &*state.guides.strategyS[0]);
     EXPECT_TRUE(oldEarly.isNull());
     EXPECT_TRUE(oldItems.isNull());
-    EXPECT_TRUE(state.zqgdFrom->isVisible());
-    EXPECT_TRUE(state.zbfxFrom->isVisible());
-    EXPECT_FALSE(state.spjzFrom->isVisible());
-    EXPECT_FALSE(state.zrzwFrom->isVisible());
+    EXPECT_TRUE(state.panels.zqgdFrom->isVisible());
+    EXPECT_TRUE(state.panels.zbfxFrom->isVisible());
+    EXPECT_FALSE(state.panels.spjzFrom->isVisible());
+    EXPECT_FALSE(state.panels.zrzwFrom->isVisible());
 
     // The same row again builds them anew once more, whether they were open or closed.
-    state.zqgdFrom->hide();
-    const QPointer<QDialog> early = state.zqgdFrom.get();
+    state.panels.zqgdFrom->hide();
+    const QPointer<QDialog> early = state.panels.zqgdFrom.get();
     clickRow(0);
     EXPECT_TRUE(early.isNull());
-    EXPECT_TRUE(state.zqgdFrom->isVisible());
+    EXPECT_TRUE(state.panels.zqgdFrom->isVisible());
 }
 
 TEST_F(LineupList, MovingTheSelectionByKeyboardSelectsNothing)
@@ -391,27 +390,27 @@ TEST_F(LineupList, MovingTheSelectionByKeyboardSelectsNothing)
     addLineup("2", guide("二", membersOf({"2"})));
     open();
     clickRow(0);
-    const QPointer<QDialog> early = state.zqgdFrom.get();
+    const QPointer<QDialog> early = state.panels.zqgdFrom.get();
 
     table().setFocus();
     QTest::keyClick(&table(), Qt::Key_Down);
 
     EXPECT_EQ(table().currentRow(), 1);
-    EXPECT_EQ(state.dangqianData, &*state.strategyS[0]);
+    EXPECT_EQ(state.guides.dangqianData, &*state.guides.strategyS[0]);
     EXPECT_FALSE(early.isNull());
 }
 
 TEST_F(LineupList, WindowSitsUnderTheMainToolbarAsAToolWindow)
 {
-    EXPECT_EQ(state.squadList->objectName(), QStringLiteral("SquadFrom"));
-    EXPECT_EQ(state.squadList->size(), QSize(740, 240));
-    EXPECT_EQ(state.squadList->pos(), QPoint(0, 40));
-    EXPECT_FALSE(state.squadList->isVisible());
-    const Qt::WindowFlags flags = state.squadList->windowFlags();
+    EXPECT_EQ(state.windows.squadList->objectName(), QStringLiteral("SquadFrom"));
+    EXPECT_EQ(state.windows.squadList->size(), QSize(740, 240));
+    EXPECT_EQ(state.windows.squadList->pos(), QPoint(0, 40));
+    EXPECT_FALSE(state.windows.squadList->isVisible());
+    const Qt::WindowFlags flags = state.windows.squadList->windowFlags();
     EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
     EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint));
-    EXPECT_TRUE(state.squadList->testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_TRUE(state.windows.squadList->testAttribute(Qt::WA_TranslucentBackground));
     EXPECT_EQ(table().selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_EQ(table().editTriggers(), QAbstractItemView::NoEditTriggers);
     EXPECT_EQ(table().horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);

@@ -66,9 +66,9 @@ protected:
 
         state.app = qApp;
         // Five champions of costs 1 to 4, so that the "5金币" filter matches nothing.
-        state.catalogue = oneTraitCatalogue({"阿狸", "亚索", "劫", "盖伦", "薇恩"}, {"1", "2", "3", "4", "1"});
-        state.tft = std::make_unique<TFT>(*m_http, m_mirror.baseUrl(), m_mirror.baseUrl());
-        state.line_list = {lineup("101"), lineup("102")};
+        state.data.catalogue = oneTraitCatalogue({"阿狸", "亚索", "劫", "盖伦", "薇恩"}, {"1", "2", "3", "4", "1"});
+        state.data.tft = std::make_unique<TFT>(*m_http, m_mirror.baseUrl(), m_mirror.baseUrl());
+        state.data.line_list = {lineup("101"), lineup("102")};
     }
 
     void build(const EngineFactory& createEngine) { buildWindows(state, createEngine, ShopWatcher::Off); }
@@ -95,10 +95,10 @@ protected:
 TEST_F(StartUpTest, TheEngineComesAfterTheLineupListAndBeforeTheStripThenTheDictionary)
 {
     build([this]() -> AutoOPlayingChess& {
-        EXPECT_NE(state.squadList, nullptr);
-        EXPECT_EQ(state.zdlistForm, nullptr);
-        EXPECT_TRUE(state.mainWindow->isVisible());
-        EXPECT_TRUE(state.straForm->isVisible());
+        EXPECT_NE(state.windows.squadList, nullptr);
+        EXPECT_EQ(state.windows.zdlistForm, nullptr);
+        EXPECT_TRUE(state.windows.mainWindow->isVisible());
+        EXPECT_TRUE(state.windows.straForm->isVisible());
         return createEngine();
     });
     EXPECT_EQ(state.atpc, m_engine.get());
@@ -115,13 +115,13 @@ TEST_F(StartUpTest, TheToolbarsTooltipSaysWhichSetTheDataIsForAndWhenItWasFetche
 {
     qputenv("TZ", "CST-8");
     tzset();
-    state.freshness = {"10.19-2020.S4", 1798157640, false}; // 2026-12-25 00:14 UTC
+    state.data.freshness = {"10.19-2020.S4", 1798157640, false}; // 2026-12-25 00:14 UTC
     build([this]() -> AutoOPlayingChess& { return createEngine(); });
     const QString fresh = QStringLiteral("数据: 10.19-2020.S4, 2026-12-25 08:14");
-    EXPECT_EQ(state.mainWindow->toolTip(), fresh);
+    EXPECT_EQ(state.windows.mainWindow->toolTip(), fresh);
 
     const auto tipOver = [this](const char* objectName) {
-        auto* button = state.mainWindow->findChild<QPushButton*>(QString::fromLatin1(objectName));
+        auto* button = state.windows.mainWindow->findChild<QPushButton*>(QString::fromLatin1(objectName));
         const QPoint centre = button->rect().center();
         QHelpEvent hover(QEvent::ToolTip, centre, button->mapToGlobal(centre));
         QApplication::sendEvent(button, &hover);
@@ -136,10 +136,10 @@ TEST_F(StartUpTest, TheToolbarsTooltipSaysWhichSetTheDataIsForAndWhenItWasFetche
 TEST_F(StartUpTest, AnEngineThatCannotBeCreatedStopsStartUpWithTheFirstWindowsShown)
 {
     EXPECT_THROW(build([]() -> AutoOPlayingChess& { throw ComponentError("no dm.dmsoft"); }), ComponentError);
-    EXPECT_TRUE(state.mainWindow->isVisible());
-    EXPECT_NE(state.squadList, nullptr);
+    EXPECT_TRUE(state.windows.mainWindow->isVisible());
+    EXPECT_NE(state.windows.squadList, nullptr);
     EXPECT_EQ(state.atpc, nullptr);
-    EXPECT_EQ(state.zdlistForm, nullptr);
+    EXPECT_EQ(state.windows.zdlistForm, nullptr);
 }
 
 // Start-up done; the tests click the toolbar's buttons.
@@ -152,7 +152,7 @@ protected:
 
     QPushButton& button(const char* objectName)
     {
-        auto* found = state.mainWindow->findChild<QPushButton*>(QString::fromLatin1(objectName));
+        auto* found = state.windows.mainWindow->findChild<QPushButton*>(QString::fromLatin1(objectName));
         EXPECT_NE(found, nullptr) << objectName;
         return *found;
     }
@@ -168,20 +168,20 @@ protected:
 
     QRadioButton& radio(const QString& text)
     {
-        for (QRadioButton* found : state.heroForm->findChildren<QRadioButton*>())
+        for (QRadioButton* found : state.windows.heroForm->findChildren<QRadioButton*>())
             if (found->text() == text)
                 return *found;
         ADD_FAILURE() << "no radio " << text.toStdString();
-        return *state.heroForm->findChild<QRadioButton*>();
+        return *state.windows.heroForm->findChild<QRadioButton*>();
     }
 
     static int underToolbar() { return 40; }
-    int underStrip() const { return 40 + state.zdlistForm->height() - 18; }
+    int underStrip() const { return 40 + state.windows.zdlistForm->height() - 18; }
 
-    QDialog& lineupList() { return *state.squadList; }
-    QDialog& browser() { return *state.heroForm; }
-    QDialog& itemGrid() { return *state.equipForm; }
-    QDialog& strip() { return *state.zdlistForm; }
+    QDialog& lineupList() { return *state.windows.squadList; }
+    QDialog& browser() { return *state.windows.heroForm; }
+    QDialog& itemGrid() { return *state.windows.equipForm; }
+    QDialog& strip() { return *state.windows.zdlistForm; }
 
     std::vector<QDialog*> lowerWindows() { return {&lineupList(), &browser(), &itemGrid()}; }
 
@@ -196,7 +196,7 @@ protected:
 
 TEST_F(MainToolbarTest, StartUpShowsTheToolbarTheStrategyToolbarAndTheStripOnly)
 {
-    QMainWindow& toolbar = *state.mainWindow;
+    QMainWindow& toolbar = *state.windows.mainWindow;
     EXPECT_TRUE(toolbar.isVisible());
     EXPECT_EQ(toolbar.objectName(), QStringLiteral("MainWindow"));
     EXPECT_EQ(toolbar.windowTitle(), QStringLiteral("Zandrel"));
@@ -208,7 +208,7 @@ TEST_F(MainToolbarTest, StartUpShowsTheToolbarTheStrategyToolbarAndTheStripOnly)
     EXPECT_TRUE(toolbar.testAttribute(Qt::WA_TranslucentBackground));
     EXPECT_EQ(toolbar.styleSheet(), look::goldButton());
 
-    EXPECT_TRUE(state.straForm->isVisible());
+    EXPECT_TRUE(state.windows.straForm->isVisible());
     EXPECT_TRUE(strip().isVisible());
     EXPECT_EQ(strip().pos(), QPoint(0, 40));
     for (QDialog* window : lowerWindows())
@@ -222,7 +222,7 @@ TEST_F(MainToolbarTest, StartUpShowsTheToolbarTheStrategyToolbarAndTheStripOnly)
 
 TEST_F(MainToolbarTest, ButtonsInOrderWithTheirTexts)
 {
-    auto* layout = state.mainWindow->findChild<QHBoxLayout*>(QStringLiteral("horizontalLayout"));
+    auto* layout = state.windows.mainWindow->findChild<QHBoxLayout*>(QStringLiteral("horizontalLayout"));
     ASSERT_NE(layout, nullptr);
     EXPECT_EQ(layout->spacing(), 10);
     EXPECT_EQ(layout->contentsMargins(), QMargins(0, 0, 1, 0));
@@ -250,9 +250,13 @@ TEST_F(MainToolbarTest, ButtonsInOrderWithTheirTexts)
 
 // Each lower window opens at the left edge: under the strip when it is shown, else under the
 // toolbar; the browser always goes under the strip and shows it.
+QDialog& lineupList(ShellWindows& windows) { return *windows.squadList; }
+QDialog& championBrowser(ShellWindows& windows) { return *windows.heroForm; }
+QDialog& itemGrid(ShellWindows& windows) { return *windows.equipForm; }
+
 struct Placement {
     const char* button;
-    std::unique_ptr<QDialog> ShellState::*window;
+    QDialog& (*window)(ShellWindows&);
     bool stripShown;
     bool underStripAnyway;
 };
@@ -274,7 +278,7 @@ TEST_P(PlacementTest, OpensAtItsPlaceAndHidesTheOtherTwo)
     click(p.button == std::string("bt_zb") ? "bt_gfzr" : "bt_zb");
 
     click(p.button);
-    QDialog& window = *(state.*p.window);
+    QDialog& window = p.window(state.windows);
     const bool underTheStrip = p.stripShown || p.underStripAnyway;
     expectOnlyOpen(window, underTheStrip ? underStrip() : underToolbar());
     EXPECT_EQ(strip().isVisible(), underTheStrip);
@@ -287,12 +291,12 @@ TEST_P(PlacementTest, OpensAtItsPlaceAndHidesTheOtherTwo)
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, PlacementTest,
-    testing::Values(Placement{"bt_gfzr", &ShellState::squadList, true, false},
-                    Placement{"bt_gfzr", &ShellState::squadList, false, false},
-                    Placement{"bt_yx", &ShellState::heroForm, true, true},
-                    Placement{"bt_yx", &ShellState::heroForm, false, true},
-                    Placement{"bt_zb", &ShellState::equipForm, true, false},
-                    Placement{"bt_zb", &ShellState::equipForm, false, false}),
+    testing::Values(Placement{"bt_gfzr", lineupList, true, false},
+                    Placement{"bt_gfzr", lineupList, false, false},
+                    Placement{"bt_yx", championBrowser, true, true},
+                    Placement{"bt_yx", championBrowser, false, true},
+                    Placement{"bt_zb", itemGrid, true, false},
+                    Placement{"bt_zb", itemGrid, false, false}),
     [](const testing::TestParamInfo<Placement>& param) {
         return std::string(param.param.button) + (param.param.stripShown ? "_withStrip" : "_withoutStrip");
     });
@@ -340,7 +344,7 @@ TEST_F(MainToolbarTest, TheBrowserEmptiedByAFilterShowsEveryChampionWhenOpenedAg
     click("bt_yx");
     click("bt_yx");
     EXPECT_EQ(table(browser(), "tabHero").rowCount(), 2);
-    EXPECT_EQ(state.heroItems.size(), state.catalogue.chess.size());
+    EXPECT_EQ(state.browser.heroItems.size(), state.data.catalogue.chess.size());
     EXPECT_TRUE(fiveCoins.isChecked());
 }
 
@@ -348,11 +352,11 @@ TEST_F(MainToolbarTest, TheBrowserIsNotRefilledWhenItHasRows)
 {
     click("bt_yx");
     QTest::mouseClick(&radio(QStringLiteral("2金币")), Qt::LeftButton);
-    ASSERT_EQ(state.heroItems.size(), 1u);
+    ASSERT_EQ(state.browser.heroItems.size(), 1u);
 
     click("bt_yx");
     click("bt_yx");
-    EXPECT_EQ(state.heroItems.size(), 1u);
+    EXPECT_EQ(state.browser.heroItems.size(), 1u);
     EXPECT_EQ(table(browser(), "tabHero").rowCount(), 1);
 }
 

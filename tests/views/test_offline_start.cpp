@@ -2,20 +2,19 @@
 // without network shows (the kept lineups, their kept guides, the rest marked), what it never
 // fetches, and the starts that must still fail.
 
+#include "shell/build_windows.h"
 #include "shell/data_freshness.h"
 #include "shell/game_data_startup.h"
-
-#include "ui_SquadFrom.h"
 
 #include "gamedata/feed_error.h"
 #include "gamedata/http_client.h"
 #include "gamedata/kept_feeds.h"
 #include "views/lineup_list.h"
-#include "views/shell_state.h"
+#include "shell/shell_state.h"
 
 #include "log_capture.h"
 #include "mirror_server.h"
-#include "shell_windows.h"
+#include "named_child.h"
 #include "working_directory.h"
 
 #include <QLabel>
@@ -88,27 +87,28 @@ protected:
         ShellState first;
         loadGameData(first, *m_http, source(true));
         keepStartupFeeds(first, DataSet{});
-        ASSERT_FALSE(first.freshness.offline);
-        m_goodFetch = first.freshness.fetchedAt;
-        m_lineCount = first.line_list.size();
-        for (const LineSummary& line : first.line_list)
+        ASSERT_FALSE(first.data.freshness.offline);
+        m_goodFetch = first.data.freshness.fetchedAt;
+        m_lineCount = first.data.line_list.size();
+        for (const LineSummary& line : first.data.line_list)
             m_lineIds.emplace_back(line.line_id());
         openLineupList(first);
-        ASSERT_EQ(std::count(first.strategyS.begin(), first.strategyS.end(), std::nullopt), 0);
+        ASSERT_EQ(std::count(first.guides.strategyS.begin(), first.guides.strategyS.end(), std::nullopt), 0);
         m_server.clearRequests();
     }
 
     static void openLineupList(ShellState& state)
     {
         buildToolbarStandIn(state, {500, 40});
+        buildStrategyToolbar(state);
         buildLineupList(state);
-        state.squadList->show();
-        loadingList(state);
+        state.windows.squadList->show();
+        loadingList(*state.windows.squadList);
     }
 
     static bool markedNotLoaded(ShellState& state, int row)
     {
-        auto* note = qobject_cast<QLabel*>(state.squadListUI->tabZhengR->cellWidget(row, 2));
+        auto* note = qobject_cast<QLabel*>(namedChild<QTableWidget>(*state.windows.squadList, "tabZhengR").cellWidget(row, 2));
         return note && note->objectName() == QStringLiteral("notLoaded");
     }
 
@@ -128,12 +128,12 @@ TEST_F(OfflineStart, AGoodStartKeepsItsFeedsWithTheTimeOfTheFetch)
     keepStartupFeeds(state, DataSet{});
     const std::int64_t after = std::time(nullptr);
 
-    EXPECT_EQ(state.freshness.catalogue, "10.19-2020.S4");
-    EXPECT_FALSE(state.freshness.offline);
-    EXPECT_GE(state.freshness.fetchedAt, before);
-    EXPECT_LE(state.freshness.fetchedAt, after);
+    EXPECT_EQ(state.data.freshness.catalogue, "10.19-2020.S4");
+    EXPECT_FALSE(state.data.freshness.offline);
+    EXPECT_GE(state.data.freshness.fetchedAt, before);
+    EXPECT_LE(state.data.freshness.fetchedAt, after);
     const KeptFetch kept = KeptFeeds(Path_feeds).fetch(DataSet{});
-    EXPECT_EQ(kept.fetchedAt, state.freshness.fetchedAt);
+    EXPECT_EQ(kept.fetchedAt, state.data.freshness.fetchedAt);
     EXPECT_EQ(readFile("data/feeds/chess.js"), m_http->get(m_server.baseUrl() + chessPath).body);
 }
 
@@ -152,19 +152,19 @@ TEST_F(OfflineStart, AStartWithoutNetworkShowsTheKeptDataAndMarksTheGuidesThatWe
 
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_TRUE(lines[0].starts_with("离线 使用保存的数据 10.19-2020.S4 " + localFetchTime(m_goodFetch).toStdString() + " ")) << lines[0];
-    EXPECT_EQ(state.freshness.catalogue, "10.19-2020.S4");
-    EXPECT_EQ(state.freshness.fetchedAt, m_goodFetch);
-    EXPECT_TRUE(state.freshness.offline);
-    EXPECT_TRUE(freshnessText(state.freshness).startsWith(QStringLiteral("离线 数据: 10.19-2020.S4, ")));
-    EXPECT_FALSE(state.catalogue.chess.empty());
-    EXPECT_FALSE(state.catalogue.equip.empty());
-    ASSERT_EQ(state.line_list.size(), m_lineCount);
+    EXPECT_EQ(state.data.freshness.catalogue, "10.19-2020.S4");
+    EXPECT_EQ(state.data.freshness.fetchedAt, m_goodFetch);
+    EXPECT_TRUE(state.data.freshness.offline);
+    EXPECT_TRUE(freshnessText(state.data.freshness).startsWith(QStringLiteral("离线 数据: 10.19-2020.S4, ")));
+    EXPECT_FALSE(state.data.catalogue.chess.empty());
+    EXPECT_FALSE(state.data.catalogue.equip.empty());
+    ASSERT_EQ(state.data.line_list.size(), m_lineCount);
 
     openLineupList(state);
     for (int row = 0; row < int(m_lineCount); ++row) {
         SCOPED_TRACE(row);
         EXPECT_EQ(markedNotLoaded(state, row), row == 1);
-        EXPECT_EQ(state.strategyS[size_t(row)].has_value(), row != 1);
+        EXPECT_EQ(state.guides.strategyS[size_t(row)].has_value(), row != 1);
     }
     // An offline start writes nothing over the kept feeds.
     keepStartupFeeds(state, DataSet{});
@@ -192,9 +192,9 @@ TEST_F(OfflineStart, AFailureOnTheWayAsksTheHostForNothingMore)
 
         ShellState state;
         loadGameData(state, *m_http, source(true));
-        EXPECT_TRUE(state.freshness.offline);
+        EXPECT_TRUE(state.data.freshness.offline);
         openLineupList(state);
-        EXPECT_EQ(std::count(state.strategyS.begin(), state.strategyS.end(), std::nullopt), 0);
+        EXPECT_EQ(std::count(state.guides.strategyS.begin(), state.guides.strategyS.end(), std::nullopt), 0);
 
         std::vector<std::string> requested;
         for (const MirrorRequest& request : m_server.requests())

@@ -3,18 +3,17 @@
 
 #include "views/strategy_toolbar.h"
 
-#include "ui_zdlistForm.h"
-
 #include "autobuy/steady_clock.h"
 #include "views/auto_list_strip.h"
 #include "views/lineup_list.h"
 #include "views/looks.h"
-#include "views/shell_state.h"
+#include "shell/shell_state.h"
 
 #include "catalogue_builder.h"
 #include "log_capture.h"
+#include "named_child.h"
 #include "seam_fakes.h"
-#include "shell_windows.h"
+#include "shell/build_windows.h"
 #include "simulated_engine.h"
 #include "working_directory.h"
 
@@ -37,11 +36,11 @@
 namespace {
 
 using json = nlohmann::ordered_json;
-// The four panel kinds, by their slots in the shell's state.
+// The four panel kinds, by their slots among the open guide panels.
 enum Slot { Early, Rhythm, Items, Board };
 constexpr Slot AllSlots[] = {Early, Rhythm, Items, Board};
-constexpr std::unique_ptr<QDialog> ShellState::*SlotMembers[] = {
-    &ShellState::zqgdFrom, &ShellState::spjzFrom, &ShellState::zbfxFrom, &ShellState::zrzwFrom};
+constexpr std::unique_ptr<QDialog> GuidePanels::*SlotMembers[] = {
+    &GuidePanels::zqgdFrom, &GuidePanels::spjzFrom, &GuidePanels::zbfxFrom, &GuidePanels::zrzwFrom};
 
 json member(const std::string& heroId, const std::string& location, const std::string& equipment = "")
 {
@@ -90,35 +89,35 @@ public:
     void SetUp() override
     {
         for (int id = 1; id <= 12; ++id)
-            state.catalogue.chess.push_back(
+            state.data.catalogue.chess.push_back(
                 numberedChampion(id, "英雄" + std::to_string(id), std::to_string(id % 5 + 1), "1", "1"));
-        state.catalogue.job.emplace_back(json{{"jobId", "1"}, {"name", "职业"}, {"introduce", ""}, {"alias", "j.png"},
+        state.data.catalogue.job.emplace_back(json{{"jobId", "1"}, {"name", "职业"}, {"introduce", ""}, {"alias", "j.png"},
                                               {"level", {{"2", "效果"}}}, {"imagePath", ""}});
-        state.catalogue.race.emplace_back(json{{"raceId", "1"}, {"name", "羁绊"}, {"introduce", ""}, {"alias", "r.png"},
+        state.data.catalogue.race.emplace_back(json{{"raceId", "1"}, {"name", "羁绊"}, {"introduce", ""}, {"alias", "r.png"},
                                                {"level", {{"2", "效果"}}}, {"imagePath", ""}});
-        state.strategyS.emplace_back(fullGuide());
-        state.strategyS.emplace_back(sparseGuide());
+        state.guides.strategyS.emplace_back(fullGuide());
+        state.guides.strategyS.emplace_back(sparseGuide());
 
         buildToolbarStandIn(state, {500, 40});
         buildStrategyToolbar(state);
-        state.straForm->show();
+        state.windows.straForm->show();
 
         state.atpc = m_engine.get();
 
         // The strip reads the saved list from the working directory: an empty one here.
         m_workingDir.emplace(m_dir.path());
         buildAutoListStrip(state);
-        state.zdlistForm->show();
+        state.windows.zdlistForm->show();
     }
     void TearDown() override { m_workingDir.reset(); }
 
     QPushButton* button(const char* objectName)
     {
-        return state.straForm->findChild<QPushButton*>(QString::fromLatin1(objectName));
+        return state.windows.straForm->findChild<QPushButton*>(QString::fromLatin1(objectName));
     }
     void press(const char* objectName) { QTest::mouseClick(button(objectName), Qt::LeftButton); }
 
-    QDialog* panel(Slot slot) { return (state.*SlotMembers[slot]).get(); }
+    QDialog* panel(Slot slot) { return (state.panels.*SlotMembers[slot]).get(); }
     bool visible(Slot slot) { return panel(slot) && panel(slot)->isVisible(); }
 
     std::set<Slot> visibleSlots()
@@ -133,7 +132,7 @@ public:
     // Every kind built once and all four shown at once.
     void openAllFour()
     {
-        tablistClick(state, 0);
+        tablistClick(state.guides, *state.windows.straForm, 0);
         press("bt_spjz");
         press("bt_zrzw");
         for (Slot slot : AllSlots)
@@ -141,15 +140,15 @@ public:
     }
 
     static int screenWidth() { return QGuiApplication::primaryScreen()->geometry().width(); }
-    QPoint topPosition(Slot slot) { return {screenWidth() - panel(slot)->width(), state.straForm->height()}; }
+    QPoint topPosition(Slot slot) { return {screenWidth() - panel(slot)->width(), state.windows.straForm->height()}; }
     QPoint stackedPosition()
     {
-        return {screenWidth() - panel(Items)->width(), state.straForm->height() + panel(Early)->height()};
+        return {screenWidth() - panel(Items)->width(), state.windows.straForm->height() + panel(Early)->height()};
     }
 
     std::vector<std::string> wanted() const { return m_engine->chessCopy(); }
 
-    QTableWidget& strip() { return *state.zdlistUI->tabZDlist; }
+    QTableWidget& strip() { return namedChild<QTableWidget>(*state.windows.zdlistForm, "tabZDlist"); }
 
     ShellState state;
     SteadyClock m_clock;
@@ -161,7 +160,7 @@ public:
 
 TEST_F(StrategyToolbar, SitsInTheTopRightCornerWithFiveGoldButtons)
 {
-    QDialog& toolbar = *state.straForm;
+    QDialog& toolbar = *state.windows.straForm;
     EXPECT_EQ(toolbar.objectName(), QStringLiteral("strategyForm"));
     EXPECT_EQ(toolbar.size(), QSize(504, 40));
     EXPECT_EQ(toolbar.pos(), QPoint(1920 - 504, 0));
@@ -211,9 +210,9 @@ TEST_F(StrategyToolbar, EachOpeningHidesWhatTheMatrixSays)
         {"搜牌节奏", [](StrategyToolbar& t) { t.press("bt_spjz"); }, Rhythm, true, {Rhythm}, false},
         {"装备分析", [](StrategyToolbar& t) { t.press("bt_zbfx"); }, Items, true, {Items}, false},
         {"阵容站位", [](StrategyToolbar& t) { t.press("bt_zrzw"); }, Board, true, {Board}, false},
-        {"row click, first call", [](StrategyToolbar& t) { showZaoQiGD(t.state, true); }, Early, false,
+        {"row click, first call", [](StrategyToolbar& t) { showZaoQiGD(*t.state.windows.straForm, true); }, Early, false,
          {Early, Items}, false},
-        {"row click, second call", [](StrategyToolbar& t) { showZhuangBeiFX(t.state, true); }, Items, false,
+        {"row click, second call", [](StrategyToolbar& t) { showZhuangBeiFX(*t.state.windows.straForm, true); }, Items, false,
          {Early, Items}, true},
     };
     for (const MatrixRow& row : rows) {
@@ -270,11 +269,11 @@ TEST_F(StrategyToolbar, RowClickStacksItemAnalysisUnderTheEarlyPanelsActualHeigh
     std::vector<int> earlyHeights;
     for (int row : {0, 1, 0}) {
         SCOPED_TRACE(row);
-        tablistClick(state, row);
+        tablistClick(state.guides, *state.windows.straForm, row);
         ASSERT_EQ(visibleSlots(), (std::set<Slot>{Early, Items}));
         EXPECT_EQ(panel(Early)->pos(), topPosition(Early));
         EXPECT_EQ(panel(Items)->pos(),
-                  QPoint(1920 - panel(Items)->width(), state.straForm->height() + panel(Early)->height()));
+                  QPoint(1920 - panel(Items)->width(), state.windows.straForm->height() + panel(Early)->height()));
         earlyHeights.push_back(panel(Early)->height());
     }
     // The two guides give early-transition panels of different heights, or the test proves little.
@@ -284,15 +283,15 @@ TEST_F(StrategyToolbar, RowClickStacksItemAnalysisUnderTheEarlyPanelsActualHeigh
 
 TEST_F(StrategyToolbar, EarlyTransitionButtonMovesItemAnalysisUp)
 {
-    tablistClick(state, 0);
-    ASSERT_GT(panel(Items)->y(), state.straForm->height());
+    tablistClick(state.guides, *state.windows.straForm, 0);
+    ASSERT_GT(panel(Items)->y(), state.windows.straForm->height());
 
     press("bt_zqgd");
     EXPECT_EQ(visibleSlots(), std::set<Slot>{Items});
     EXPECT_EQ(panel(Items)->pos(), topPosition(Items));
 
     // Also a hidden item-analysis panel goes up.
-    tablistClick(state, 1);
+    tablistClick(state.guides, *state.windows.straForm, 1);
     press("bt_zbfx");
     ASSERT_EQ(visibleSlots(), std::set<Slot>{Early});
     press("bt_zqgd");
@@ -302,7 +301,7 @@ TEST_F(StrategyToolbar, EarlyTransitionButtonMovesItemAnalysisUp)
 
 TEST_F(StrategyToolbar, EarlyTransitionToggleWithoutAnItemPanelOnlyHides)
 {
-    state.dangqianData = &*state.strategyS[1];
+    state.guides.dangqianData = &*state.guides.strategyS[1];
     press("bt_zqgd");
     ASSERT_EQ(visibleSlots(), std::set<Slot>{Early});
     press("bt_zqgd");
@@ -315,7 +314,7 @@ TEST_F(StrategyToolbar, PanelsOfEveryWidthEndAtTheRightScreenEdge)
     std::set<int> widths;
     for (const char* name : {"bt_zqgd", "bt_spjz", "bt_zbfx", "bt_zrzw"}) {
         for (int row : {0, 1}) {
-            state.dangqianData = &*state.strategyS[row];
+            state.guides.dangqianData = &*state.guides.strategyS[row];
             press(name);
             for (Slot slot : visibleSlots()) {
                 EXPECT_EQ(panel(slot)->frameGeometry().right(), 1919) << name << " " << row;
@@ -325,7 +324,7 @@ TEST_F(StrategyToolbar, PanelsOfEveryWidthEndAtTheRightScreenEdge)
             press(name); // closes it again
         }
     }
-    tablistClick(state, 0);
+    tablistClick(state.guides, *state.windows.straForm, 0);
     EXPECT_EQ(panel(Early)->frameGeometry().right(), 1919);
     EXPECT_EQ(panel(Items)->frameGeometry().right(), 1919);
     EXPECT_GE(widths.size(), 2u) << "the panels should not all have one width";
@@ -338,10 +337,10 @@ TEST_F(StrategyToolbar, ConfirmAutoTakesTheMembersAndKeepsTheSkipList)
                                                                  member("1", "1,3"), member("3", "1,4")})},
                                   {"early_info", "e"},
                                   {"d_time", "d"}});
-    state.strategyS.emplace_back(std::move(withUnknown));
+    state.guides.strategyS.emplace_back(std::move(withUnknown));
     m_engine->setChess({"英雄1", "英雄5"});
     m_engine->Chess_bn_Add(0); // 英雄1 is set aside
-    state.dangqianData = &*state.strategyS[2];
+    state.guides.dangqianData = &*state.guides.strategyS[2];
 
     LogCapture log;
     press("bt_qrzd");
@@ -366,12 +365,12 @@ TEST_F(StrategyToolbar, ConfirmAutoTakesTheMembersAndKeepsTheSkipList)
 
 TEST_F(StrategyToolbar, ConfirmAutoWithNoMembersEmptiesListAndStrip)
 {
-    state.strategyS.emplace_back(guide({{"lineup_name", "空"}, {"hero_location", json::array()},
+    state.guides.strategyS.emplace_back(guide({{"lineup_name", "空"}, {"hero_location", json::array()},
                                         {"early_info", "e"}, {"d_time", "d"}}));
     m_engine->setChess({"英雄1", "英雄2"});
-    zdlistLoading(state, wanted());
+    zdlistLoading(*state.windows.zdlistForm, wanted());
     ASSERT_EQ(strip().columnCount(), 2);
-    state.dangqianData = &*state.strategyS[2];
+    state.guides.dangqianData = &*state.guides.strategyS[2];
 
     press("bt_qrzd");
 
@@ -382,8 +381,8 @@ TEST_F(StrategyToolbar, ConfirmAutoWithNoMembersEmptiesListAndStrip)
 TEST_F(StrategyToolbar, ConfirmAutoLeavesTheListAloneWithoutACatalogue)
 {
     m_engine->setChess({"英雄1"});
-    state.dangqianData = &*state.strategyS[0];
-    state.catalogue.chess.clear();
+    state.guides.dangqianData = &*state.guides.strategyS[0];
+    state.data.catalogue.chess.clear();
 
     press("bt_qrzd");
 

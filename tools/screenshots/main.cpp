@@ -13,7 +13,7 @@
 #include "gamedata/http_client.h"
 #include "shell/build_windows.h"
 #include "shell/game_data_startup.h"
-#include "views/shell_state.h"
+#include "shell/shell_state.h"
 
 #include "mirror_server.h"
 
@@ -133,8 +133,8 @@ void clickRow(QTableWidget& table, int row)
 
 void playOverlayFirstHalf(ShellState& state, Screenshots& shots)
 {
-    QMainWindow& toolbar = *state.mainWindow;
-    QDialog& browser = *state.heroForm;
+    QMainWindow& toolbar = *state.windows.mainWindow;
+    QDialog& browser = *state.windows.heroForm;
     shots.take("01-start");
 
     click(find<QPushButton>(toolbar, "bt_yx"));
@@ -150,20 +150,20 @@ void playOverlayFirstHalf(ShellState& state, Screenshots& shots)
     for (int column : {0, 1, 2})
         doubleClick(*cards.cellWidget(0, column)->findChild<QLabel*>());
     click(find<QPushButton>(toolbar, "bt_yx"));
-    QTableWidget& strip = find<QTableWidget>(*state.zdlistForm, "tabZDlist");
+    QTableWidget& strip = find<QTableWidget>(*state.windows.zdlistForm, "tabZDlist");
     click(find<QCheckBox>(*strip.cellWidget(0, 1), "qkBts"));
     shots.take("04-strip-three-champions-one-set-aside");
 }
 
 void playGuides(ShellState& state, Screenshots& shots)
 {
-    click(find<QPushButton>(*state.mainWindow, "bt_gfzr"));
+    click(find<QPushButton>(*state.windows.mainWindow, "bt_gfzr"));
     shots.take("05-lineup-list");
 
-    clickRow(find<QTableWidget>(*state.squadList, "tabZhengR"), 0);
+    clickRow(find<QTableWidget>(*state.windows.squadList, "tabZhengR"), 0);
     shots.take("06-row-clicked-early-transition-and-item-analysis");
 
-    QDialog& strategy = *state.straForm;
+    QDialog& strategy = *state.windows.straForm;
     // The early-transition panel is open, so its button closes it and the item analysis moves up.
     click(find<QPushButton>(strategy, "bt_zqgd"));
     shots.take("07-early-transition-button-closes-it");
