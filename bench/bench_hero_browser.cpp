@@ -11,10 +11,10 @@
 #include "gamedata/lookups.h"
 #include "gamedata/paths.h"
 #include "gamedata/split.h"
+#include "shell/build_windows.h"
 #include "views/hero_browser.h"
 #include "views/picture_cache.h"
 
-#include "shell/build_windows.h"
 #include "working_directory.h"
 
 #include <QApplication>

@@ -7,10 +7,10 @@
 // The first benchmark fills once with the picture cache still cold, as the program's first opening
 // does; the others repeat the fill with the pictures already read.
 
+#include "shell/build_windows.h"
 #include "views/lineup_list.h"
 
 #include "mirrored_start_up.h"
-#include "shell/build_windows.h"
 
 #include <QApplication>
 

@@ -15,6 +15,7 @@
 
 #include "gamedata/paths.h"
 
+#include "files.h"
 #include "mirror_server.h"
 
 #include <QTemporaryDir>
@@ -46,11 +47,6 @@ constexpr char quitVariable[] = "ZANDREL_BENCH_QUIT_AT_EVENT_LOOP";
 constexpr int defaultRounds = 21;
 constexpr int coldRounds = 5;
 
-std::string readFile(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::string loadAverage()
 {

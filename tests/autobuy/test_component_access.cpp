@@ -3,6 +3,7 @@
 
 #include "autobuy/auto_o_playing_chess.h"
 #include "autobuy/component/simulated/simulated_game.h"
+#include "files.h"
 #include "seam_fakes.h"
 #include "tracing_component.h"
 #include "virtual_clock.h"

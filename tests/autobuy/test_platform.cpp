@@ -3,6 +3,7 @@
 
 #include "autobuy/component/simulated/scenario.h"
 #include "autobuy/platform.h"
+#include "files.h"
 #include "seam_fakes.h"
 
 #include <gmock/gmock.h>

@@ -2,6 +2,7 @@
 
 #include "autobuy/locale_text.h"
 #include "autobuy/saved_list.h"
+#include "files.h"
 #include "seam_fakes.h"
 
 #include <gmock/gmock.h>

@@ -1,6 +1,7 @@
 // Reading the simulated game's scenario from its JSON form.
 
 #include "autobuy/component/simulated/scenario.h"
+#include "files.h"
 #include "seam_fakes.h"
 
 #include <gmock/gmock.h>

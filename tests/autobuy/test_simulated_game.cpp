@@ -2,6 +2,7 @@
 // scenario on the clock, and keeps its record.
 
 #include "autobuy/component/simulated/simulated_game.h"
+#include "files.h"
 #include "seam_fakes.h"
 #include "virtual_clock.h"
 

@@ -6,6 +6,7 @@
 
 #include "autobuy/saved_list.h"
 
+#include "files.h"
 #include "mirror_server.h"
 #include "program_run.h"
 
@@ -53,19 +54,6 @@ constexpr char StartedLine[] = "正在寻找游戏,等待开始!";
 
 constexpr char TemporarySuffix[] = ".zandrel-part";
 
-std::string readFile(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const fs::path& file, const std::string& bytes)
-{
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
-}
 
 bool contains(const std::string& text, const std::string& part)
 {

@@ -2,6 +2,7 @@
 // player does: where start-up puts them, the close button, and the road from a lineup row through
 // confirm-auto to the simulated game buying that lineup's champions.
 
+#include "files.h"
 #include "mirror_server.h"
 #include "program_run.h"
 #include "overlay_windows.h"
@@ -32,13 +33,6 @@ using testing::Not;
 
 const fs::path sampleDir = ZANDREL_SAMPLE_DIR;
 
-std::string readFile(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::vector<std::string> words(const std::string& text)
 {

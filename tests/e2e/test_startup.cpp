@@ -1,6 +1,7 @@
 // Start-up of the installed program against the mirror server: a failed fetch ends it with
 // status 1 before any window; a good mirror fills the cache and leaves it running.
 
+#include "files.h"
 #include "mirror_server.h"
 #include "program_run.h"
 
@@ -27,13 +28,6 @@ const std::string listPath = "/act/AutoCMS/publish/LOLAct/TFTlinelist_set4/TFTli
 const std::string nameDir = "/act/AutoCMS/publish/LOLAct/TFTLineup_set4/";
 const std::string namePrefix = nameDir + "TFTLineup_set4_";
 
-std::string readFile(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 size_t entriesIn(const fs::path& dir)
 {

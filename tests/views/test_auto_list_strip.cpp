@@ -2,6 +2,7 @@
 // double-click removal, Delete with a selection and with Ctrl+A, ticking and unticking, redraws that
 // leave the skip list alone, keys that do nothing, and the start-up load of the saved list.
 
+#include "shell/build_windows.h"
 #include "views/auto_list_strip.h"
 
 
@@ -12,7 +13,6 @@
 #include "log_capture.h"
 #include "named_child.h"
 #include "seam_fakes.h"
-#include "shell/build_windows.h"
 #include "simulated_engine.h"
 #include "virtual_clock.h"
 #include "working_directory.h"

@@ -3,6 +3,7 @@
 
 #include "autobuy/auto_o_playing_chess.h"
 #include "autobuy/platform.h"
+#include "shell/build_windows.h"
 #include "views/hero_browser.h"
 #include "views/picture_cache.h"
 #include "views/tooltips.h"
@@ -11,7 +12,6 @@
 #include "log_capture.h"
 #include "named_child.h"
 #include "picture_writer.h"
-#include "shell/build_windows.h"
 #include "working_directory.h"
 
 #include <QGroupBox>

@@ -1,12 +1,12 @@
 // The item combination grid on a small item list: the components along the edges, the combined
 // items in the upper triangle with their tooltips, a pair without a recipe, the window settings.
 
+#include "shell/build_windows.h"
 #include "views/item_grid.h"
 #include "views/picture_cache.h"
 #include "views/tooltips.h"
 
 #include "picture_writer.h"
-#include "shell/build_windows.h"
 #include "working_directory.h"
 
 #include <QGridLayout>

@@ -1,6 +1,7 @@
 // The lineup list against a real loopback site: the first fill and its guide fetches, the member
 // cards (three-star row, chosen frame, nine at most), failed guides, and the row click.
 
+#include "shell/build_windows.h"
 #include "views/lineup_list.h"
 
 #include "gamedata/http_client.h"
@@ -8,10 +9,10 @@
 #include "views/strategy_toolbar.h"
 
 #include "catalogue_builder.h"
+#include "files.h"
 #include "mirror_server.h"
 #include "named_child.h"
 #include "seam_fakes.h"
-#include "shell/build_windows.h"
 #include "wire_format.h"
 
 #include <QFrame>

@@ -12,6 +12,7 @@
 #include "views/lineup_list.h"
 #include "shell/shell_state.h"
 
+#include "files.h"
 #include "log_capture.h"
 #include "mirror_server.h"
 #include "named_child.h"
@@ -34,14 +35,6 @@ namespace fs = std::filesystem;
 
 const fs::path sampleDir = ZANDREL_SAMPLE_DIR;
 const std::string chessPath = "/images/lol/act/img/tft/js/10.19-2020.S4/chess.js";
-
-std::string readFile(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 // Every file under the directory with its bytes.
 std::map<std::string, std::string> filesUnder(const fs::path& dir)

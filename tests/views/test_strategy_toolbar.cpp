@@ -1,6 +1,7 @@
 // The strategy toolbar and the placement of the guide panels on a 1920x1080 screen: the toggle
 // test, the hide matrix, both positions, and confirm-auto with a real engine and strip.
 
+#include "shell/build_windows.h"
 #include "views/strategy_toolbar.h"
 
 #include "autobuy/steady_clock.h"
@@ -13,7 +14,6 @@
 #include "log_capture.h"
 #include "named_child.h"
 #include "seam_fakes.h"
-#include "shell/build_windows.h"
 #include "simulated_engine.h"
 #include "working_directory.h"
 

@@ -7,6 +7,7 @@
 // environment (ZANDREL_E2E_PACKAGE, ZANDREL_E2E_COMPONENT, ZANDREL_E2E_SCREENSHOTS), and a fresh
 // Wine prefix in WINEPREFIX.
 
+#include "files.h"
 #include "mirror_server.h"
 #include "screen_capture.h"
 #include "test_server_contract.h"
@@ -65,13 +66,6 @@ fs::path fromEnvironment(const char* name)
     return value;
 }
 
-std::string readFile(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::vector<std::string> words(const std::string& text)
 {

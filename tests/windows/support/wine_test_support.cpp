@@ -6,18 +6,6 @@
 #include <stdexcept>
 #include <thread>
 
-WorkingDirectory::WorkingDirectory(const std::filesystem::path& directory)
-    : m_previous(std::filesystem::current_path())
-{
-    std::filesystem::current_path(directory);
-}
-
-WorkingDirectory::~WorkingDirectory()
-{
-    std::error_code ignored;
-    std::filesystem::current_path(m_previous, ignored);
-}
-
 EnvironmentVariable::EnvironmentVariable(const wchar_t* name, const std::filesystem::path& value) : m_name(name)
 {
     SetEnvironmentVariableW(name, value.c_str());
@@ -50,14 +38,6 @@ bool waitUntil(const std::function<bool()>& done, std::chrono::seconds limit)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return true;
-}
-
-void writeFile(const std::filesystem::path& file, const std::string& bytes)
-{
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    if (!out.flush())
-        throw std::runtime_error("cannot write " + utf8(file));
 }
 
 std::vector<std::string> readLines(const std::filesystem::path& file)

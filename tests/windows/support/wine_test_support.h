@@ -1,9 +1,11 @@
 #pragma once
-// What the Windows tests share: the process's working directory and environment for the length of
-// a test, where the build put the test server, waiting for an event with a bound, and the host of
-// the real platform with a note of every call.
+// What the Windows tests share beyond the test support library: the process's environment for the
+// length of a test, where the build put the test server, waiting for an event with a bound, and
+// the host of the real platform with a note of every call.
 
 #include "autobuy/component/component_host.h"
+
+#include "files.h"
 
 #include <chrono>
 #include <filesystem>
@@ -11,18 +13,6 @@
 #include <mutex>
 #include <string>
 #include <vector>
-
-// Makes the directory the process's working directory for as long as it lives.
-class WorkingDirectory {
-public:
-    explicit WorkingDirectory(const std::filesystem::path& directory);
-    ~WorkingDirectory();
-    WorkingDirectory(const WorkingDirectory&) = delete;
-    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
-
-private:
-    std::filesystem::path m_previous;
-};
 
 // Sets an environment variable of the process for as long as it lives; the test server reads
 // its variables when an object is created.
@@ -44,8 +34,6 @@ std::filesystem::path testProgramDirectory();
 // only keeps a broken run from hanging; nothing is asserted about how long it took.
 bool waitUntil(const std::function<bool()>& done, std::chrono::seconds limit);
 
-// Writes the bytes as the whole file.
-void writeFile(const std::filesystem::path& file, const std::string& bytes);
 // The lines of a text file, without their line breaks; none when it cannot be read.
 std::vector<std::string> readLines(const std::filesystem::path& file);
 

@@ -1,7 +1,6 @@
 #pragma once
 // Stand-ins for the engine's other seams in tests (a scripted component host, a warning box that
-// notes its warnings, a log collector) and the test's surroundings (a temporary directory, the
-// locale).
+// notes its warnings, a log collector) and the locale the test runs under.
 
 #include "autobuy/clock.h"
 #include "autobuy/component/component_host.h"
@@ -66,24 +65,6 @@ private:
     mutable std::mutex m_lock;
     std::vector<std::string> m_lines;
 };
-
-// A fresh directory under the test's temporary directory, removed with everything in it.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& path() const { return m_path; }
-    // Writes the bytes to a file in the directory and gives its path.
-    std::filesystem::path write(const std::string& name, const std::string& bytes) const;
-
-private:
-    std::filesystem::path m_path;
-};
-
-std::string readFile(const std::filesystem::path& file);
 
 // Sets the process's locale for as long as it lives (the program runs under the user's locale).
 class LocaleScope {

@@ -1,15 +1,5 @@
 #include "working_directory.h"
 
-WorkingDirectory::WorkingDirectory(const std::filesystem::path& dir) : m_previous(std::filesystem::current_path())
-{
-    std::filesystem::current_path(dir);
-}
-
-WorkingDirectory::~WorkingDirectory()
-{
-    std::filesystem::current_path(m_previous);
-}
-
 TemporaryWorkingDirectory::TemporaryWorkingDirectory()
 {
     if (m_dir.isValid())

@@ -2,11 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <clocale>
-#include <fstream>
-#include <random>
-#include <sstream>
 #include <stdexcept>
 
 void ScriptedHost::then(Outcome outcome)
@@ -76,40 +72,6 @@ std::vector<std::string> LogLines::starting(const std::string& prefix) const
             matching.push_back(line);
     }
     return matching;
-}
-
-TempDir::TempDir()
-{
-    static std::atomic<int> counter{0};
-    // Test processes run side by side, so the name needs more than a counter of this process.
-    const std::string name = "zandrel-" + std::to_string(std::random_device{}()) + "-" + std::to_string(counter++);
-    m_path = std::filesystem::path(testing::TempDir()) / name;
-    std::filesystem::create_directories(m_path);
-}
-
-TempDir::~TempDir()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
-}
-
-std::filesystem::path TempDir::write(const std::string& name, const std::string& bytes) const
-{
-    const std::filesystem::path file = m_path / name;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    if (!out.flush())
-        throw std::runtime_error("cannot write " + file.string());
-    return file;
-}
-
-std::string readFile(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
 }
 
 LocaleScope::LocaleScope(const char* locale) : m_previous(std::setlocale(LC_ALL, nullptr))
