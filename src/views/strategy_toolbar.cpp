@@ -6,13 +6,13 @@
 #include "common/diag.h"
 #include "gamedata/lookups.h"
 #include "views/auto_list_strip.h"
+#include "views/lineup_list.h"
 #include "views/looks.h"
-#include "views/tool_window.h"
 #include "views/panels/early_transition_panel.h"
 #include "views/panels/item_analysis_panel.h"
 #include "views/panels/positioning_board.h"
-#include "views/lineup_list.h"
 #include "views/panels/rhythm_panel.h"
+#include "views/tool_window.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -26,34 +26,86 @@ int primaryScreenWidth()
     return QGuiApplication::primaryScreen()->geometry().width();
 }
 
-// Right edge on the screen's right edge, top edge on the toolbar's bottom edge.
+using PanelSlot = std::unique_ptr<QDialog> GuidePanels::*;
+
+// Where an opened panel goes: right edge on the screen's right edge, and top edge on the toolbar's
+// bottom edge, or right below a visible early-transition panel (which is at the top).
+enum class Place { Top, BelowEarlyWhenShown };
+
+// How each kind of panel opens and closes. An opening by the panel's own button hides the other
+// three; the lineup list's row click opens the early-transition and item-analysis panels together
+// ("forced": built anew even when shown) and hides only the other two.
+struct PanelRule {
+    PanelSlot slot;
+    std::unique_ptr<QDialog> (*build)(const Strategy& guide, const Catalogue& catalogue);
+    Place place;
+    PanelSlot liftedOnClose; // the panel that moves up to the top when this one closes, or none
+};
+
+template <class Panel>
+std::unique_ptr<QDialog> buildPanel(const Strategy& guide, const Catalogue& catalogue)
+{
+    return std::make_unique<Panel>(guide, catalogue);
+}
+
+std::unique_ptr<QDialog> buildRhythmPanel(const Strategy& guide, const Catalogue&)
+{
+    return std::make_unique<SoPaiJieZou>(guide);
+}
+
+const PanelRule earlyTransition{&GuidePanels::zqgdFrom, &buildPanel<ZhaoQiGD>, Place::Top, &GuidePanels::zbfxFrom};
+const PanelRule rhythm{&GuidePanels::spjzFrom, &buildRhythmPanel, Place::Top, nullptr};
+const PanelRule itemAnalysis{&GuidePanels::zbfxFrom, &buildPanel<ZhuangGeiFX>, Place::BelowEarlyWhenShown, nullptr};
+const PanelRule positioning{&GuidePanels::zrzwFrom, &buildPanel<ZhengRongZW>, Place::Top, nullptr};
+
+// The two panels of a row click, which a forced opening leaves alone.
+bool opensWithARowClick(PanelSlot slot)
+{
+    return slot == earlyTransition.slot || slot == itemAnalysis.slot;
+}
+
+bool isShown(const std::unique_ptr<QDialog>& panel)
+{
+    return panel && panel->isVisible();
+}
+
 QPoint topPosition(const StrategyToolbarWindow& toolbar, const QWidget& panel)
 {
     return {primaryScreenWidth() - panel.width(), toolbar.height()};
 }
 
-// Right below the early-transition panel, which is at the top position.
-QPoint stackedPosition(const StrategyToolbarWindow& toolbar, const QWidget& panel)
+QPoint placeOf(const StrategyToolbarWindow& toolbar, const QWidget& panel, Place place)
 {
-    return {primaryScreenWidth() - panel.width(), toolbar.height() + toolbar.panels().zqgdFrom->height()};
+    const std::unique_ptr<QDialog>& early = toolbar.panels().*earlyTransition.slot;
+    if (place == Place::BelowEarlyWhenShown && isShown(early))
+        return {primaryScreenWidth() - panel.width(), toolbar.height() + early->height()};
+    return topPosition(toolbar, panel);
 }
 
-bool isShown(const std::unique_ptr<QDialog>& slot)
+// Opens the panel of the rule for the selected guide, or closes it when it is shown and the
+// opening is not forced. Assigning the new panel destroys the one it replaces.
+void togglePanel(StrategyToolbarWindow& toolbar, const PanelRule& rule, bool forced)
 {
-    return slot && slot->isVisible();
-}
-
-void hidePanels(std::initializer_list<std::unique_ptr<QDialog>*> panels)
-{
-    for (std::unique_ptr<QDialog>* slot : panels)
-        if (*slot)
-            (*slot)->hide();
-}
-
-// The panel's size follows its content only once it is shown, so it is placed afterwards.
-void present(QDialog& panel)
-{
-    panel.show();
+    const Strategy* dangqianData = toolbar.guides().dangqianData;
+    if (!dangqianData)
+        return;
+    GuidePanels& panels = toolbar.panels();
+    std::unique_ptr<QDialog>& panel = panels.*rule.slot;
+    if (!forced && isShown(panel)) {
+        panel->hide();
+        if (rule.liftedOnClose && panels.*rule.liftedOnClose)
+            (panels.*rule.liftedOnClose)->move(topPosition(toolbar, *(panels.*rule.liftedOnClose)));
+        return;
+    }
+    panel = rule.build(*dangqianData, toolbar.catalogue());
+    for (const PanelRule* other : {&earlyTransition, &rhythm, &itemAnalysis, &positioning}) {
+        std::unique_ptr<QDialog>& hidden = panels.*other->slot;
+        if (other != &rule && hidden && !(forced && opensWithARowClick(other->slot)))
+            hidden->hide();
+    }
+    // The panel's size follows its content only once it is shown, so it is placed afterwards.
+    panel->show();
+    panel->move(placeOf(toolbar, *panel, rule.place));
 }
 
 } // namespace
@@ -94,77 +146,22 @@ void straFormInitialize(StrategyToolbarWindow& toolbar)
 
 void showZaoQiGD(StrategyToolbarWindow& toolbar, bool kg)
 {
-    const Strategy* dangqianData = toolbar.guides().dangqianData;
-    if (!dangqianData)
-        return;
-    GuidePanels& panels = toolbar.panels();
-    if (!kg && isShown(panels.zqgdFrom)) {
-        panels.zqgdFrom->hide();
-        // The item-analysis panel no longer has anything above it.
-        if (panels.zbfxFrom)
-            panels.zbfxFrom->move(topPosition(toolbar, *panels.zbfxFrom));
-        return;
-    }
-    // Assigning the new panel destroys the one it replaces.
-    panels.zqgdFrom = std::make_unique<ZhaoQiGD>(*dangqianData, toolbar.catalogue());
-    if (kg)
-        hidePanels({&panels.zrzwFrom, &panels.spjzFrom});
-    else
-        hidePanels({&panels.zbfxFrom, &panels.zrzwFrom, &panels.spjzFrom});
-    present(*panels.zqgdFrom);
-    panels.zqgdFrom->move(topPosition(toolbar, *panels.zqgdFrom));
+    togglePanel(toolbar, earlyTransition, kg);
 }
 
 void showShouPaiJieZou(StrategyToolbarWindow& toolbar)
 {
-    const Strategy* dangqianData = toolbar.guides().dangqianData;
-    if (!dangqianData)
-        return;
-    GuidePanels& panels = toolbar.panels();
-    if (isShown(panels.spjzFrom)) {
-        panels.spjzFrom->hide();
-        return;
-    }
-    panels.spjzFrom = std::make_unique<SoPaiJieZou>(*dangqianData);
-    hidePanels({&panels.zbfxFrom, &panels.zrzwFrom, &panels.zqgdFrom});
-    present(*panels.spjzFrom);
-    panels.spjzFrom->move(topPosition(toolbar, *panels.spjzFrom));
+    togglePanel(toolbar, rhythm, false);
 }
 
 void showZhuangBeiFX(StrategyToolbarWindow& toolbar, bool kg)
 {
-    const Strategy* dangqianData = toolbar.guides().dangqianData;
-    if (!dangqianData)
-        return;
-    GuidePanels& panels = toolbar.panels();
-    if (!kg && isShown(panels.zbfxFrom)) {
-        panels.zbfxFrom->hide();
-        return;
-    }
-    panels.zbfxFrom = std::make_unique<ZhuangGeiFX>(*dangqianData, toolbar.catalogue());
-    present(*panels.zbfxFrom);
-    if (kg)
-        hidePanels({&panels.zrzwFrom, &panels.spjzFrom});
-    else
-        hidePanels({&panels.zqgdFrom, &panels.zrzwFrom, &panels.spjzFrom});
-    QDialog& panel = *panels.zbfxFrom;
-    panel.move(isShown(panels.zqgdFrom) ? stackedPosition(toolbar, panel) : topPosition(toolbar, panel));
+    togglePanel(toolbar, itemAnalysis, kg);
 }
 
 void showZhengRongZW(StrategyToolbarWindow& toolbar)
 {
-    const Strategy* dangqianData = toolbar.guides().dangqianData;
-    if (!dangqianData)
-        return;
-    GuidePanels& panels = toolbar.panels();
-    if (isShown(panels.zrzwFrom)) {
-        panels.zrzwFrom->hide();
-        return;
-    }
-    panels.zrzwFrom = std::make_unique<ZhengRongZW>(*dangqianData, toolbar.catalogue());
-    hidePanels({&panels.zbfxFrom, &panels.zqgdFrom, &panels.spjzFrom});
-    present(*panels.zrzwFrom);
-    panels.zrzwFrom->move(topPosition(toolbar, *panels.zrzwFrom));
+    togglePanel(toolbar, positioning, false);
 }
 
 void updataAutoChess(StrategyToolbarWindow& toolbar)
