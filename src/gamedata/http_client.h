@@ -30,9 +30,15 @@ struct HttpTimeouts {
     long connectSeconds = 15; // connection set-up, TLS included
     long stallSeconds = 30;   // a transfer slower than one byte a second for this long ends
                               // (libcurl samples the speed, so it may notice a few seconds late)
+    long totalSeconds = 300;  // the whole request, however steadily the bytes come
 };
 
+// No answer the program asks for comes near this; a larger one is a hostile or broken server.
+inline constexpr long DefaultMaxResponseMegabytes = 32;
+
 // The libcurl client: default certificate verification always on; caFile, when not empty, names
-// an extra CA bundle used in place of the system's.
+// an extra CA bundle used in place of the system's. A body of more than maxResponseMegabytes
+// (MiB) ends its transfer with HttpError, before the rest is read.
 std::unique_ptr<HttpClient> createCurlHttpClient(const std::string& caFile = {},
-                                                 HttpTimeouts timeouts = {});
+                                                 HttpTimeouts timeouts = {},
+                                                 long maxResponseMegabytes = DefaultMaxResponseMegabytes);

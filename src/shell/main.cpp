@@ -29,7 +29,7 @@ int main(int argc, char** argv)
     ShellState state;
     try {
         settings = loadSettings();
-        http = createCurlHttpClient(settings.caFile, settings.timeouts);
+        http = createCurlHttpClient(settings.caFile, settings.timeouts, settings.maxResponseMegabytes);
         createCacheDirectories();
         loadGameData(state, *http,
                      {settings.assetHost, settings.siteHost, settings.data, Path_feeds, settings.offlineLast});

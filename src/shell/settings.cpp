@@ -1,8 +1,10 @@
 #include "shell/settings.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -47,20 +49,154 @@ std::map<std::string, std::string> readIni(std::string_view text)
     return values;
 }
 
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool isHostCharacter(char c)
+{
+    return isDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '.' || c == '-';
+}
+
+// A name the resolver can take: no longer than DNS allows.
+constexpr size_t longestHost = 253;
+
+// "http://" or "https://", a host of letters, digits, "." and "-", then ":" and one to five digits
+// or nothing. One pass over the characters, whatever the length of the value.
+bool isBaseAddress(std::string_view value)
+{
+    if (value.starts_with("https://"))
+        value.remove_prefix(8);
+    else if (value.starts_with("http://"))
+        value.remove_prefix(7);
+    else
+        return false;
+    size_t host = 0;
+    while (host < value.size() && isHostCharacter(value[host]))
+        ++host;
+    if (host == 0 || host > longestHost)
+        return false;
+    const std::string_view port = value.substr(host);
+    if (port.empty())
+        return true;
+    if (port.front() != ':' || port.size() < 2 || port.size() > 6)
+        return false;
+    for (const char c : port.substr(1)) {
+        if (!isDigit(c))
+            return false;
+    }
+    return true;
+}
+
 void checkBaseAddress(const std::string& key, const std::string& value)
 {
-    static const std::regex base(R"(https?://[A-Za-z0-9.\-]+(:[0-9]{1,5})?)");
-    if (!std::regex_match(value, base))
+    if (!isBaseAddress(value))
         throw std::runtime_error("zandrel.ini: " + key + " must be a base address such as https://host or http://127.0.0.1:8080, not '" + value + "'");
+}
+
+// A whole number from lowest to highest, written with at most four digits.
+long wholeNumber(const std::string& key, const std::string& value, long lowest, long highest, const char* unit)
+{
+    long parsed = 0;
+    bool digits = !value.empty() && value.size() <= 4;
+    for (const char c : value) {
+        digits = digits && isDigit(c);
+        parsed = digits ? parsed * 10 + (c - '0') : 0;
+    }
+    if (!digits || parsed < lowest || parsed > highest)
+        throw std::runtime_error("zandrel.ini: " + key + " must be a whole number of " + unit + " from "
+                                 + std::to_string(lowest) + " to " + std::to_string(highest) + ", not '" + value + "'");
+    return parsed;
 }
 
 long timeoutSeconds(const std::string& key, const std::string& value)
 {
-    static const std::regex seconds("[0-9]{1,4}");
-    const long parsed = std::regex_match(value, seconds) ? std::stol(value) : 0;
-    if (parsed < 1 || parsed > 3600)
-        throw std::runtime_error("zandrel.ini: " + key + " must be a whole number of seconds from 1 to 3600, not '" + value + "'");
-    return parsed;
+    return wholeNumber(key, value, 1, 3600, "seconds");
+}
+
+void appendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// UTF-16 after its byte-order mark, as UTF-8.
+std::string fromUtf16(std::string_view bytes, bool bigEndian)
+{
+    if (bytes.size() % 2 != 0)
+        throw std::runtime_error("it is UTF-16 (it starts with the byte-order mark) but ends in the middle of a character");
+    const auto unit = [&](size_t i) {
+        const auto first = static_cast<unsigned char>(bytes[i]);
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        return static_cast<char32_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
+    };
+    std::string out;
+    for (size_t i = 0; i < bytes.size(); i += 2) {
+        char32_t c = unit(i);
+        if (c >= 0xD800 && c <= 0xDBFF && i + 3 < bytes.size() && unit(i + 2) >= 0xDC00 && unit(i + 2) <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+            i += 2;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            throw std::runtime_error("it is UTF-16 (it starts with the byte-order mark) but holds a broken surrogate pair");
+        }
+        appendUtf8(out, c);
+    }
+    return out;
+}
+
+// Whether the bytes are UTF-8 text: no stray continuation byte, no overlong form, no surrogate,
+// nothing above U+10FFFF, no sequence cut short, and no NUL (which UTF-16 without its mark has).
+bool isUtf8(std::string_view bytes)
+{
+    for (size_t i = 0; i < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        size_t length = 0;
+        char32_t c = 0;
+        if (lead == 0) {
+            return false;
+        } else if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            c = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            c = lead & 0x0F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            c = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (i + length > bytes.size())
+            return false;
+        for (size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(bytes[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            c = (c << 6) | (next & 0x3F);
+        }
+        const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (c < smallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            return false;
+        i += length;
+    }
+    return true;
 }
 
 // [data] and [net] offline: which set the feeds are for, and whether a start without network may
@@ -109,6 +245,19 @@ void readDataSettings(const std::map<std::string, std::string>& values, Settings
 
 } // namespace
 
+std::string settingsText(std::string_view bytes)
+{
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        bytes.remove_prefix(3);
+    else if (bytes.starts_with("\xFF\xFE"))
+        return fromUtf16(bytes.substr(2), false);
+    else if (bytes.starts_with("\xFE\xFF"))
+        return fromUtf16(bytes.substr(2), true);
+    if (!isUtf8(bytes))
+        throw std::runtime_error("it is neither UTF-8 nor UTF-16 with a byte-order mark");
+    return std::string(bytes);
+}
+
 Settings parseSettings(std::string_view iniText)
 {
     Settings settings;
@@ -123,10 +272,16 @@ Settings parseSettings(std::string_view iniText)
     take("simulation.scenario", settings.scenario);
     std::string connect = std::to_string(settings.timeouts.connectSeconds);
     std::string stall = std::to_string(settings.timeouts.stallSeconds);
+    std::string total = std::to_string(settings.timeouts.totalSeconds);
+    std::string largest = std::to_string(settings.maxResponseMegabytes);
     take("net.connect_timeout", connect);
     take("net.stall_timeout", stall);
+    take("net.request_timeout", total);
+    take("net.max_response_mb", largest);
     settings.timeouts.connectSeconds = timeoutSeconds("[net] connect_timeout", connect);
     settings.timeouts.stallSeconds = timeoutSeconds("[net] stall_timeout", stall);
+    settings.timeouts.totalSeconds = timeoutSeconds("[net] request_timeout", total);
+    settings.maxResponseMegabytes = wholeNumber("[net] max_response_mb", largest, 1, 1024, "megabytes");
     checkBaseAddress("[hosts] asset", settings.assetHost);
     checkBaseAddress("[hosts] site", settings.siteHost);
     readDataSettings(values, settings);
@@ -135,10 +290,29 @@ Settings parseSettings(std::string_view iniText)
 
 Settings loadSettings(const std::string& path)
 {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found)
+        return parseSettings({});
+    const auto unreadable = [&path](const std::string& why) {
+        return std::runtime_error(path + " cannot be read: " + why);
+    };
+    if (error)
+        throw unreadable(error.message());
+    if (status.type() != std::filesystem::file_type::regular)
+        throw unreadable("it is not a file");
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        return parseSettings({});
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseSettings(text.str());
+        throw unreadable(std::strerror(errno));
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad())
+        throw unreadable("a read error");
+    std::string text;
+    try {
+        text = settingsText(bytes.str());
+    } catch (const std::runtime_error& why) {
+        throw unreadable(why.what());
+    }
+    return parseSettings(text);
 }

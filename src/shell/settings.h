@@ -12,17 +12,23 @@ struct Settings {
     std::string assetHost = "https://game.gtimg.cn"; // [hosts] asset
     std::string siteHost = "https://lol.qq.com";     // [hosts] site
     std::string caFile;                              // [tls] ca_file: extra CA bundle, optional
-    HttpTimeouts timeouts; // [net] connect_timeout and stall_timeout, whole seconds
+    HttpTimeouts timeouts; // [net] connect_timeout, stall_timeout and request_timeout, whole seconds
+    long maxResponseMegabytes = DefaultMaxResponseMegabytes; // [net] max_response_mb
     std::string scenario;  // [simulation] scenario: the simulated game's script; empty: no game
     DataSet data;          // [data] catalogue and lineups: the set's segments in the feeds' paths
     bool offlineLast = false; // [net] offline=last: a start without network uses the kept feeds
 };
 
 // Parses the INI text. Throws std::runtime_error when a host is not a base address (scheme http
-// or https, a host, an optional port, nothing after it) or a time-out is not a whole number of
-// seconds from 1 to 3600, when a [data] value is not a plain path segment, or when [net] offline is
-// neither "off" nor "last".
+// or https, a host of at most 253 characters, an optional port, nothing after it), a time-out is
+// not a whole number of seconds from 1 to 3600, the response cap not one of megabytes from 1 to
+// 1024, a [data] value not a plain path segment, or [net] offline neither "off" nor "last".
 Settings parseSettings(std::string_view iniText);
 
-// Reads the file; a missing file gives the built-in settings.
+// The file's bytes as UTF-8 text, as editors save it: UTF-8 with or without a byte-order mark,
+// or UTF-16 (either byte order) after its mark. Throws std::runtime_error saying why otherwise.
+std::string settingsText(std::string_view bytes);
+
+// Reads the file; a missing file gives the built-in settings. A file that exists but cannot be
+// read or decoded throws std::runtime_error naming the file and the reason.
 Settings loadSettings(const std::string& path = "zandrel.ini");

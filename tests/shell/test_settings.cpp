@@ -2,8 +2,12 @@
 
 #include "shell/settings.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,6 +22,8 @@ TEST(Settings, MissingFileOrKeysGiveTheBuiltInValues)
     EXPECT_EQ(built.caFile, "");
     EXPECT_EQ(built.timeouts.connectSeconds, 15);
     EXPECT_EQ(built.timeouts.stallSeconds, 30);
+    EXPECT_EQ(built.timeouts.totalSeconds, 300);
+    EXPECT_EQ(built.maxResponseMegabytes, 32);
     EXPECT_EQ(built.scenario, "");
 
     const Settings partial = parseSettings("[hosts]\nsite=http://127.0.0.1:8080\n");
@@ -36,6 +42,8 @@ TEST(Settings, ReadsEverySectionAndIgnoresComments)
                                      "[net]\n"
                                      "connect_timeout=2\n"
                                      "stall_timeout=3\n"
+                                     "request_timeout=4\n"
+                                     "max_response_mb=5\n"
                                      "[simulation]\n"
                                      "scenario=/tmp/game;1.json\n");
     EXPECT_EQ(s.assetHost, "http://127.0.0.1:9000");
@@ -43,6 +51,8 @@ TEST(Settings, ReadsEverySectionAndIgnoresComments)
     EXPECT_EQ(s.caFile, "");
     EXPECT_EQ(s.timeouts.connectSeconds, 2);
     EXPECT_EQ(s.timeouts.stallSeconds, 3);
+    EXPECT_EQ(s.timeouts.totalSeconds, 4);
+    EXPECT_EQ(s.maxResponseMegabytes, 5);
     EXPECT_EQ(s.scenario, "/tmp/game;1.json"); // a ';' inside a value is no comment
 }
 
@@ -68,7 +78,157 @@ INSTANTIATE_TEST_SUITE_P(Values, RefusedSetting,
                                          "[net]\nconnect_timeout=0\n",
                                          "[net]\nstall_timeout=-5\n",
                                          "[net]\nstall_timeout=ten\n",
-                                         "[net]\nstall_timeout=99999\n"));
+                                         "[net]\nstall_timeout=99999\n",
+                                         "[net]\nrequest_timeout=0\n",
+                                         "[net]\nrequest_timeout=3601\n",
+                                         "[net]\nmax_response_mb=0\n",
+                                         "[net]\nmax_response_mb=1025\n",
+                                         "[net]\nmax_response_mb=1.5\n",
+                                         "[hosts]\nasset=https://\n",                     // no host
+                                         "[hosts]\nasset=https://host:\n",                // no port digits
+                                         "[hosts]\nasset=https://host:123456\n",          // six digits
+                                         "[hosts]\nasset=https://host:80a\n",
+                                         "[hosts]\nasset=HTTPS://host\n",
+                                         "[hosts]\nasset=https://ho st\n",
+                                         "[hosts]\nasset= https:/host\n"));
+
+TEST(Settings, AcceptsEveryFormOfABaseAddress)
+{
+    for (const char* address : {"http://a", "https://game.gtimg.cn", "http://127.0.0.1:1", "https://x-y.z:65535",
+                                "http://localhost:8080"}) {
+        SCOPED_TRACE(address);
+        EXPECT_EQ(parseSettings(std::string("[hosts]\nasset=") + address + "\n").assetHost, address);
+    }
+}
+
+// A host of any length is judged in one pass; a long one is refused with the reason, never by
+// running out of stack.
+TEST(Settings, HugeHostIsRefusedWithTheReason)
+{
+    for (const size_t length : {254u, 30'000u, 3'000'000u}) {
+        const std::string ini = "[hosts]\nsite=https://" + std::string(length, 'a') + "\n";
+        try {
+            parseSettings(ini);
+            ADD_FAILURE() << "a host of " << length << " characters was accepted";
+        } catch (const std::runtime_error& error) {
+            EXPECT_THAT(error.what(), testing::HasSubstr("[hosts] site must be a base address"));
+        }
+    }
+    EXPECT_NO_THROW(parseSettings("[hosts]\nsite=https://" + std::string(253, 'a') + "\n"));
+}
+
+// ---- The file as editors save it ----
+
+class SettingsFile : public testing::Test {
+protected:
+    SettingsFile()
+    {
+        std::random_device seed;
+        m_dir = std::filesystem::temp_directory_path() / ("zandrel-settings-" + std::to_string(seed()));
+        std::filesystem::create_directories(m_dir);
+    }
+    ~SettingsFile() override { std::filesystem::remove_all(m_dir); }
+
+    std::string write(const std::string& bytes)
+    {
+        const std::filesystem::path file = m_dir / "zandrel.ini";
+        std::ofstream(file, std::ios::binary) << bytes;
+        return file.string();
+    }
+
+    std::filesystem::path m_dir;
+};
+
+const std::string hostsText = "; saved by an editor\r\n[hosts]\r\nasset=http://127.0.0.1:9000\r\nsite=http://127.0.0.1:9001\r\n"
+                              "[simulation]\r\nscenario=游戏.json\r\n";
+
+std::string utf16(const std::string& ascii, bool bigEndian)
+{
+    // Enough for the test texts: ASCII, the two characters of "游戏" and one character beyond the BMP.
+    std::u16string units;
+    for (size_t i = 0; i < ascii.size(); ++i) {
+        if (ascii.compare(i, 6, "游戏") == 0) {
+            units += u"游戏";
+            i += 5;
+        } else if (ascii.compare(i, 4, "\xF0\x9F\x8E\xAE") == 0) {
+            units += u"\U0001F3AE";
+            i += 3;
+        } else {
+            units += static_cast<char16_t>(static_cast<unsigned char>(ascii[i]));
+        }
+    }
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : units) {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
+struct EncodingCase {
+    const char* name;
+    std::string bytes;
+};
+
+class ReadableEncoding : public SettingsFile, public testing::WithParamInterface<EncodingCase> {};
+
+TEST_P(ReadableEncoding, GivesTheConfiguredHosts)
+{
+    const Settings s = loadSettings(write(GetParam().bytes));
+    EXPECT_EQ(s.assetHost, "http://127.0.0.1:9000");
+    EXPECT_EQ(s.siteHost, "http://127.0.0.1:9001");
+    EXPECT_EQ(s.scenario, "游戏.json");
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, ReadableEncoding,
+                         testing::Values(EncodingCase{"Utf8", hostsText},
+                                         EncodingCase{"Utf8WithByteOrderMark", "\xEF\xBB\xBF" + hostsText},
+                                         EncodingCase{"Utf16LittleEndian", utf16(hostsText, false)},
+                                         EncodingCase{"Utf16BigEndian", utf16(hostsText, true)},
+                                         EncodingCase{"Utf16BeyondThePlane", utf16(hostsText + "; \xF0\x9F\x8E\xAE\r\n", false)}),
+                         [](const testing::TestParamInfo<EncodingCase>& param) { return std::string(param.param.name); });
+
+TEST_F(SettingsFile, Utf16CharacterBeyondThePlaneComesOutAsUtf8)
+{
+    EXPECT_EQ(settingsText(utf16("a\xF0\x9F\x8E\xAE", false)), "a\xF0\x9F\x8E\xAE");
+    EXPECT_EQ(settingsText(utf16("a\xF0\x9F\x8E\xAE", true)), "a\xF0\x9F\x8E\xAE");
+}
+
+class UnreadableEncoding : public SettingsFile, public testing::WithParamInterface<EncodingCase> {};
+
+TEST_P(UnreadableEncoding, EndsStartUpNamingTheFileAndWhy)
+{
+    const std::string file = write(GetParam().bytes);
+    try {
+        loadSettings(file);
+        ADD_FAILURE() << "read";
+    } catch (const std::runtime_error& error) {
+        EXPECT_THAT(error.what(), testing::StartsWith(file + " cannot be read: "));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, UnreadableEncoding,
+    testing::Values(EncodingCase{"CodePageBytes", "[hosts]\n; \xD3\xCE\xCF\xB7\nasset=http://127.0.0.1:9000\n"},
+                    EncodingCase{"Utf16WithoutByteOrderMark", utf16(hostsText, false).substr(2)},
+                    EncodingCase{"Utf16CutInACharacter", utf16(hostsText, false) + "x"},
+                    EncodingCase{"Utf16LoneSurrogate", std::string("\xFF\xFE\x00\xD8[\x00", 6)},
+                    EncodingCase{"Utf16LowSurrogateFirst", std::string("\xFF\xFE\x00\xDC\x00\xD8", 6)},
+                    EncodingCase{"OverlongUtf8", "[hosts]\n;\xC0\xAF\n"},
+                    EncodingCase{"Utf8Surrogate", "[hosts]\n;\xED\xA0\x80\n"},
+                    EncodingCase{"Utf8CutShort", "[hosts]\n;\xE6\xB8"}),
+    [](const testing::TestParamInfo<EncodingCase>& param) { return std::string(param.param.name); });
+
+TEST_F(SettingsFile, DirectoryInTheFilesPlaceEndsStartUp)
+{
+    std::filesystem::create_directories(m_dir / "zandrel.ini");
+    try {
+        loadSettings((m_dir / "zandrel.ini").string());
+        ADD_FAILURE() << "read";
+    } catch (const std::runtime_error& error) {
+        EXPECT_THAT(error.what(), testing::HasSubstr("zandrel.ini cannot be read: it is not a file"));
+    }
+}
 
 } // namespace
 
