@@ -1,6 +1,7 @@
 #include "autobuy/saved_list.h"
 
 #include "autobuy/locale_text.h"
+#include "common/safe_files.h"
 
 #include <fstream>
 #include <system_error>
@@ -45,16 +46,6 @@ std::optional<std::string> readWhole(const std::filesystem::path& file)
     return bytes;
 }
 
-bool writeWhole(const std::filesystem::path& file, const std::string& bytes)
-{
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return !out.fail();
-}
-
 } // namespace
 
 std::optional<std::vector<std::string>> loadSavedList(
@@ -85,14 +76,7 @@ void saveSavedList(const std::vector<std::string>& names, const std::filesystem:
     if (!bytes)
         return;
 
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    std::error_code error;
-    if (!writeWhole(temporary, *bytes)) {
-        std::filesystem::remove(temporary, error);
-        return;
-    }
-    std::filesystem::rename(temporary, file, error);
-    if (error)
-        std::filesystem::remove(temporary, error);
+    // A new file of a unique name beside it, so neither a planted link nor a second program
+    // closing at the same moment can take the write elsewhere.
+    replaceFile(file, *bytes, file.filename().string() + ".", ".tmp");
 }

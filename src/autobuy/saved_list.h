@@ -17,6 +17,7 @@ std::optional<std::vector<std::string>> loadSavedList(
     const std::filesystem::path& file = savedListPath);
 
 // Writes the names in place of the file's content; an empty list writes nothing. The text goes to
-// a temporary file beside it that is then renamed over it, so a write that fails keeps the earlier
-// list. Failures are ignored: the caller has nothing to do about them.
+// a new temporary file of a unique name beside it (created exclusively, never through a planted
+// link) that is then renamed over it, so a write that fails keeps the earlier list. Failures are
+// ignored: the caller has nothing to do about them.
 void saveSavedList(const std::vector<std::string>& names, const std::filesystem::path& file = savedListPath);

@@ -15,6 +15,7 @@ inline constexpr char Path_race[] = "data/race/";       // origin icons, recolou
 inline constexpr char Path_job2[] = "data/job2/";       // class icons as downloaded
 inline constexpr char Path_race2[] = "data/race2/";     // origin icons as downloaded
 inline constexpr char Path_img[] = "data/img/";         // interface pictures, never downloaded
+inline constexpr char CacheLockPath[] = "data/cache.lock"; // held while the cache is refreshed
 
 // A champion picture's stem: its file name up to the first "." (all of it when there is none).
 inline std::string_view pictureStem(std::string_view name)

@@ -55,8 +55,8 @@ Download championDownload(const ChessRecord& chess, const std::string& assetHost
 Download wideChampionDownload(const ChessRecord& chess, const std::string& assetHost)
 {
     const std::optional<std::string_view> name = chess.text("name");
-    // The wide name is plain whenever the square one is: the stem holds no ".".
-    if (!name || !isPlainFileName(*name))
+    // The wide name can be the longer one: a name without "." gains ".jpg".
+    if (!name || !isPlainFileName(*name) || !isPlainFileName(widePictureName(*name)))
         return rejectedDownload(chess, "name");
     const std::string fileName = widePictureName(*name);
     return {fileName, assetHost + WideChampionPath + percentEncodeSegment(fileName), {}};
@@ -101,6 +101,9 @@ void fetchPicture(HttpClient& http, const Download& download, const SetDirectori
 template <class Record, class MakeDownload>
 void refresh(HttpClient& http, const SetDirectories& set, const std::vector<Record>& records, MakeDownload make)
 {
+    // The downloads' own directory is never counted, but what interrupted writes left goes too.
+    if (!set.originalDirectory.empty())
+        removeLeftOverParts(set.originalDirectory);
     // Only the count decides: names, sizes and dates of the files are never compared.
     if (countCacheEntries(set.directory) >= records.size())
         return;

@@ -2,6 +2,7 @@
 
 #include "gamedata/cache_files.h"
 #include "gamedata/feed_error.h"
+#include "gamedata/picture_file.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -52,9 +53,10 @@ PixelArray& NewSolidImage(PixelArray& pixels, Colour colour)
 
 PixelArray readPixels(const std::string& path)
 {
-    QImage image(qPath(path));
+    QString whyNot;
+    QImage image = readPictureFile(qPath(path), &whyNot);
     if (image.isNull())
-        throw FeedError("cannot read " + path + " as a picture");
+        throw FeedError("cannot read " + path + " as a picture: " + whyNot.toStdString());
     const bool alpha = image.hasAlphaChannel();
     image = image.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
 

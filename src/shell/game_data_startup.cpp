@@ -1,6 +1,7 @@
 #include "shell/game_data_startup.h"
 
 #include "common/diag.h"
+#include "gamedata/cache_files.h"
 #include "gamedata/feed_error.h"
 #include "gamedata/paths.h"
 #include "gamedata/picture_cache.h"
@@ -21,8 +22,11 @@ void readGameData(ShellState& state, HttpClient* pictures, const std::string& as
     catalogue.equip = state.data.tft->get_equip();
     catalogue.job = state.data.tft->get_job();
     catalogue.race = state.data.tft->get_race();
-    if (pictures)
+    if (pictures) {
+        // A second program started in this folder meanwhile waits here, then finds the cache full.
+        const CacheLock cacheLock;
         downSJ(catalogue, *pictures, assetHost);
+    }
     std::vector<LineSummary> lines = state.data.tft->get_linelist();
     state.data.catalogue = std::move(catalogue);
     state.data.line_list = std::move(lines);

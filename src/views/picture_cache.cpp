@@ -1,5 +1,7 @@
 #include "views/picture_cache.h"
 
+#include "gamedata/picture_file.h"
+
 #include <QHash>
 #include <QImage>
 #include <QSet>
@@ -62,7 +64,7 @@ struct ReadPicture {
 
 ReadPicture readFile(const PictureKey& key, QImage::Format scalable)
 {
-    QImage image(key.path);
+    QImage image = readPictureFile(key.path);
     if (!key.size.isValid() || image.format() != scalable)
         return {std::move(image), true};
     return {image.scaled(key.size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), false};
@@ -142,7 +144,7 @@ QPixmap readPicture(const PictureKey& key)
             return !picture->whole || !key.size.isValid() || pixmap.isNull() ? pixmap : scaled(pixmap, key.size);
         }
     const auto whole = pictures().constFind({key.path, QSize()});
-    const QPixmap picture = whole != pictures().cend() ? *whole : QPixmap::fromImage(QImage(key.path));
+    const QPixmap picture = whole != pictures().cend() ? *whole : QPixmap::fromImage(readPictureFile(key.path));
     return !key.size.isValid() || picture.isNull() ? picture : scaled(picture, key.size);
 }
 

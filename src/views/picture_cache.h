@@ -13,7 +13,8 @@
 #include <thread>
 #include <vector>
 
-// The picture at the path, or a null pixmap when the file is missing or unreadable. GUI thread only.
+// The picture at the path, or a null pixmap when the file is missing, unreadable or larger than
+// readPictureFile takes. GUI thread only.
 const QPixmap& cachedPicture(const QString& path);
 
 // The picture at the path as a label that scales its contents draws it into a contents rectangle

@@ -1,5 +1,6 @@
 // The picture cache against a real loopback server, in a temporary working directory.
 
+#include "common/safe_files.h"
 #include "gamedata/cache_files.h"
 #include "gamedata/feed_error.h"
 #include "gamedata/paths.h"
@@ -11,7 +12,10 @@
 #include "picture_fixtures.h"
 #include "test_support.h"
 
+#include <atomic>
+#include <optional>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -273,16 +277,47 @@ TEST_F(PictureCache, NameThatIsNoPlainFileNameIsNeverFetchedOrWritten)
     EXPECT_NE(log.find("跳过图片 文件名不可用 7\n"), std::string::npos) << log;
 }
 
+// The temporary files in a directory of the working directory.
+std::vector<std::string> temporaryFilesIn(const fs::path& directory)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory))
+        if (isTemporaryName(entry.path().filename().string()))
+            names.push_back(entry.path().filename().string());
+    return names;
+}
+
 TEST_F(PictureCache, WhatAnInterruptedWriteLeftDoesNotCountAndIsCleared)
 {
     const Catalogue catalogue = hostedCatalogue();
     writeFile("data/chess/Aatrox.png", "square Aatrox");
-    writeFile(temporaryPathFor("data/chess/Miss Fortune.png"), "square Miss");
+    writeFile("data/chess/zandrel-0123456789abcdef.zandrel-part", "square Miss");
+    // Kept as downloaded, never counted: cleared all the same.
+    writeFile("data/job2/zandrel-0123456789abcdef.zandrel-part", "half an icon");
+    writeFile("data/race2/Old name.png.zandrel-part", "half an icon");
+    writeFile("data/race2/keep.png", "not a temporary file");
 
     downSJ(catalogue, *m_http, m_base);
 
     EXPECT_EQ(readFile("data/chess/Miss Fortune.png"), "square Miss Fortune");
-    EXPECT_FALSE(fs::exists(temporaryPathFor("data/chess/Miss Fortune.png")));
+    for (const char* directory : {Path_chess, Path_chess_D, Path_equip, Path_job, Path_race, Path_job2, Path_race2})
+        EXPECT_EQ(temporaryFilesIn(directory), std::vector<std::string>{}) << directory;
+    EXPECT_EQ(readFile("data/race2/keep.png"), "not a temporary file");
+}
+
+TEST_F(PictureCache, LeftOversOfTheDownloadDirectoriesGoEvenWhenTheSetIsComplete)
+{
+    const Catalogue catalogue = hostedCatalogue();
+    writeFile("data/job/1.png", "white");
+    writeFile("data/race/5.png", "white");
+    writeFile("data/job2/zandrel-aaaaaaaaaaaaaaaa.zandrel-part", "x");
+    writeFile("data/race2/zandrel-bbbbbbbbbbbbbbbb.zandrel-part", "x");
+
+    downSJ(catalogue, *m_http, m_base);
+
+    EXPECT_EQ(temporaryFilesIn(Path_job2), std::vector<std::string>{});
+    EXPECT_EQ(temporaryFilesIn(Path_race2), std::vector<std::string>{});
+    EXPECT_EQ(readFile("data/job/1.png"), "white"); // the set itself was left alone
 }
 
 TEST_F(PictureCache, WriteThatFailsLeavesNeitherAPartialFileNorATemporaryOne)
@@ -294,9 +329,51 @@ TEST_F(PictureCache, WriteThatFailsLeavesNeitherAPartialFileNorATemporaryOne)
     EXPECT_THROW(downSJ(catalogue, *m_http, m_base), FeedError);
 
     EXPECT_EQ(readFile("data/chess/Aatrox.png/inside"), "x");
-    EXPECT_FALSE(fs::exists(temporaryPathFor("data/chess/Aatrox.png")));
+    EXPECT_EQ(temporaryFilesIn(Path_chess), std::vector<std::string>{});
     EXPECT_FALSE(fs::exists("data/chess/Miss Fortune.png"));
 }
+
+// Links planted under the names that writes used to take, and at the pictures themselves: every
+// write stays in the cache, and nothing outside it changes.
+TEST_F(PictureCache, PlantedLinksNeverTakeAWriteOutOfTheCache)
+{
+    const Catalogue catalogue = hostedCatalogue();
+    const fs::path outside = m_root.path() / "outside.txt";
+    writeFile(outside, "outside");
+    for (const char* planted : {"data/chess/Aatrox.png.zandrel-part", "data/chess_d/Aatrox.jpg.zandrel-part",
+                                "data/job2/1.png.zandrel-part", "data/job/1.png.zandrel-part",
+                                "data/equip/301.png"})
+        fs::create_symlink(outside, planted);
+
+    downSJ(catalogue, *m_http, m_base);
+
+    EXPECT_EQ(readFile(outside), "outside");
+    EXPECT_EQ(fs::symlink_status("data/equip/301.png").type(), fs::file_type::regular);
+    EXPECT_EQ(readFile("data/equip/301.png"), "item 301");
+    EXPECT_EQ(readFile("data/chess/Aatrox.png"), "square Aatrox");
+    EXPECT_TRUE(fs::exists("data/job/1.png"));
+}
+
+// Status answers other than 2xx are error pages or redirections: none is kept as a picture.
+class PictureStatus : public PictureCache, public testing::WithParamInterface<int> {};
+
+TEST_P(PictureStatus, DecidesWhetherThePictureIsStored)
+{
+    const Catalogue catalogue = hostedCatalogue();
+    MirrorFault fault;
+    fault.status = GetParam();
+    m_server.setFault(Champions + std::string("Aatrox.png"), fault);
+
+    testing::internal::CaptureStdout();
+    downSJ(catalogue, *m_http, m_base);
+    const std::string log = testing::internal::GetCapturedStdout();
+
+    const bool success = GetParam() >= 200 && GetParam() <= 299;
+    EXPECT_EQ(fs::exists("data/chess/Aatrox.png"), success);
+    EXPECT_EQ(log.find("跳过图片 状态 " + std::to_string(GetParam()) + " ") != std::string::npos, !success) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, PictureStatus, testing::Values(200, 203, 299, 300, 301, 302, 303, 307, 308, 399, 400));
 
 TEST_F(PictureCache, TransportFailureStopsTheRefresh)
 {
@@ -325,11 +402,118 @@ TEST_F(PictureCache, TraitIconWithoutAlphaStopsWithBadSize)
 
 TEST(CacheFiles, PlainFileNames)
 {
-    for (const char* plain : {"Aatrox.png", "Miss Fortune.png", "a?b.png", ".hidden", "...", "亚索.png"})
+    for (const char* plain : {"Aatrox.png", "Miss Fortune.png", "a?b.png", ".hidden", "...", "亚索.png", "CONSOLE.png",
+                              "com10.png", "lpt.png", "nul_.png", "xcon.png", "com.png", "Aux-1.png", "prn1.png"})
         EXPECT_TRUE(isPlainFileName(plain)) << plain;
-    for (const char* bad : {"", ".", "..", "a/b", "/abs", "a\\b", "C:x", "C:", "x:stream", "tab\there", "del\x7f"})
+    for (const char* bad : {"", ".", "..", "a/b", "/abs", "a\\b", "C:x", "C:", "x:stream", "tab\there", "del\x7f",
+                            "CON", "con", "NUL.png", "nul.tar.gz", "aux", "Aux.jpg", "PRN.png", "COM1.png", "com9",
+                            "COM0.png", "lpt1", "LPT9.png", "nul .png", "CONIN$", "conout$.png", "COM\xC2\xB9.png",
+                            "lpt\xC2\xB3", "x.zandrel-part"})
         EXPECT_FALSE(isPlainFileName(bad)) << bad;
     EXPECT_FALSE(isPlainFileName(std::string_view("nul\0x", 5)));
+    EXPECT_TRUE(isPlainFileName(std::string(251, 'a') + ".png"));  // 255 bytes: as long as a name can be
+    EXPECT_FALSE(isPlainFileName(std::string(252, 'a') + ".png")); // 256
+    std::string wide = std::string(84, 'a'); // Chinese characters take three bytes each
+    for (int i = 0; i < 57; ++i)
+        wide += "亚";
+    EXPECT_TRUE(isPlainFileName(wide));
+    EXPECT_FALSE(isPlainFileName(wide + "a"));
+}
+
+// Long names are written whole, never cut short by a temporary name that passes the file
+// system's limit; names beyond it are skipped like any unusable name.
+TEST_F(PictureCache, NamesUpToTheLongestAreWrittenAndLongerOnesSkipped)
+{
+    Catalogue catalogue = hostedCatalogue();
+    const std::string longest = std::string(251, 'a') + ".png"; // its wide name is 255 bytes too
+    const std::string tooLong = std::string(252, 'b') + ".png";
+    const std::string wideTooLong = std::string(252, 'c');      // 252 bytes, but 256 as "ccc….jpg"
+    for (const std::string& name : {longest, tooLong, wideTooLong}) {
+        host(Champions + name, "square");
+        host(WideChampions + widePictureName(name), "wide");
+    }
+    catalogue.chess = {champion(longest), champion(tooLong), champion(wideTooLong), champion("NUL.png"), champion("com1")};
+
+    testing::internal::CaptureStdout();
+    downSJ(catalogue, *m_http, m_base);
+    const std::string log = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(readFile(fs::path(Path_chess) / longest), "square");
+    EXPECT_EQ(readFile(fs::path(Path_chess_D) / widePictureName(longest)), "wide");
+    EXPECT_FALSE(fs::exists(fs::path(Path_chess) / std::string(252, 'b').append(".png").substr(0, 255)));
+    EXPECT_EQ(readFile(fs::path(Path_chess) / wideTooLong), "square");
+    EXPECT_FALSE(fs::exists("data/chess/NUL.png"));
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 7) << log; // two for each bad name, one for the wide one
+    EXPECT_NE(log.find("跳过图片 文件名不可用 \"NUL.png\"\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("跳过图片 文件名不可用 \"com1\"\n"), std::string::npos) << log;
+}
+
+TEST(CacheFiles, NewFileIsNeverCreatedThroughALink)
+{
+    TempDir dir;
+    const fs::path outside = dir.path() / "outside.txt";
+    writeFile(outside, "outside");
+    fs::create_symlink(outside, dir.path() / "link");
+    fs::create_symlink(dir.path() / "nowhere", dir.path() / "dangling");
+
+    EXPECT_NE(writeNewFile(dir.path() / "link", "evil"), "");
+    EXPECT_NE(writeNewFile(dir.path() / "dangling", "evil"), "");
+    EXPECT_NE(writeNewFile(outside, "evil"), ""); // an existing file is never truncated either
+    EXPECT_EQ(readFile(outside), "outside");
+    EXPECT_FALSE(fs::exists(dir.path() / "nowhere"));
+    EXPECT_EQ(writeNewFile(dir.path() / "new", "fresh"), "");
+    EXPECT_EQ(readFile(dir.path() / "new"), "fresh");
+}
+
+// Two writers of one picture at once, as two programs in one folder: every write succeeds and the
+// file ends whole, with no temporary file left.
+TEST(CacheFiles, WritersOfTheSamePictureNeverShareATemporaryFile)
+{
+    TempDir dir;
+    const fs::path target = dir.path() / (std::string(243, 'n') + ".png");
+    const std::string bytes(64 * 1024, 'p');
+    std::atomic<int> failures{0};
+    const auto writer = [&] {
+        for (int i = 0; i < 200; ++i) {
+            try {
+                writeFileAtomically(target, bytes);
+            } catch (const FeedError&) {
+                ++failures;
+            }
+        }
+    };
+    std::thread first(writer), second(writer);
+    first.join();
+    second.join();
+
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(readFile(target), bytes);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+TEST(CacheFiles, LockIsHeldUntilItsHolderLetsGo)
+{
+    TempDir dir;
+    const fs::path file = dir.path() / "cache.lock";
+    std::atomic<bool> secondHasIt{false};
+    std::optional<FileLock> first(std::in_place, file);
+    std::thread second([&] {
+        const FileLock lock(file);
+        secondHasIt = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(secondHasIt.load());
+    first.reset();
+    second.join();
+    EXPECT_TRUE(secondHasIt.load());
+}
+
+TEST(CacheFiles, LockFileIsNeverOpenedThroughALink)
+{
+    TempDir dir;
+    fs::create_symlink(dir.path() / "elsewhere", dir.path() / "cache.lock");
+    EXPECT_THROW(FileLock(dir.path() / "cache.lock"), std::runtime_error);
+    EXPECT_FALSE(fs::exists(dir.path() / "elsewhere"));
 }
 
 } // namespace

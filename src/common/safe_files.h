@@ -1,0 +1,35 @@
+#pragma once
+// Writing files so that nothing planted in a directory can redirect a write, and two programs
+// writing into the same directory never share a temporary file.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// Creates the file, which must not exist in any form (a symbolic link there counts as existing
+// and is never followed), and writes the bytes. Returns "" or why it failed; a file it created
+// but could not fill is removed again.
+std::string writeNewFile(const std::filesystem::path& file, std::string_view bytes);
+
+// Writes the bytes to a new file of a unique name in the target's directory (the prefix, random
+// letters, the suffix), created as writeNewFile creates it, then renames it over the target, so
+// the target is always either its old or its new content. Returns "" or why it failed; the
+// temporary file is removed again on failure.
+std::string replaceFile(const std::filesystem::path& target, std::string_view bytes,
+                        std::string_view temporaryPrefix, std::string_view temporarySuffix);
+
+// Holds an exclusive lock on the file (created when missing, never through a link) from its
+// construction to its destruction; constructing it waits while another process holds the lock.
+// The system releases the lock when a process ends in any way. Throws std::runtime_error when
+// the file cannot be opened or locked.
+class FileLock {
+public:
+    explicit FileLock(const std::filesystem::path& file);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    std::intptr_t m_handle;
+};
