@@ -1,10 +1,19 @@
 // Recolouring trait icons: the pixel rule, the channel check and the file round trip.
 
 #include "gamedata/feed_error.h"
+#include "gamedata/picture_file.h"
 #include "gamedata/recolour.h"
 
 #include "picture_fixtures.h"
 #include "test_support.h"
+
+#include <gmock/gmock.h>
+
+#include <functional>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -115,6 +124,62 @@ TEST_F(RecolourFiles, SourceThatIsNoPictureFails)
     EXPECT_THROW(CreateNewImage(path("page.png"), path("out.png"), Colour{}), FeedError);
     EXPECT_THROW(CreateNewImage(path("missing.png"), path("out.png"), Colour{}), FeedError);
     EXPECT_FALSE(std::filesystem::exists(path("out.png")));
+}
+
+// The peak resident memory of a child that does the work, in KiB, beyond that of a child that
+// does nothing: a fork starts out with its parent's pages.
+long extraPeakKilobytes(const std::function<void()>& work)
+{
+    const auto peakOf = [](const std::function<void()>& job) {
+        const pid_t child = fork();
+        if (child == 0) {
+            job();
+            _exit(0);
+        }
+        int status = 0;
+        rusage usage{};
+        while (wait4(child, &status, 0, &usage) < 0) {
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        return usage.ru_maxrss;
+    };
+    return peakOf(work) - peakOf([] {});
+}
+
+TEST_F(RecolourFiles, HugePictureIsRefusedBeforeItIsDecoded)
+{
+    writeFile(path("bomb.png"), decompressionBomb(23000, 23000));
+    ASSERT_LT(std::filesystem::file_size(path("bomb.png")), 200'000u);
+
+    try {
+        CreateNewImage(path("bomb.png"), path("out.png"), Colour{255, 255, 255});
+        ADD_FAILURE() << "no failure";
+    } catch (const FeedError& e) {
+        EXPECT_THAT(e.what(), testing::HasSubstr("bomb.png as a picture: 23000 × 23000 pixels, more than 4096"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(path("out.png")));
+
+    // Decoded, the picture would take 66 MB as bits and 2 GB as the pixels that are recoloured.
+    const QString bomb = QString::fromStdString(path("bomb.png"));
+    EXPECT_LT(extraPeakKilobytes([&] { (void)readPictureFile(bomb); }), 16 * 1024);
+}
+
+TEST_F(RecolourFiles, PicturesUpToTheLargestSideAreRead)
+{
+    struct Case {
+        quint32 width, height;
+        bool read;
+    };
+    for (const Case c : {Case{4096, 4096, true}, Case{4096, 1, true}, Case{4097, 1, false}, Case{1, 4097, false}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        writeFile(path("big.png"), decompressionBomb(c.width, c.height));
+        QString whyNot;
+        const QImage image = readPictureFile(QString::fromStdString(path("big.png")), &whyNot);
+        EXPECT_EQ(!image.isNull(), c.read) << whyNot.toStdString();
+        if (c.read) {
+            EXPECT_EQ(image.size(), QSize(int(c.width), int(c.height)));
+        }
+    }
 }
 
 } // namespace

@@ -5,10 +5,12 @@
 #include "views/champion_card.h"
 #include "views/picture_cache.h"
 
+#include "picture_fixtures.h"
 #include "picture_writer.h"
 #include "working_directory.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -134,6 +136,24 @@ TEST_F(ReadAhead, KeepsNothingThatWasNotAskedFor)
     { const PicturesReadAhead ahead(paths()); } // read, never asked for
     writePicture(QStringLiteral("data/equip/0.png"), QSize(10, 10), Qt::green);
     EXPECT_EQ(cachedPicture(QStringLiteral("data/equip/0.png")).toImage().pixelColor(5, 5), QColor(Qt::green));
+}
+
+// A small file that claims a huge picture is never decoded: it shows as a missing picture, read
+// directly or ahead, whole or scaled.
+TEST_F(ReadAhead, HugePictureIsNullWithoutBeingDecoded)
+{
+    const QString bomb = QStringLiteral("data/equip/bomb.jpg"); // the content decides, not the name
+    QFile file(bomb);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const std::string bytes = decompressionBomb(23000, 23000);
+    file.write(bytes.data(), qint64(bytes.size()));
+    file.close();
+
+    EXPECT_TRUE(cachedPicture(bomb).isNull());
+    EXPECT_TRUE(cachedPicture(bomb, QSize(204, 102)).isNull());
+    clearPictureCache();
+    const PicturesReadAhead ahead({bomb}, QSize(204, 102));
+    EXPECT_TRUE(cachedPicture(bomb, QSize(204, 102)).isNull());
 }
 
 } // namespace
