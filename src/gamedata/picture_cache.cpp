@@ -62,13 +62,14 @@ Download wideChampionDownload(const ChessRecord& chess, const std::string& asset
     return {fileName, assetHost + WideChampionPath + percentEncodeSegment(fileName), {}};
 }
 
-// Items and trait icons are fetched at the address they carry and named by its last segment.
+// Items and trait icons are fetched at the address they carry (with the characters that cannot
+// stand in an address encoded) and named by its last segment, as given.
 Download addressedDownload(const FeedRecord& record)
 {
     const std::optional<std::string_view> address = record.text("imagePath");
     if (!address || !isPlainFileName(lastSegment(*address)))
         return rejectedDownload(record, "imagePath");
-    return {std::string(lastSegment(*address)), std::string(*address), {}};
+    return {std::string(lastSegment(*address)), encodeAddress(*address), {}};
 }
 
 void fetchPicture(HttpClient& http, const Download& download, const SetDirectories& set)

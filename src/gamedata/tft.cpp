@@ -236,6 +236,48 @@ std::vector<LineSummary> TFT::get_linelist() const
     return lines;
 }
 
+namespace {
+
+// The guide object in a guide script: unescaped, its sProdDetail text taken out, its single
+// quotes made double ones, parsed. Those inside its texts turn too and break it.
+nlohmann::ordered_json guideObject(const std::string& script, const std::string& what)
+{
+    const nlohmann::ordered_json wrapper = parseJson(lol_unescape(script), what);
+    const nlohmann::ordered_json& detail =
+        member(member(member(wrapper, "msg", what), "detail", what + " msg"), "sProdDetail", what + " detail");
+    if (!detail.is_string())
+        throw FeedError(what + ": sProdDetail is not a text");
+    std::string text = detail.get<std::string>();
+    std::replace(text.begin(), text.end(), '\'', '"');
+    nlohmann::ordered_json guide = parseJson(text, what + " sProdDetail");
+    if (!guide.is_object())
+        throw FeedError(what + ": sProdDetail is not a JSON object");
+    return guide;
+}
+
+// The apostrophe of the guides' texts, and the form of it that unescaping leaves alone.
+constexpr std::string_view ApostropheEntity = "&amp;#39;";
+constexpr std::string_view KeptApostrophe = "&amp;#x27;";
+
+void replaceAll(std::string& text, std::string_view from, std::string_view to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+// Every text in the value with the kept apostrophes made apostrophes again.
+void restoreApostrophes(nlohmann::ordered_json& value)
+{
+    if (value.is_string()) {
+        replaceAll(value.get_ref<std::string&>(), KeptApostrophe, "'");
+    } else if (value.is_structured()) {
+        for (nlohmann::ordered_json& inner : value)
+            restoreApostrophes(inner);
+    }
+}
+
+} // namespace
+
 Strategy TFT::get_strategy(const std::string& listID) const
 {
     const std::string what = "guide of lineup " + listID;
@@ -246,18 +288,18 @@ Strategy TFT::get_strategy(const std::string& listID) const
     if (!cut)
         throw FeedError(what + ": no \"}]}};\" after \"" + start + "\"");
     // The end marker without its ";" gives back the brackets the cut took away.
-    const nlohmann::ordered_json wrapper = parseJson(lol_unescape(*cut + "}]}}"), what);
-
-    const nlohmann::ordered_json& detail =
-        member(member(member(wrapper, "msg", what), "detail", what + " msg"), "sProdDetail", what + " detail");
-    if (!detail.is_string())
-        throw FeedError(what + ": sProdDetail is not a text");
-    std::string script = detail.get<std::string>();
-    // The guide is written with single quotes; those inside its texts turn too and break it.
-    std::replace(script.begin(), script.end(), '\'', '"');
-    const nlohmann::ordered_json guide = parseJson(script, what + " sProdDetail");
-    if (!guide.is_object())
-        throw FeedError(what + ": sProdDetail is not a JSON object");
+    const std::string script = *cut + "}]}}";
+    nlohmann::ordered_json guide;
+    try {
+        guide = guideObject(script, what);
+    } catch (const FeedError&) {
+        // The apostrophe entity turned into a quote that broke the guide: read it again with the
+        // entity kept through the swap, and the apostrophes put back in its texts.
+        std::string kept = script;
+        replaceAll(kept, ApostropheEntity, KeptApostrophe);
+        guide = guideObject(kept, what);
+        restoreApostrophes(guide);
+    }
 
     nlohmann::ordered_json fields = nlohmann::ordered_json::object();
     for (const Strategy::Field& field : Strategy::fieldKeys) {

@@ -1,5 +1,5 @@
 #pragma once
-// Putting a value from a feed into an address as one path segment.
+// Putting a value from a feed into an address: as one path segment, or as a whole address.
 
 #include <string>
 #include <string_view>
@@ -21,6 +21,28 @@ inline std::string percentEncodeSegment(std::string_view value)
             out += '%';
             out += hex[byte >> 4];
             out += hex[byte & 0x0F];
+        }
+    }
+    return out;
+}
+
+// The address with the characters that cannot stand in one as %XX: control characters, blanks,
+// DEL, bytes outside ASCII and " < > \ ^ ` { | }. Every other character stays as given, "%"
+// and the separators included, so an address that was already encoded stays the same.
+inline std::string encodeAddress(std::string_view address)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    static constexpr std::string_view unfit = "\"<>\\^`{|}";
+    std::string out;
+    out.reserve(address.size());
+    for (const char c : address) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte >= 0x7F || unfit.find(c) != std::string_view::npos) {
+            out += '%';
+            out += hex[byte >> 4];
+            out += hex[byte & 0x0F];
+        } else {
+            out += c;
         }
     }
     return out;

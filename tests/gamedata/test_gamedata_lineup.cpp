@@ -34,13 +34,18 @@ std::string nameScript(const json& name)
 
 // A guide as the site writes it: the guide object with single quotes, as the text of
 // msg.detail.sProdDetail inside the script's variable.
+std::string guideScriptOf(const std::string& lineId, const std::string& detail)
+{
+    const json wrapper = {{"status", 0},
+                          {"msg", {{"detail", {{"sProdDetail", detail}}}, {"related", json::array({{{"id", 1}}})}}}};
+    return "var ProdDetail_66_" + lineId + "=" + wrapper.dump() + ";\n/* served */";
+}
+
 std::string guideScript(const std::string& lineId, const json& guide)
 {
     std::string detail = guide.dump();
     std::replace(detail.begin(), detail.end(), '"', '\'');
-    const json wrapper = {{"status", 0},
-                          {"msg", {{"detail", {{"sProdDetail", detail}}}, {"related", json::array({{{"id", 1}}})}}}};
-    return "var ProdDetail_66_" + lineId + "=" + wrapper.dump() + ";\n/* served */";
+    return guideScriptOf(lineId, detail);
 }
 
 json completeGuide()
@@ -264,12 +269,48 @@ TEST_F(LineupFeeds, OptionalFieldsCountOnlyAtTheTopLevel)
     EXPECT_EQ(strategy.fields().at("d_time"), json({{"location_info", "nested"}}));
 }
 
-TEST_F(LineupFeeds, SingleQuoteInAGuideTextBreaksTheGuide)
+TEST_F(LineupFeeds, ApostropheEntityInTheTextsLoadsAsAnApostrophe)
 {
     json guide = completeGuide();
     guide["enemy_info"] = "don&amp;#39;t";
+    guide["hero_location"][1]["note"] = "it&amp;#39;s &amp;#39;the&amp;#39; one";
+    guide["early_info"] = "&lt;p&gt;rock&amp;#39;n&amp;#39;roll&lt;/p&gt;";
     serveGuide("57", guideScript("57", guide));
-    EXPECT_THROW(m_tft->get_strategy("57"), FeedError);
+
+    const Strategy strategy = m_tft->get_strategy("57");
+
+    EXPECT_EQ(strategy.text("enemy_info"), std::optional<std::string_view>("don't"));
+    EXPECT_EQ(strategy.early_info(), "rock'n'roll}");
+    EXPECT_EQ(strategy.fields().at("hero_location")[1].at("note"), "it's 'the' one");
+    EXPECT_EQ(strategy.fields().at("lineup_name"), "星神刺客");
+}
+
+// Where the entity stands for the guide's own quotes, the guide reads as it always did.
+TEST_F(LineupFeeds, EntitiesThatAreTheGuidesQuotesReadAsBefore)
+{
+    std::string detail = completeGuide().dump();
+    std::string quoted;
+    for (const char c : detail)
+        quoted += c == '"' ? std::string("&amp;#39;") : std::string(1, c);
+    serveGuide("59", guideScriptOf("59", quoted));
+
+    const Strategy strategy = m_tft->get_strategy("59");
+
+    EXPECT_EQ(strategy.text("enemy_info"), std::optional<std::string_view>("克制"));
+    EXPECT_EQ(strategy.early_info(), "前期过渡}");
+}
+
+TEST_F(LineupFeeds, PlainSingleQuoteInAGuideTextStillBreaksTheGuide)
+{
+    const std::string detail = "{'lineup_name':'n','author_name':'a','hero_location':[],'early_info':'don't',"
+                               "'d_time':'','_time':''}";
+    serveGuide("57", guideScriptOf("57", detail));
+    try {
+        m_tft->get_strategy("57");
+        ADD_FAILURE() << "read";
+    } catch (const FeedError& e) {
+        EXPECT_NE(std::string(e.what()).find("sProdDetail: not JSON"), std::string::npos) << e.what();
+    }
 }
 
 TEST_F(LineupFeeds, GuideLackingARequiredFieldFails)

@@ -7,6 +7,7 @@
 #include "gamedata/picture_cache.h"
 #include "gamedata/recolour.h"
 #include "gamedata/tft.h"
+#include "gamedata/url.h"
 
 #include "mirror_server.h"
 #include "picture_fixtures.h"
@@ -398,6 +399,33 @@ TEST_F(PictureCache, TraitIconWithoutAlphaStopsWithBadSize)
     EXPECT_TRUE(fs::exists("data/job2/1.png"));
     EXPECT_FALSE(fs::exists("data/job/1.png"));
     EXPECT_TRUE(m_server.requests().back().path == "/img/job/1.png");
+}
+
+// An address with a blank is fetched, the blank sent as %20, and stored under its name as given.
+TEST_F(PictureCache, AddressWithBlanksIsFetchedWithThemEncoded)
+{
+    Catalogue catalogue = hostedCatalogue();
+    host("/img/equip/blank name.png", "blank");
+    host("/img/equip/亚索 2.png", "chinese");
+    host("/img/equip/already%20encoded.png", "kept");
+    catalogue.equip = {addressed<EquipRecord>(m_base + "/img/equip/blank name.png"),
+                       addressed<EquipRecord>(m_base + "/img/equip/亚索 2.png"),
+                       addressed<EquipRecord>(m_base + "/img/equip/already%2520encoded.png")};
+
+    downSJ(catalogue, *m_http, m_base);
+
+    EXPECT_EQ(readFile("data/equip/blank name.png"), "blank");
+    EXPECT_EQ(readFile("data/equip/亚索 2.png"), "chinese");
+    EXPECT_EQ(readFile("data/equip/already%2520encoded.png"), "kept");
+}
+
+TEST(Addresses, OnlyWhatCannotStandInAnAddressIsEncoded)
+{
+    EXPECT_EQ(encodeAddress("https://h:1/a b/c.png"), "https://h:1/a%20b/c.png");
+    EXPECT_EQ(encodeAddress("http://h/亚"), "http://h/%E4%BA%9A");
+    EXPECT_EQ(encodeAddress("http://h/\t\"<>\\^`{|}\x7f"), "http://h/%09%22%3C%3E%5C%5E%60%7B%7C%7D%7F");
+    const std::string kept = "https://user@h:8/p%20q/;x=1?a=b&c=d#f~!$'()*+,-._";
+    EXPECT_EQ(encodeAddress(kept), kept);
 }
 
 TEST(CacheFiles, PlainFileNames)
