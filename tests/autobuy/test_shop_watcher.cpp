@@ -281,6 +281,18 @@ TEST_F(ShopWatcher, SetAsideChampionStopsThePassAtItsCard)
     EXPECT_EQ(m_trace.calls("FindPic")[0].args.substr(0, 12), "480 885 510 ");
 }
 
+// A name set aside and then no longer wanted is passed over like any unwanted card: the pass goes
+// on to the cards after it.
+TEST_F(ShopWatcher, SetAsideNameThatIsNoLongerWantedHasNoEffect)
+{
+    start(game({shop({card(annie), card(garen), std::nullopt, std::nullopt, std::nullopt})}), {annie, garen}, {annie});
+    m_engine->removeChess(annie); // still on the skip list, as after the strip's double-click
+    ASSERT_TRUE(m_engine->inChess_bn(annie));
+    runUntil(20s);
+
+    EXPECT_THAT(boughtNames(m_game->record()), ElementsAre(garen));
+}
+
 TEST_F(ShopWatcher, ShopStoppedAtASetAsideChampionIsNotRememberedSoTickingItBuysAtTheNextCycle)
 {
     start(game({shop({card(garen), card(lux), std::nullopt, std::nullopt, std::nullopt})}), {garen, lux}, {garen});
@@ -394,6 +406,39 @@ TEST_F(ShopWatcher, ReleasesTheGameWithinOnePresenceIntervalAndSearchesAgain)
     EXPECT_GT(record.binds[1].at, 60s);
     EXPECT_LE(record.binds[1].at, 70s);
     EXPECT_THAT(boughtNames(record), ElementsAre(annie, annie)); // one in each game
+}
+
+// While the window stays, the presence check looks for it when the game is bound and then every
+// 20 s, and nothing else searches.
+TEST_F(ShopWatcher, PresenceIsCheckedEveryTwentySecondsFromTheBinding)
+{
+    start(game({}), {});
+    runUntil(106s);
+
+    EXPECT_EQ(callTimes("FindWindowByProcess"), (std::vector<Clock::Duration>{0s, 5s, 25s, 45s, 65s, 85s, 105s}));
+}
+
+// The watcher of a game that ended stops after the check that found the window gone, even when a
+// new game is bound before its pause is over: only the new game's watcher goes on checking.
+TEST_F(ShopWatcher, WatcherOfAnEndedGameStopsAndOnlyTheNewGamesWatcherChecks)
+{
+    Scenario scenario = game({}, 0s, 30s); // the check at 45 s finds it gone, and sleeps until 65 s
+    scenario.windows.push_back({1002, 46s, std::nullopt});
+    start(std::move(scenario), {});
+    runUntil(140s);
+
+    const GameRecord record = m_game->record();
+    ASSERT_EQ(record.binds.size(), 2u);
+    const Clock::Duration secondBind = record.binds[1].at;
+    ASSERT_LT(secondBind, 65s);
+    std::vector<Clock::Duration> after, expected;
+    for (const Clock::Duration t : callTimes("FindWindowByProcess")) {
+        if (t >= secondBind)
+            after.push_back(t);
+    }
+    for (Clock::Duration t = secondBind; t <= 140s; t += 20s)
+        expected.push_back(t);
+    EXPECT_EQ(after, expected);
 }
 
 TEST_F(ShopWatcher, FiveFailedBindsShowOneWarningAndStopTheWatcherForGood)

@@ -6,6 +6,8 @@
 #include "mirror_server.h"
 #include "test_support.h"
 
+#include <set>
+
 namespace {
 
 using json = nlohmann::ordered_json;
@@ -143,6 +145,29 @@ TEST_F(CatalogueFeeds, ExcludedItemIdsAreDroppedByExactText)
         ids.push_back(record.equipId());
 
     EXPECT_EQ(ids, (std::vector<std::string_view>{"301", "213", "2120", "0212", "356"}));
+}
+
+// Every id from 195 to 360: exactly the 23 excluded ones go, each of their neighbours stays.
+TEST_F(CatalogueFeeds, ExactlyTheTwentyThreeExcludedIdsAreDropped)
+{
+    const std::set<std::string> excluded = {"201", "202", "203", "204", "205", "206", "207", "208",
+                                            "209", "210", "211", "212", "317", "324", "331", "333",
+                                            "337", "340", "342", "346", "349", "352", "355"};
+    json data = json::array();
+    std::vector<std::string> kept;
+    for (int id = 195; id <= 360; ++id) {
+        data.push_back(feedElement(EquipRecord::keys, {{"equipId", std::to_string(id)}}));
+        if (!excluded.count(std::to_string(id)))
+            kept.push_back(std::to_string(id));
+    }
+    serveData("equip.js", data);
+
+    std::vector<std::string> ids;
+    for (const EquipRecord& record : m_tft->get_equip())
+        ids.emplace_back(record.equipId());
+
+    EXPECT_EQ(ids, kept);
+    EXPECT_EQ(data.size() - ids.size(), 23u);
 }
 
 TEST_F(CatalogueFeeds, NullIsHeldAsNothing)
