@@ -1,10 +1,12 @@
 #include "autobuy/saved_list.h"
 
 #include "autobuy/locale_text.h"
+#include "common/diag.h"
 #include "common/safe_files.h"
 
 #include <fstream>
 #include <system_error>
+#include <unordered_set>
 
 namespace {
 
@@ -30,7 +32,8 @@ std::vector<std::string> splitAtWhiteSpace(const std::string& text)
     return words;
 }
 
-std::optional<std::string> readWhole(const std::filesystem::path& file)
+// The whole file when it holds at most `most` bytes; nothing when it holds more or cannot be read.
+std::optional<std::string> readWhole(const std::filesystem::path& file, size_t most)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in)
@@ -39,11 +42,29 @@ std::optional<std::string> readWhole(const std::filesystem::path& file)
     // I/O error) marks it bad instead of passing for the end of the file.
     std::string bytes;
     char buffer[4096];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+    while (bytes.size() <= most && (in.read(buffer, sizeof buffer) || in.gcount() > 0))
         bytes.append(buffer, static_cast<size_t>(in.gcount()));
     if (in.bad())
         return std::nullopt;
+    if (bytes.size() > most) {
+        diag::log("自动列表文件过大 未载入 " + file.generic_string());
+        return std::nullopt;
+    }
     return bytes;
+}
+
+// The names in their order, each once (where it first stands).
+std::vector<std::string> eachOnce(std::vector<std::string> names)
+{
+    std::unordered_set<std::string> seen;
+    std::vector<std::string> once;
+    for (std::string& name : names) {
+        if (seen.insert(name).second)
+            once.push_back(std::move(name));
+    }
+    if (once.size() < names.size())
+        diag::log("自动列表去掉重复 " + std::to_string(names.size() - once.size()));
+    return once;
 }
 
 } // namespace
@@ -51,13 +72,13 @@ std::optional<std::string> readWhole(const std::filesystem::path& file)
 std::optional<std::vector<std::string>> loadSavedList(
     const std::function<bool(const std::string& name)>& isKnownChampion, const std::filesystem::path& file)
 {
-    const std::optional<std::string> bytes = readWhole(file);
+    const std::optional<std::string> bytes = readWhole(file, LargestSavedList);
     if (!bytes)
         return std::nullopt;
     const std::optional<std::string> text = localeToUtf8(*bytes);
     if (!text)
         return std::nullopt;
-    std::vector<std::string> names = splitAtWhiteSpace(*text);
+    std::vector<std::string> names = eachOnce(splitAtWhiteSpace(*text));
     for (const std::string& name : names) {
         if (!isKnownChampion(name))
             return std::nullopt;

@@ -37,7 +37,8 @@ TEST_F(SavedList, WritesEachNameFollowedByOneSpace)
     saveSavedList({"安妮", "盖伦", "拉克丝"}, file());
 
     EXPECT_EQ(readFile(file()), "安妮 盖伦 拉克丝 ");
-    EXPECT_FALSE(std::filesystem::exists(file().string() + ".tmp"));
+    // Nothing but the list is left in its directory.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file().parent_path()), std::filesystem::directory_iterator()), 1);
 }
 
 TEST_F(SavedList, ReadsBackWhatItWrote)
@@ -58,7 +59,8 @@ TEST_F(SavedList, SplitsAtEveryRunOfWhiteSpace)
         {"安妮\n盖伦\n", {"安妮", "盖伦"}},
         {"安妮\r\n盖伦", {"安妮", "盖伦"}},
         {"  安妮\t\t盖伦  \n\n 拉克丝", {"安妮", "盖伦", "拉克丝"}},
-        {"安妮 安妮", {"安妮", "安妮"}},
+        {"安妮 安妮", {"安妮"}},
+        {"盖伦 安妮 盖伦\n安妮 拉克丝 盖伦", {"盖伦", "安妮", "拉克丝"}},
         {"", {}},
         {" \n\t ", {}},
     };
@@ -67,6 +69,31 @@ TEST_F(SavedList, SplitsAtEveryRunOfWhiteSpace)
         writeFile(c.text);
         EXPECT_EQ(loadSavedList(known, file()), c.names);
     }
+}
+
+// A list repeated a hundred thousand times loads as its names once each, quickly; a file beyond
+// the bound is not loaded at all and stays as it is.
+TEST_F(SavedList, LongListKeepsEachNameOnceAndAFileBeyondTheBoundLoadsNothing)
+{
+    std::string repeated;
+    for (int i = 0; i < 100'000; ++i)
+        repeated += i % 3 == 0 ? "拉克丝 " : i % 3 == 1 ? "安妮\n" : "盖伦\t";
+    ASSERT_LT(repeated.size(), LargestSavedList);
+    writeFile(repeated);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(loadSavedList(known, file()), (Names{"拉克丝", "安妮", "盖伦"}));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "自动列表去掉重复 99997\n");
+
+    std::string atTheBound(LargestSavedList, ' ');
+    atTheBound.replace(0, 7, "安妮 ");
+    writeFile(atTheBound);
+    EXPECT_EQ(loadSavedList(known, file()), (Names{"安妮"}));
+
+    writeFile(atTheBound + " ");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(loadSavedList(known, file()), std::nullopt);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "自动列表文件过大 未载入 " + file().generic_string() + "\n");
+    EXPECT_EQ(readFile(file()).size(), LargestSavedList + 1);
 }
 
 TEST_F(SavedList, LoadsNothingWhenAnyNameIsUnknownAndLeavesTheFile)
@@ -105,23 +132,33 @@ TEST_F(SavedList, EmptyListIsNotWritten)
     EXPECT_FALSE(std::filesystem::exists(file()));
 }
 
-// The temporary file cannot be opened (a directory is in its way) or cannot be written (it
-// leads to a full device): the list saved before stays as it was.
-TEST_F(SavedList, FailedWriteKeepsTheEarlierList)
+// Links planted under the temporary name that writes used to take, pointing outside data/ or at
+// a full device: the write goes through a file of its own and never follows them.
+TEST_F(SavedList, PlantedLinkAtTheTemporaryNameTakesNoWrite)
 {
-    const std::filesystem::path temporary = file().string() + ".tmp";
-    const std::vector<std::pair<const char*, std::function<void()>>> obstacles = {
-        {"cannot open", [&] { std::filesystem::create_directories(temporary); }},
-        {"device full", [&] { std::filesystem::create_symlink("/dev/full", temporary); }},
-    };
-    for (const auto& [what, obstruct] : obstacles) {
-        SCOPED_TRACE(what);
+    const std::filesystem::path planted = file().string() + ".tmp";
+    const std::filesystem::path outside = m_dir.path() / "outside.txt";
+    m_dir.write("outside.txt", "outside");
+    for (const std::filesystem::path& target : {outside, std::filesystem::path("/dev/full")}) {
+        SCOPED_TRACE(target.string());
         writeFile("安妮 盖伦 ");
-        obstruct();
+        std::filesystem::create_symlink(target, planted);
         saveSavedList({"拉克丝"}, file());
-        EXPECT_EQ(readFile(file()), "安妮 盖伦 ");
-        std::filesystem::remove_all(temporary);
+        EXPECT_EQ(readFile(file()), "拉克丝 ");
+        EXPECT_EQ(readFile(outside), "outside");
+        EXPECT_EQ(std::filesystem::read_symlink(planted), target);
+        std::filesystem::remove(planted);
     }
+}
+
+// The list cannot be put in place (a directory stands under its name): nothing changes there and
+// no temporary file stays behind.
+TEST_F(SavedList, FailedWriteLeavesNoTemporaryFile)
+{
+    m_dir.write("data/zdlist.ini/inside", "x");
+    saveSavedList({"拉克丝"}, file());
+    EXPECT_EQ(readFile(file() / "inside"), "x");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file().parent_path()), std::filesystem::directory_iterator()), 1);
 }
 
 TEST_F(SavedList, MissingDirectoryIsIgnored)
