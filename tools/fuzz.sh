@@ -14,7 +14,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-all=(catalogue text_cut strategy linelist saved_list ocr_scan scenario)
+all=(catalogue text_cut strategy linelist saved_list settings ocr_scan scenario)
 if [[ $# -lt 1 || ! $1 =~ ^[0-9]+$ ]]; then
   echo "usage: $0 SECONDS [${all[*]}]" >&2
   exit 2
@@ -34,7 +34,7 @@ cmake --build --preset fuzz
 # Seeds, made afresh from the sample on every run.
 seeds=$build/seeds
 rm -rf "$seeds"
-mkdir -p "$seeds"/{catalogue,text_cut,strategy,linelist,saved_list,ocr_scan,scenario}
+mkdir -p "$seeds"/{catalogue,text_cut,strategy,linelist,saved_list,settings,ocr_scan,scenario}
 # The catalogue's seeds are the sample documents cut down to a few elements (fuzz/seeds/catalogue):
 # whole ones are ten times slower to run and reach no other code.
 cp sample/act/a2016Activity/data/*.js "$seeds/strategy/"
@@ -46,6 +46,7 @@ for script in sample/act/AutoCMS/publish/LOLAct/TFTlinelist_set4/*.js \
   cat "$script" >> "$seeds/linelist/sample"
 done
 cp sample/game/zdlist.ini "$seeds/saved_list/"
+cp zandrel.ini "$seeds/settings/"
 cp sample/game/scenario.json "$seeds/scenario/"
 
 mkdir -p "$build/logs" "$build/artifacts"
@@ -67,6 +68,10 @@ run() {
     # every thread that ever ran: about 350 bytes, so 10 million inputs need more than the
     # default 2 GB limit.
     options+=(-close_fd_mask=2 -max_len=1024 -rss_limit_mb=8192)
+  fi
+  if [[ $name == saved_list || $name == settings ]]; then
+    # Size is the point here: a saved list beyond its 1 MiB bound, a host of any length.
+    options+=(-max_len=1100000)
   fi
   local extra=()
   [[ -d fuzz/seeds/$name ]] && extra+=(fuzz/seeds/$name)

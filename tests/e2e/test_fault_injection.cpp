@@ -318,7 +318,9 @@ void expectGoodStartCompletes(ProgramRun& run)
 
 // ---- Network faults ----
 
-enum class Fault { Refused, ResetMidBody, BadBody, Stall };
+// Endless: a body without end and without a length; Huge: 2 GB announced; Drip: a few bytes a
+// second for ever, fast enough for the stall time-out, so only the request's total time ends it.
+enum class Fault { Refused, ResetMidBody, BadBody, Stall, Endless, Huge, Drip };
 
 // One fault on one request of start-up.
 struct FaultCase {
@@ -333,6 +335,9 @@ std::string faultName(Fault fault)
     case Fault::ResetMidBody: return "ResetMidBody";
     case Fault::BadBody: return "BadBody";
     case Fault::Stall: return "Stall";
+    case Fault::Endless: return "Endless";
+    case Fault::Huge: return "Huge";
+    case Fault::Drip: return "Drip";
     }
     return {};
 }
@@ -346,7 +351,8 @@ std::vector<FaultCase> faultCases()
 {
     std::vector<FaultCase> cases;
     for (const Target& target : startupPlan().targets)
-        for (const Fault fault : {Fault::Refused, Fault::ResetMidBody, Fault::BadBody, Fault::Stall})
+        for (const Fault fault : {Fault::Refused, Fault::ResetMidBody, Fault::BadBody, Fault::Stall, Fault::Endless,
+                                  Fault::Huge, Fault::Drip})
             // A picture stored as received has no form that start-up checks.
             if (!(fault == Fault::BadBody && target.use == Use::StoredAsReceived))
                 cases.push_back({fault, target});
@@ -379,6 +385,15 @@ protected:
         case Fault::Stall:
             fault.cut = MirrorCut::StallMidBody;
             break;
+        case Fault::Endless:
+            fault.stream = MirrorStream{};
+            break;
+        case Fault::Huge:
+            fault.stream = MirrorStream{2ull << 30, true};
+            break;
+        case Fault::Drip:
+            fault.stream = MirrorStream{0, false, 2, 250ms};
+            break;
         }
         m_faulty.setFault(path, fault);
     }
@@ -393,7 +408,7 @@ TEST_P(StartupFault, EndsBeforeAnyWindowAndTheNextStartCompletes)
     const std::vector<std::string>& requests = startupPlan().requests;
     const std::string url = m_faulty.baseUrl() + requests[c.target.index];
     inject(c);
-    m_run.writeSettings(settingsFor(m_faulty.baseUrl()) + "[net]\nstall_timeout=1\n");
+    m_run.writeSettings(settingsFor(m_faulty.baseUrl()) + "[net]\nstall_timeout=1\nrequest_timeout=3\n");
     m_run.start();
     ASSERT_TRUE(m_run.waitForExit(60000));
     const std::string output = m_run.standardOutput();
@@ -404,6 +419,12 @@ TEST_P(StartupFault, EndsBeforeAnyWindowAndTheNextStartCompletes)
         EXPECT_TRUE(contains(error, c.target.mention)) << error;
     else
         EXPECT_TRUE(contains(error, "GET " + url + ":")) << error;
+    if (c.fault == Fault::Endless || c.fault == Fault::Huge) {
+        EXPECT_TRUE(contains(error, "the answer is larger than 32 MB ([net] max_response_mb)")) << error;
+    }
+    if (c.fault == Fault::Drip) {
+        EXPECT_TRUE(contains(error, "timed out after 3")) << error;
+    }
     EXPECT_FALSE(contains(output, FirstWindowLine)) << output;
     // It stopped at the faulted request: nothing after it reached the server (a refused one never did).
     const size_t reached = c.target.index + (c.fault == Fault::Refused ? 0 : 1);

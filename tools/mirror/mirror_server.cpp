@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -47,8 +48,22 @@ MirrorServer::MirrorServer(std::filesystem::path root)
         int status = 200;
         std::string body, type;
         MirrorCut cut = MirrorCut::None;
-        answer(req.method, req.path, req.get_header_value("User-Agent"), status, body, type, cut);
+        std::optional<MirrorStream> stream;
+        answer(req.method, req.path, req.get_header_value("User-Agent"), status, body, type, cut, stream);
         res.status = status;
+        if (stream && stream->announceLength) {
+            res.set_content_provider(static_cast<size_t>(stream->bytes), type,
+                [this, made = *stream](size_t offset, size_t, httplib::DataSink& sink) {
+                    return sendStream(made, offset, sink);
+                });
+            return;
+        }
+        if (stream) {
+            res.set_chunked_content_provider(type, [this, made = *stream](size_t offset, httplib::DataSink& sink) {
+                return sendStream(made, offset, sink);
+            });
+            return;
+        }
         if (cut == MirrorCut::None) {
             res.set_content(body, type.c_str());
             return;
@@ -66,6 +81,28 @@ MirrorServer::MirrorServer(std::filesystem::path root)
                 return false;
             });
     });
+}
+
+bool MirrorServer::sendStream(const MirrorStream& stream, std::uint64_t offset, httplib::DataSink& sink)
+{
+    if (stream.bytes != 0 && offset >= stream.bytes) {
+        sink.done();
+        return true;
+    }
+    if (offset > 0 && stream.pause.count() > 0) {
+        std::unique_lock<std::mutex> hold(m_lock);
+        if (m_stopped.wait_for(hold, stream.pause, [this] { return m_stopping; }))
+            return false;
+    } else {
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (m_stopping)
+            return false;
+    }
+    std::uint64_t piece = stream.chunk;
+    if (stream.bytes != 0)
+        piece = std::min<std::uint64_t>(piece, stream.bytes - offset);
+    const std::string bytes(static_cast<size_t>(piece), 'z');
+    return sink.write(bytes.data(), bytes.size());
 }
 
 MirrorServer::~MirrorServer()
@@ -175,7 +212,7 @@ void MirrorServer::clearRequests()
 
 void MirrorServer::answer(const std::string& method, const std::string& path,
                           const std::string& userAgent, int& status, std::string& body,
-                          std::string& contentType, MirrorCut& cut)
+                          std::string& contentType, MirrorCut& cut, std::optional<MirrorStream>& stream)
 {
     MirrorRequest request{method, path, userAgent};
     std::optional<MirrorFault> fault;
@@ -221,4 +258,5 @@ void MirrorServer::answer(const std::string& method, const std::string& path,
     if (fault && fault->brokenBody)
         body = body.substr(0, body.size() / 2) + "\x01\xff<broken";
     cut = fault ? fault->cut : MirrorCut::None;
+    stream = fault ? fault->stream : std::nullopt;
 }

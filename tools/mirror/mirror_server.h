@@ -10,6 +10,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -22,6 +24,7 @@
 
 namespace httplib {
 class Server;
+class DataSink;
 }
 
 struct MirrorRequest {
@@ -38,6 +41,15 @@ enum class MirrorCut {
     StallMidBody, // nothing more is sent until the server stops; the connection stays open
 };
 
+// A body made up as it goes out, in place of the file: as large as asked or without end, and as
+// slowly as asked, as a hostile server sends it.
+struct MirrorStream {
+    std::uint64_t bytes = 0;                // 0: no end, until the client goes or the server stops
+    bool announceLength = false;            // a Content-Length of `bytes`; else chunked
+    std::size_t chunk = 64 * 1024;          // bytes per piece
+    std::chrono::milliseconds pause{0};     // between two pieces
+};
+
 // How the server answers one path instead of (or on top of) serving the file.
 struct MirrorFault {
     std::optional<int> status;      // answer with this status (the body stays the file's)
@@ -45,6 +57,7 @@ struct MirrorFault {
     bool brokenBody = false;        // cut the body in half and append bytes that parse as nothing
     std::optional<std::string> body; // answer with this body instead of the file
     MirrorCut cut = MirrorCut::None;
+    std::optional<MirrorStream> stream; // answer with this made-up body instead
 };
 
 class MirrorServer {
@@ -75,7 +88,10 @@ public:
 
 private:
     void answer(const std::string& method, const std::string& path, const std::string& userAgent,
-                int& status, std::string& body, std::string& contentType, MirrorCut& cut);
+                int& status, std::string& body, std::string& contentType, MirrorCut& cut,
+                std::optional<MirrorStream>& stream);
+    // Sends the made-up body; stops early when the server stops.
+    bool sendStream(const MirrorStream& stream, std::uint64_t offset, httplib::DataSink& sink);
     void stopListening();
     // Waits until stop(): a stalled answer keeps its connection open and silent until then.
     void waitForStop();
