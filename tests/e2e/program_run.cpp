@@ -43,9 +43,48 @@ void ProgramRun::writeSettings(const std::string& iniText)
 
 void ProgramRun::start()
 {
+    startProgram(m_dir.filePath(QStringLiteral("zandrel")), {});
+}
+
+void ProgramRun::startMeasured()
+{
+    startProgram(QStringLiteral("/usr/bin/time"),
+                 {QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("-o"), m_dir.filePath(QStringLiteral("peak-kib")),
+                  m_dir.filePath(QStringLiteral("zandrel"))});
+}
+
+long ProgramRun::peakKilobytes() const
+{
+    QFile file(m_dir.filePath(QStringLiteral("peak-kib")));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    // A program ended by a signal gives a line about that before the figure.
+    const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
+    bool number = false;
+    const long kib = lines.last().trimmed().toLong(&number);
+    return number ? kib : -1;
+}
+
+long ProgramRun::peakKilobytesSoFar() const
+{
+    if (!running())
+        return -1;
+    QFile status(QStringLiteral("/proc/%1/status").arg(m_process->processId()));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return -1;
+}
+
+void ProgramRun::startProgram(const QString& program, const QStringList& arguments)
+{
     m_process = std::make_unique<QProcess>();
     m_process->setWorkingDirectory(m_dir.path());
-    m_process->setProgram(m_dir.filePath(QStringLiteral("zandrel")));
+    m_process->setProgram(program);
+    m_process->setArguments(arguments);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (!env.contains(QStringLiteral("DISPLAY")))
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

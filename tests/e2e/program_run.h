@@ -17,6 +17,13 @@ public:
     QString dir() const { return m_dir.path(); }
     void writeSettings(const std::string& iniText);
     void start();
+    // Starts it under GNU time, which records the program's peak resident memory for peakKilobytes
+    // (time is small, so its own memory before the program's exec adds next to nothing).
+    void startMeasured();
+    // The peak resident memory of a measured run that has ended, in KiB; -1 when unknown.
+    long peakKilobytes() const;
+    // While it runs: the largest resident memory it has had so far, in KiB; -1 when unknown.
+    long peakKilobytesSoFar() const;
     // Waits for the end; false when it is still running after the time-out.
     bool waitForExit(int milliseconds);
     bool running() const;
@@ -26,6 +33,8 @@ public:
     void terminate();
 
 private:
+    void startProgram(const QString& program, const QStringList& arguments);
+
     QTemporaryDir m_dir;
     std::unique_ptr<QProcess> m_process;
 };
