@@ -152,6 +152,8 @@ std::string fromUtf16(std::string_view bytes, bool bigEndian)
             i += 2;
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             throw std::runtime_error("it is UTF-16 (it starts with the byte-order mark) but holds a broken surrogate pair");
+        } else if (c == 0) {
+            throw std::runtime_error("it is UTF-16 (it starts with the byte-order mark) but holds a NUL character");
         }
         appendUtf8(out, c);
     }

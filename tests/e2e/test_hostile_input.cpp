@@ -88,6 +88,30 @@ std::map<std::string, std::string> tree(const fs::path& dir)
     return files;
 }
 
+// The picture cache of a program's directory, file by file.
+std::map<std::string, std::string> pictureCache(const fs::path& dir)
+{
+    std::map<std::string, std::string> files;
+    for (const char* set : {"chess", "chess_d", "equip", "job", "race", "job2", "race2"})
+        for (const auto& [name, bytes] : tree(dir / "data" / set))
+            files[std::string(set) + "/" + name] = bytes;
+    return files;
+}
+
+// The names whose content differs, or that only one side has.
+std::vector<std::string> differences(const std::map<std::string, std::string>& a,
+                                     const std::map<std::string, std::string>& b)
+{
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : a)
+        if (!b.count(name) || b.at(name) != bytes)
+            names.push_back(name);
+    for (const auto& [name, bytes] : b)
+        if (!a.count(name))
+            names.push_back(name);
+    return names;
+}
+
 json sampleChess()
 {
     return json::parse(readFile(sampleDir / chessPath.substr(1)));
@@ -365,7 +389,8 @@ TEST(TwoInstances, BothStartAndTheCacheIsTheOneOfASingleRun)
         std::string output;
         ASSERT_TRUE(waitForOutput(run, StartedLine, output)) << output << run.standardError();
         run.terminate();
-        single = tree(fs::path(run.dir().toStdString()) / "data");
+        single = pictureCache(run.dir().toStdString());
+        ASSERT_GT(single.size(), 200u);
     }
     for (int trial = 0; trial < 5; ++trial) {
         SCOPED_TRACE("trial " + std::to_string(trial));
@@ -394,7 +419,7 @@ TEST(TwoInstances, BothStartAndTheCacheIsTheOneOfASingleRun)
         first.terminate();
         second.kill();
         second.waitForFinished(5000);
-        EXPECT_EQ(tree(fs::path(first.dir().toStdString()) / "data"), single);
+        EXPECT_EQ(differences(pictureCache(first.dir().toStdString()), single), std::vector<std::string>{});
     }
 }
 

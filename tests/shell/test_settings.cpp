@@ -214,6 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EncodingCase{"Utf16CutInACharacter", utf16(hostsText, false) + "x"},
                     EncodingCase{"Utf16LoneSurrogate", std::string("\xFF\xFE\x00\xD8[\x00", 6)},
                     EncodingCase{"Utf16LowSurrogateFirst", std::string("\xFF\xFE\x00\xDC\x00\xD8", 6)},
+                    EncodingCase{"Utf16Nul", std::string("\xFE\xFF\x00[\x00\x00", 6)},
                     EncodingCase{"OverlongUtf8", "[hosts]\n;\xC0\xAF\n"},
                     EncodingCase{"Utf8Surrogate", "[hosts]\n;\xED\xA0\x80\n"},
                     EncodingCase{"Utf8CutShort", "[hosts]\n;\xE6\xB8"}),
