@@ -70,8 +70,11 @@ run() {
     options+=(-close_fd_mask=2 -max_len=1024 -rss_limit_mb=8192)
   fi
   if [[ $name == saved_list || $name == settings ]]; then
-    # Size is the point here: a saved list beyond its 1 MiB bound, a host of any length.
-    options+=(-max_len=1100000)
+    # Size is the point here: a saved list beyond its 1 MiB bound, a host of any length. Inputs
+    # of any length from the start, not grown slowly from a few bytes; the saved list's log lines
+    # (repeats dropped, a file too large) go nowhere.
+    options+=(-max_len=1100000 -len_control=0)
+    [[ $name == saved_list ]] && options+=(-close_fd_mask=1)
   fi
   local extra=()
   [[ -d fuzz/seeds/$name ]] && extra+=(fuzz/seeds/$name)

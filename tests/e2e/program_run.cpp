@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 
+#include <chrono>
 #include <stdexcept>
 
 namespace {
@@ -111,6 +112,20 @@ int ProgramRun::exitCode() const
 std::string ProgramRun::standardOutput()
 {
     return m_process->readAllStandardOutput().toStdString();
+}
+
+bool ProgramRun::waitForOutput(const std::string& text, std::string& output)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < deadline) {
+        waitForExit(100);
+        output += standardOutput();
+        if (output.find(text) != std::string::npos)
+            return true;
+        if (!running())
+            return false;
+    }
+    return false;
 }
 
 std::string ProgramRun::standardError()

@@ -29,6 +29,9 @@ public:
     bool running() const;
     int exitCode() const;
     std::string standardOutput();
+    // Adds the program's standard output to output until it holds text; false when the program
+    // ends or a minute passes first.
+    bool waitForOutput(const std::string& text, std::string& output);
     std::string standardError();
     void terminate();
 

@@ -282,22 +282,6 @@ void expectCompleteCache(const fs::path& programDir)
 
 // ---- Running the program ----
 
-// Collects the program's standard output until it holds text; false when the program ends or
-// a minute passes first.
-bool waitForOutput(ProgramRun& run, const std::string& text, std::string& output)
-{
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (std::chrono::steady_clock::now() < deadline) {
-        run.waitForExit(100);
-        output += run.standardOutput();
-        if (contains(output, text))
-            return true;
-        if (!run.running())
-            return false;
-    }
-    return false;
-}
-
 // A start on a good mirror goes all the way: every name script is fetched and the shop watcher
 // runs; the cache is then complete.
 void expectGoodStartCompletes(ProgramRun& run)
@@ -307,7 +291,7 @@ void expectGoodStartCompletes(ProgramRun& run)
     run.writeSettings(settingsFor(good.baseUrl()));
     run.start();
     std::string output;
-    ASSERT_TRUE(waitForOutput(run, StartedLine, output)) << output << run.standardError();
+    ASSERT_TRUE(run.waitForOutput(StartedLine, output)) << output << run.standardError();
     const std::vector<std::string> requested = requestedPaths(good);
     for (const std::string& path : nameScriptPaths())
         EXPECT_NE(std::find(requested.begin(), requested.end(), path), requested.end()) << path;

@@ -58,22 +58,6 @@ bool contains(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
-// Collects the program's standard output until it holds the text; false when it ends first or a
-// minute passes.
-bool waitForOutput(ProgramRun& run, const std::string& text, std::string& output)
-{
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (std::chrono::steady_clock::now() < deadline) {
-        run.waitForExit(100);
-        output += run.standardOutput();
-        if (contains(output, text))
-            return true;
-        if (!run.running())
-            return false;
-    }
-    return false;
-}
-
 // Every file under the directory (links included, as links), relative to it, with its content.
 std::map<std::string, std::string> tree(const fs::path& dir)
 {
@@ -185,7 +169,7 @@ TEST(HostilePictures, DecompressionBombsAsWidePicturesStartWithinTheMemoryBound)
     run.writeSettings(settingsFor(server.baseUrl()));
     run.start();
     std::string output;
-    ASSERT_TRUE(waitForOutput(run, StartedLine, output)) << output << run.standardError();
+    ASSERT_TRUE(run.waitForOutput(StartedLine, output)) << output << run.standardError();
 
     const long peak = run.peakKilobytesSoFar();
     EXPECT_GT(peak, 0);
@@ -216,7 +200,7 @@ TEST(HostileNames, UnusableNamesAreSkippedAndStartUpCompletes)
     run.writeSettings(settingsFor(server.baseUrl()));
     run.start();
     std::string output;
-    ASSERT_TRUE(waitForOutput(run, StartedLine, output)) << output << run.standardError();
+    ASSERT_TRUE(run.waitForOutput(StartedLine, output)) << output << run.standardError();
 
     const fs::path dir = run.dir().toStdString();
     // Names the file system takes are written whole, even where a temporary name used to pass its limit.
@@ -251,7 +235,7 @@ TEST(PlantedLinks, NoWriteLeavesData)
     run.writeSettings(settingsFor(server.baseUrl()));
     run.start();
     std::string output;
-    ASSERT_TRUE(waitForOutput(run, StartedLine, output)) << output << run.standardError();
+    ASSERT_TRUE(run.waitForOutput(StartedLine, output)) << output << run.standardError();
     run.terminate();
 
     EXPECT_EQ(readFile(outside), "outside");
@@ -319,7 +303,7 @@ TEST_P(HostileSettings, AreReadAsEditorsSaveThemOrEndStartUpSayingWhy)
     run.start();
     std::string output;
     if (GetParam().starts) {
-        ASSERT_TRUE(waitForOutput(run, StartedLine, output)) << output << run.standardError();
+        ASSERT_TRUE(run.waitForOutput(StartedLine, output)) << output << run.standardError();
         EXPECT_FALSE(server.requests().empty()); // the configured host, not the built-in one
         return;
     }
@@ -358,7 +342,7 @@ TEST_P(LongSavedList, StartsWithinTheMemoryBound)
     run.writeSettings(settingsFor(server.baseUrl()));
     run.start();
     std::string output;
-    ASSERT_TRUE(waitForOutput(run, StartedLine, output)) << output.substr(0, 2000) << run.standardError();
+    ASSERT_TRUE(run.waitForOutput(StartedLine, output)) << output.substr(0, 2000) << run.standardError();
 
     EXPECT_TRUE(contains(output, GetParam().line)) << output.substr(0, 2000);
     const long peak = run.peakKilobytesSoFar();
@@ -387,7 +371,7 @@ TEST(TwoInstances, BothStartAndTheCacheIsTheOneOfASingleRun)
         run.writeSettings(settingsFor(server.baseUrl()));
         run.start();
         std::string output;
-        ASSERT_TRUE(waitForOutput(run, StartedLine, output)) << output << run.standardError();
+        ASSERT_TRUE(run.waitForOutput(StartedLine, output)) << output << run.standardError();
         run.terminate();
         single = pictureCache(run.dir().toStdString());
         ASSERT_GT(single.size(), 200u);
@@ -407,7 +391,7 @@ TEST(TwoInstances, BothStartAndTheCacheIsTheOneOfASingleRun)
         second.start();
         ASSERT_TRUE(second.waitForStarted());
         std::string output;
-        ASSERT_TRUE(waitForOutput(first, StartedLine, output)) << output << first.standardError();
+        ASSERT_TRUE(first.waitForOutput(StartedLine, output)) << output << first.standardError();
         std::string secondOutput;
         const auto deadline = std::chrono::steady_clock::now() + 60s;
         while (!contains(secondOutput, StartedLine) && second.state() == QProcess::Running
