@@ -51,7 +51,7 @@ int closeFile(int fd)
 }
 #endif
 
-// Sixteen random letters, different in every process and every call.
+// Twelve random letters (60 bits), different in every process and every call.
 std::string uniqueLetters()
 {
     static std::atomic<unsigned long long> calls{0};
@@ -64,7 +64,7 @@ std::string uniqueLetters()
     unsigned long long value = random() ^ (calls++ * 0x9E3779B97F4A7C15ull);
     static constexpr char letters[] = "0123456789abcdefghijklmnopqrstuv";
     std::string out;
-    for (int i = 0; i < 16; ++i, value >>= 5)
+    for (int i = 0; i < 12; ++i, value >>= 5)
         out += letters[value & 31];
     return out;
 }
@@ -98,12 +98,14 @@ std::string replaceFile(const std::filesystem::path& target, std::string_view by
 {
     std::filesystem::path temporary;
     std::string failure;
-    // A name already taken is another writer's (or planted): take another.
+    // A name already taken is another writer's (or planted): take another. Any other failure
+    // (nothing stands under the name afterwards) is final.
     for (int attempt = 0; attempt < 16; ++attempt) {
         temporary = target.parent_path()
             / (std::string(temporaryPrefix) + uniqueLetters() + std::string(temporarySuffix));
         failure = writeNewFile(temporary, bytes);
-        if (failure.empty() || std::filesystem::symlink_status(temporary).type() == std::filesystem::file_type::not_found)
+        std::error_code ignored;
+        if (failure.empty() || std::filesystem::symlink_status(temporary, ignored).type() == std::filesystem::file_type::not_found)
             break;
     }
     if (!failure.empty())

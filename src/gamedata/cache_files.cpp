@@ -9,7 +9,7 @@
 
 namespace {
 
-// Temporary files are named "zandrel-", sixteen random letters, then this; no cached picture is.
+// Temporary files are named "zandrel-", twelve random letters, then this; no cached picture is.
 constexpr std::string_view TemporaryPrefix = "zandrel-";
 constexpr std::string_view TemporarySuffix = ".zandrel-part";
 
