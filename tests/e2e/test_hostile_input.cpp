@@ -4,6 +4,7 @@
 // out of data/, settings are read as editors save them, a huge saved list loads quickly, and two
 // programs started at once in one folder both start and leave the cache as one run would.
 
+#include "files.h"
 #include "mirror_server.h"
 #include "picture_fixtures.h"
 #include "program_run.h"
@@ -38,20 +39,6 @@ constexpr char StartedLine[] = "正在寻找游戏,等待开始!";
 
 // Well above the sample start's 60 MB, far below what any of the attacks took unbounded.
 constexpr long BoundKilobytes = 250 * 1024;
-
-std::string readFile(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const fs::path& file, const std::string& bytes)
-{
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
-}
 
 bool contains(const std::string& text, const std::string& part)
 {

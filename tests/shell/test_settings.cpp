@@ -2,12 +2,12 @@
 
 #include "shell/settings.h"
 
+#include "files.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -121,22 +121,9 @@ TEST(Settings, HugeHostIsRefusedWithTheReason)
 
 class SettingsFile : public testing::Test {
 protected:
-    SettingsFile()
-    {
-        std::random_device seed;
-        m_dir = std::filesystem::temp_directory_path() / ("zandrel-settings-" + std::to_string(seed()));
-        std::filesystem::create_directories(m_dir);
-    }
-    ~SettingsFile() override { std::filesystem::remove_all(m_dir); }
+    std::string write(const std::string& bytes) { return m_dir.write("zandrel.ini", bytes).string(); }
 
-    std::string write(const std::string& bytes)
-    {
-        const std::filesystem::path file = m_dir / "zandrel.ini";
-        std::ofstream(file, std::ios::binary) << bytes;
-        return file.string();
-    }
-
-    std::filesystem::path m_dir;
+    TempDir m_dir;
 };
 
 const std::string hostsText = "; saved by an editor\r\n[hosts]\r\nasset=http://127.0.0.1:9000\r\nsite=http://127.0.0.1:9001\r\n"
@@ -222,9 +209,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SettingsFile, DirectoryInTheFilesPlaceEndsStartUp)
 {
-    std::filesystem::create_directories(m_dir / "zandrel.ini");
+    std::filesystem::create_directories(m_dir.path() / "zandrel.ini");
     try {
-        loadSettings((m_dir / "zandrel.ini").string());
+        loadSettings((m_dir.path() / "zandrel.ini").string());
         ADD_FAILURE() << "read";
     } catch (const std::runtime_error& error) {
         EXPECT_THAT(error.what(), testing::HasSubstr("zandrel.ini cannot be read: it is not a file"));
