@@ -456,10 +456,10 @@ TEST_F(PictureCache, NamesUpToTheLongestAreWrittenAndLongerOnesSkipped)
     const std::string longest = std::string(251, 'a') + ".png"; // its wide name is 255 bytes too
     const std::string tooLong = std::string(252, 'b') + ".png";
     const std::string wideTooLong = std::string(252, 'c');      // 252 bytes, but 256 as "ccc….jpg"
-    for (const std::string& name : {longest, tooLong, wideTooLong}) {
-        host(Champions + name, "square");
-        host(WideChampions + widePictureName(name), "wide");
-    }
+    // The server can keep what the file system takes; the longer names are never asked for.
+    host(Champions + longest, "square");
+    host(WideChampions + widePictureName(longest), "wide");
+    host(Champions + wideTooLong, "square");
     catalogue.chess = {champion(longest), champion(tooLong), champion(wideTooLong), champion("NUL.png"), champion("com1")};
 
     testing::internal::CaptureStdout();
@@ -468,7 +468,8 @@ TEST_F(PictureCache, NamesUpToTheLongestAreWrittenAndLongerOnesSkipped)
 
     EXPECT_EQ(readFile(fs::path(Path_chess) / longest), "square");
     EXPECT_EQ(readFile(fs::path(Path_chess_D) / widePictureName(longest)), "wide");
-    EXPECT_FALSE(fs::exists(fs::path(Path_chess) / std::string(252, 'b').append(".png").substr(0, 255)));
+    for (const MirrorRequest& request : m_server.requests())
+        EXPECT_EQ(request.path.find(tooLong), std::string::npos) << request.path;
     EXPECT_EQ(readFile(fs::path(Path_chess) / wideTooLong), "square");
     EXPECT_FALSE(fs::exists("data/chess/NUL.png"));
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 7) << log; // two for each bad name, one for the wide one
