@@ -6,6 +6,7 @@
 #include "gamedata/lookups.h"
 #include "shell/data_freshness.h"
 #include "views/looks.h"
+#include "views/tool_window.h"
 
 #include "ui_MainWindow.h"
 
@@ -129,8 +130,8 @@ void mainWindowInitialize(MainToolbarWindow& window, ShellState& state)
     window.setWindowTitle(QStringLiteral("Zandrel"));
     ui.horizontalLayout->setContentsMargins(0, 0, 1, 0);
     window.resize(500, 40);
-    window.setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowMaximizeButtonHint);
-    window.setAttribute(Qt::WA_TranslucentBackground);
+    // Not a tool window: the toolbar is the program's task-bar entry.
+    makeToolWindow(window, TaskBarEntry::Yes);
     window.setStyleSheet(look::goldButton());
     for (QPushButton* button : {ui.bt_zdlb, ui.bt_gfzr, ui.bt_yx, ui.bt_zb, ui.bt_ds, ui.bt_gb})
         QObject::connect(button, &QPushButton::clicked, button, [&state, button] { buttonClick(state, button); });

@@ -4,6 +4,7 @@
 #include "autobuy/saved_list.h"
 #include "common/diag.h"
 #include "gamedata/lookups.h"
+#include "views/borrowed_keys.h"
 #include "views/champion_card.h"
 #include "views/looks.h"
 #include "views/tool_window.h"
@@ -11,41 +12,68 @@
 #include "ui_zdlistForm.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTableWidget>
 
 namespace {
 
 constexpr int cellSize = 52;
+// The windows placed under the strip cover its lowest 18 pixels: below the row of cards, where
+// the strip's sideways scroll bar lies.
+constexpr int coveredBelowCards = 18;
 
 QString stripSheet()
 {
     return QStringLiteral("QTableView{border:none;background-color:transparent;}"
                           "QTableView::pane{border:none;background-color:transparent;}")
-        + look::tooltipFrame()
+        + look::tooltipFrame() + look::darkScrollBar(QStringLiteral("data/img/Center.png"))
         + QStringLiteral("QCheckBox::indicator:checked{image:url(data/img/SrvSta1.png);}"
                          "QCheckBox::indicator:unchecked{image:url(data/img/SrvSta3.png);}");
 }
 
-// Takes the table's key releases for keyReleaseEvent_zd, so the table's own handling never sees one.
+// The strip's keys and wheel. The strip never takes the focus from the game, so it takes the
+// keyboard from a click on its cards until the pointer leaves it: Ctrl+A and Delete work on the
+// cards just clicked, and every other key goes to the game again as soon as the pointer leaves.
+// (Taken on the pointer's mere arrival, the keyboard would cost the strip its tooltips.) Its key
+// releases go to keyReleaseEvent_zd, so the table's own handling never sees one. The wheel
+// scrolls the strip sideways, to the cards beyond its width.
 class StripKeys final : public QObject {
 public:
-    StripKeys(AutoListStripWindow& strip, QObject* parent) : QObject(parent), m_strip(strip) {}
+    StripKeys(AutoListStripWindow& strip, QTableWidget& table)
+        : QObject(&table), m_strip(strip), m_table(table), m_keys(table)
+    {
+        strip.installEventFilter(this);
+        table.installEventFilter(this);
+        table.viewport()->installEventFilter(this);
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::KeyRelease)
-            return QObject::eventFilter(watched, event);
-        keyReleaseEvent_zd(m_strip, static_cast<const QKeyEvent&>(*event));
-        return true;
+        if (watched == &m_strip) {
+            if (event->type() == QEvent::Leave || event->type() == QEvent::Hide)
+                m_keys.giveBack();
+        } else if (watched == m_table.viewport() && event->type() == QEvent::MouseButtonPress) {
+            m_keys.take();
+        } else if (watched == &m_table && event->type() == QEvent::KeyRelease) {
+            keyReleaseEvent_zd(m_strip, static_cast<const QKeyEvent&>(*event));
+            return true;
+        } else if (watched == m_table.viewport() && event->type() == QEvent::Wheel) {
+            QCoreApplication::sendEvent(m_table.horizontalScrollBar(), event);
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
     }
 
 private:
     AutoListStripWindow& m_strip;
+    QTableWidget& m_table;
+    BorrowedKeys m_keys;
 };
 
 } // namespace
@@ -77,21 +105,23 @@ void zdListInitialize(AutoListStripWindow& strip, const QWidget& mainToolbar)
 {
     QTableWidget& table = *strip.zdlistUI->tabZDlist;
 
-    // The layout keeps the window at least as tall as the table's minimum, so it ends up taller than
-    // asked; the windows placed under the strip go by its real height.
+    // The layout keeps the window at least as tall as the table's minimum (the row of cards and the
+    // strip's part that the lower windows cover), so it ends up taller than asked; the windows placed
+    // under the strip go by its real height.
     strip.resize(566, 30);
     strip.move(0, mainToolbar.height());
     makeToolWindow(strip);
     strip.setStyleSheet(stripSheet());
 
     table.setContentsMargins(0, 0, 0, 0);
+    table.setMinimumHeight(cellSize + coveredBelowCards);
     table.setEditTriggers(QAbstractItemView::NoEditTriggers);
     table.horizontalHeader()->setVisible(false);
     table.verticalHeader()->setVisible(false);
     table.setShowGrid(false);
     QObject::connect(&table, &QTableWidget::doubleClicked, &table,
                      [&strip](const QModelIndex& index) { double_click_Hero_remove(strip, index); });
-    table.installEventFilter(new StripKeys(strip, &table));
+    new StripKeys(strip, table);
 
     const auto isKnownChampion = [&strip](const std::string& name) {
         return chessName_get_data(strip.catalogue().chess, name) != nullptr;
@@ -124,7 +154,7 @@ void zidong_kuanjia(AutoListStripWindow& strip, const ChessRecord& chess, int co
 
     QLabel* card = championCard(chess, strip.catalogue(),
                                 ChampionCardLook{QSize(50, 50), 12, QStringLiteral("padding:1px;"),
-                                                 QStringLiteral("#tp_qlb"), false},
+                                                 QStringLiteral("QLabel#tp_qlb"), false},
                                 cell);
     card->setObjectName(QStringLiteral("tp_qlb"));
 

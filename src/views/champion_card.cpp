@@ -42,8 +42,7 @@ QLabel* championCard(const ChessRecord& chess, const Catalogue& catalogue, const
         card->setPixmap(cachedPicture(path));
     card->setToolTip(tanChudataForm(chess, catalogue.job, catalogue.race));
     const QString declarations = look.extra + look::costFrame(chess.price(), look.radius);
-    card->setStyleSheet(look.selector.isEmpty() ? declarations
-                                                : QStringLiteral("QLabel%1{%2}").arg(look.selector, declarations));
+    card->setStyleSheet(QStringLiteral("%1{%2}").arg(look.selector, declarations));
     // The wide pictures are large; the browser shows dozens of them, much smaller.
     if (look.widePicture)
         card->setPixmap(cachedPicture(path, cardPictureSize(*card)));

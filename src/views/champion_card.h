@@ -16,7 +16,9 @@ struct ChampionCardLook {
     QSize size{50, 50};
     int radius = 10;
     QString extra;          // further declarations, e.g. "margin:1px;" or "padding:1px;"
-    QString selector;       // "" styles the label and everything inside it; else e.g. "#tp_qlb"
+    // The rule's selector. ".QLabel" styles the card and every plain label inside it, but not the
+    // tooltips it shows: a rule without a selector would also draw over their frame.
+    QString selector = QStringLiteral(".QLabel");
     bool widePicture = false; // the browser's wide picture from data/chess_d/, kept at the size it is
                               // drawn (see cardPictureSize): build such a card inside its window
 };

@@ -43,11 +43,14 @@ const QString coinUnit = QStringLiteral("金币");
 
 QString browserSheet()
 {
+    // The keyword box shows the group box's dark fill through it, and a selected card has no
+    // highlight of its own.
     return look::darkTable()
-        + QStringLiteral("QLabel{font:13px \"%1\";color:rgb(255, 255, 255);}"
-                         "QGroupBox{color:rgb(255, 255, 255);font:75 11pt \"%1\";border:none;background-color:%2;}"
-                         "QRadioButton{color:rgb(182, 182, 182);font:75 10pt \"%1\";}"
-                         "QLineEdit{background:none;color:rgb(255, 85, 0);font:75 12pt \"%1\";}")
+        + QStringLiteral("QTableView{selection-background-color:transparent;}"
+                         "QLabel{font:13px \"%1\";color:rgb(255, 255, 255);}"
+                         "QGroupBox{color:rgb(255, 255, 255);font:bold 11pt \"%1\";border:none;background-color:%2;}"
+                         "QRadioButton{color:rgb(182, 182, 182);font:bold 10pt \"%1\";}"
+                         "QLineEdit{background-color:transparent;color:rgb(255, 85, 0);font:bold 12pt \"%1\";}")
               .arg(look::fontFamily, look::darkFill())
         + look::goldButton() + look::darkScrollBar(QStringLiteral("data/Center.png")) + look::tooltipFrame();
 }
@@ -117,9 +120,10 @@ BrowserCard browserCard(const ChessRecord& chess, const Catalogue& catalogue, QW
     auto* grid = new QGridLayout(card);
     grid->setContentsMargins(0, 0, 0, 3);
 
-    // Without a selector the frame also draws around every label inside the picture.
-    QLabel* picture = championCard(chess, catalogue,
-                                   {QSize(208, 106), 10, QStringLiteral("margin:1px;"), QString(), true}, card);
+    // The card's rule also draws its frame around every label inside the picture.
+    QLabel* picture = championCard(
+        chess, catalogue,
+        {.size = QSize(208, 106), .radius = 10, .extra = QStringLiteral("margin:1px;"), .widePicture = true}, card);
     auto* traits = new QVBoxLayout(picture);
     traits->addStretch();
     addTraitRows(*picture, *traits, chess.jobIds(), catalogue.job, &jobId_get_data);
@@ -198,6 +202,7 @@ void heroFormInitialize(HeroBrowserWindow& browser)
     addFilterRadios(browser, *ui.groupBox_price, *ui.hbox_price, "price", prices);
     auto* keywordBox = new QLineEdit(ui.groupBox_price);
     ui.hbox_price->addWidget(keywordBox);
+    takeFocusOnClick(*keywordBox);
     auto* search = new QPushButton(QStringLiteral("搜索"), ui.groupBox_price);
     ui.hbox_price->addWidget(search);
     ui.hbox_price->addStretch();

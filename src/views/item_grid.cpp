@@ -29,9 +29,10 @@ QString gridSheet()
 {
     // Combined items are framed like the tooltips, with the same 2 px padding, in one rule.
     return QStringLiteral("QToolTip,#tp_zb{border:2px solid %1;background-color:%2;padding:2px;border-radius:10px;}"
+                          "QToolTip{color:%5;}"
                           "#from_kj{background-color:%3;}"
                           "#tp_zb:hover{border:2px solid %4;background-color:%2;border-radius:10px;}")
-        .arg(look::goldGradient(), look::darkColour(), look::darkFill(), look::hoverRing());
+        .arg(look::goldGradient(), look::darkColour(), look::darkFill(), look::hoverRing(), look::tooltipText());
 }
 
 std::string componentPath(const std::string& id)

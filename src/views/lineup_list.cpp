@@ -58,7 +58,7 @@ QFrame* memberCard(const ChessRecord& chess, const Catalogue& catalogue, bool th
     stars->setStyleSheet(
         QStringLiteral("color:#FDBC03;font-size:12px;font-family:\"%1\";margin:1px;").arg(look::fontFamily));
     layout->addWidget(stars);
-    layout->addWidget(championCard(chess, catalogue, {QSize(42, 42), 10, QStringLiteral("margin:1px;"), {}}, card));
+    layout->addWidget(championCard(chess, catalogue, {.size = QSize(42, 42), .radius = 10, .extra = QStringLiteral("margin:1px;")}, card));
     return card;
 }
 

@@ -51,10 +51,15 @@ QString costFrame(std::string_view price, int radius)
     return QStringLiteral("border:1px solid %1;border-radius:%2px;").arg(costColour(price)).arg(radius);
 }
 
+QString tooltipText()
+{
+    return QStringLiteral("rgb(231, 231, 233)");
+}
+
 QString tooltipFrame(int paddingPx)
 {
-    return QStringLiteral("QToolTip{border:2px solid %1;background-color:%2;padding:%3px;border-radius:10px;}")
-        .arg(goldGradient(), darkColour())
+    return QStringLiteral("QToolTip{border:2px solid %1;background-color:%2;color:%3;padding:%4px;border-radius:10px;}")
+        .arg(goldGradient(), darkColour(), tooltipText())
         .arg(paddingPx);
 }
 
@@ -62,7 +67,7 @@ QString goldButton()
 {
     return QStringLiteral(
                "QPushButton{color:%1;border:2px solid %1;background-color:%2;padding:4px;"
-               "border-radius:10px;font:75 14pt \"%3\";}"
+               "border-radius:10px;font:bold 14pt \"%3\";}"
                "QPushButton:hover{color:rgb(255, 255, 255);border:2px solid %4;}")
         .arg(goldGradient(), darkColour(), fontFamily, hoverRing());
 }
@@ -77,11 +82,13 @@ QString darkTable()
 
 QString darkScrollBar(const QString& handlePicture)
 {
+    // The same look across as down: a bar drawn without it is Qt's light default.
     return QStringLiteral(
                "QScrollBar:vertical{background:rgb(0, 0, 0);width:10px;}"
-               "QScrollBar::handle:vertical{border-image:url(%1);border:none;border-radius:5px;}"
-               "QScrollBar::handle:vertical:hover{border-image:url(%1);}"
-               "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:none;}")
+               "QScrollBar:horizontal{background:rgb(0, 0, 0);height:10px;}"
+               "QScrollBar::handle{border-image:url(%1);border:none;border-radius:5px;}"
+               "QScrollBar::handle:hover{border-image:url(%1);}"
+               "QScrollBar::add-page,QScrollBar::sub-page{background:none;}")
         .arg(handlePicture);
 }
 
@@ -92,11 +99,11 @@ QString guidePanel(const GuidePanelLook& panel)
                         .arg(panel.windowObjectName,
                              panel.windowBackground ? QStringLiteral("background-color:%1;").arg(darkColour())
                                                     : QString());
-    sheet += QStringLiteral("QLabel#Title{color:#FFFFFF;background-color:%1;font:75 12pt \"%2\";}"
-                            "QLabel#Doc{color:#7E807D;background-color:%1;font:75 10pt \"%2\";}")
+    sheet += QStringLiteral("QLabel#Title{color:#FFFFFF;background-color:%1;font:bold 12pt \"%2\";}"
+                            "QLabel#Doc{color:#7E807D;background-color:%1;font:bold 10pt \"%2\";}")
                  .arg(darkFill(), fontFamily);
     if (panel.jbLabels)
-        sheet += QStringLiteral("QLabel#JB{color:#FFFFFF;background-color:%1;font:75 10pt \"%2\";}")
+        sheet += QStringLiteral("QLabel#JB{color:#FFFFFF;background-color:%1;font:bold 10pt \"%2\";}")
                      .arg(darkFill(), fontFamily);
     if (panel.tooltips)
         sheet += tooltipFrame();

@@ -21,13 +21,15 @@ QString costColour(std::string_view price);
 // 1 px solid border in the cost colour with the given corner radius (declarations only).
 QString costFrame(std::string_view price, int radius);
 
-// "QToolTip{...}": gold border, dark background, rounded.
+// The text colour of every tooltip, light on the dark tooltip background.
+QString tooltipText();
+// "QToolTip{...}": gold border, dark background, light text, rounded.
 QString tooltipFrame(int paddingPx = 4);
 // "QPushButton{...} QPushButton:hover{...}".
 QString goldButton();
 // The table rule and its pane.
 QString darkTable();
-// The vertical scroll bar with a picture handle.
+// The scroll bars, down and across, black with a picture handle.
 QString darkScrollBar(const QString& handlePicture);
 
 // The shared sheet of a guide panel: the window rule selected by its object name (left and

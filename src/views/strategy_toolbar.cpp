@@ -14,7 +14,9 @@
 #include "views/panels/rhythm_panel.h"
 #include "views/tool_window.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 
 #include <initializer_list>
@@ -108,6 +110,20 @@ void togglePanel(StrategyToolbarWindow& toolbar, const PanelRule& rule, bool for
     panel->move(placeOf(toolbar, *panel, rule.place));
 }
 
+// A dialog hides itself on Escape, and nothing would ever show the toolbar again: Escape reaches
+// the toolbar and ends there.
+class KeepOnEscape final : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 StrategyToolbarWindow::StrategyToolbarWindow(const Catalogue& catalogue, const LineupGuides& guides,
@@ -135,6 +151,7 @@ void straFormInitialize(StrategyToolbarWindow& toolbar)
     toolbar.resize(504, 40);
     toolbar.move(primaryScreenWidth() - toolbar.width(), 0);
     makeToolWindow(toolbar);
+    toolbar.installEventFilter(new KeepOnEscape(&toolbar));
     toolbar.setStyleSheet(look::goldButton());
 
     QObject::connect(ui.bt_zqgd, &QPushButton::clicked, &toolbar, [&toolbar] { showZaoQiGD(toolbar); });

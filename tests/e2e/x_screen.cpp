@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <map>
+#include <utility>
+#include <vector>
 #include <memory>
 #include <stdexcept>
 #include <system_error>
@@ -106,34 +108,60 @@ int XScreen::height() const
     return DisplayHeight(m_display, DefaultScreen(m_display));
 }
 
+namespace {
+
+// The children of a window, bottom first.
+std::vector<Window> childrenOf(Display* display, Window window)
+{
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count))
+        return {};
+    const std::unique_ptr<Window, XFreeDeleter> owned(children);
+    return {children, children + count};
+}
+
+// The program windows at the top of the tree: the root's children that name a process, or, for a
+// window manager's frame, the client window inside it.
+void collectClients(Display* display, Window window, int depth, std::vector<std::pair<Window, long>>& clients)
+{
+    if (const long pid = processOf(display, window)) {
+        clients.emplace_back(window, pid);
+        return;
+    }
+    if (depth < 3)
+        for (Window child : childrenOf(display, window))
+            collectClients(display, child, depth + 1, clients);
+}
+
+} // namespace
+
 std::vector<TopLevelWindow> XScreen::windowsOf(const std::string& executable) const
 {
     std::error_code error;
     const fs::path program = fs::weakly_canonical(executable, error);
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count))
-        return {};
-    const std::unique_ptr<Window, XFreeDeleter> owned(children);
+    const Window root = DefaultRootWindow(m_display);
+    std::vector<std::pair<Window, long>> clients;
+    for (Window child : childrenOf(m_display, root))
+        collectClients(m_display, child, 0, clients);
 
     std::map<long, bool> ours;
     std::vector<TopLevelWindow> found;
-    for (unsigned int i = 0; i < count; ++i) {
-        const Window window = children[i];
-        const long pid = processOf(m_display, window);
-        if (pid == 0)
-            continue;
+    for (const auto& [window, pid] : clients) {
         auto known = ours.find(pid);
         if (known == ours.end())
             known = ours.emplace(pid, runs(pid, program)).first;
         XWindowAttributes attributes;
         if (!known->second || !XGetWindowAttributes(m_display, window, &attributes))
             continue;
+        int x = attributes.x, y = attributes.y;
+        Window ignored = 0;
+        XTranslateCoordinates(m_display, window, root, 0, 0, &x, &y, &ignored);
         found.push_back({.id = window,
                          .title = titleOf(m_display, window),
-                         .x = attributes.x,
-                         .y = attributes.y,
+                         .x = x,
+                         .y = y,
                          .width = attributes.width,
                          .height = attributes.height,
                          .viewable = attributes.map_state == IsViewable});
@@ -166,6 +194,28 @@ std::vector<PixelRun> XScreen::drawnRuns(const TopLevelWindow& window, int row) 
         inside = opaque;
     }
     return drawn;
+}
+
+void XScreen::movePointer(int x, int y)
+{
+    XTestFakeMotionEvent(m_display, -1, x, y, CurrentTime);
+    XSync(m_display, False);
+}
+
+void XScreen::pressKey(unsigned long keysym)
+{
+    const KeyCode key = XKeysymToKeycode(m_display, keysym);
+    XTestFakeKeyEvent(m_display, key, True, CurrentTime);
+    XTestFakeKeyEvent(m_display, key, False, CurrentTime);
+    XSync(m_display, False);
+}
+
+unsigned long XScreen::inputFocus() const
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(m_display, &focus, &revert);
+    return focus;
 }
 
 void XScreen::click(int x, int y)

@@ -1,7 +1,8 @@
 #pragma once
 // The X screen as another client sees it: a program's top-level windows with their place and map
-// state, what a window draws along one row of its pixels, and real mouse clicks (XTest). Without
-// a window manager (Xvfb) a top-level window stands exactly where the program put it.
+// state, what a window draws along one row of its pixels, real mouse clicks and keys (XTest), and
+// the input focus. Without a window manager (Xvfb) a top-level window stands exactly where the
+// program put it; under one, the program's window sits in the manager's frame and is found there.
 
 #include <string>
 #include <vector>
@@ -50,6 +51,12 @@ public:
 
     // Moves the pointer to the screen point and presses and releases the left button there.
     void click(int x, int y);
+    void movePointer(int x, int y);
+    // Presses and releases the key of the keysym (X11/keysymdef.h), with Return as XK_Return.
+    void pressKey(unsigned long keysym);
+
+    // The window that has the input focus (0 for none, 1 for the pointer's window).
+    unsigned long inputFocus() const;
 
 private:
     _XDisplay* m_display = nullptr;

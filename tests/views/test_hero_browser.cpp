@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -88,11 +89,13 @@ protected:
         buildAutoListStrip(state);
     }
 
-    // Builds the browser as start-up does and shows it.
+    // Builds the browser as start-up does, shows it and gives it the focus, as a click into its
+    // keyword box does (the tests type and press keys in it).
     void openBrowser()
     {
         buildHeroBrowser(state);
         state.windows.heroForm->show();
+        state.windows.heroForm->windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus, false);
         state.windows.heroForm->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(state.windows.heroForm.get()));
     }
@@ -324,7 +327,8 @@ TEST_F(HeroBrowser, CardShowsPictureTraitsAndCaptions)
     ASSERT_NE(picture, nullptr);
     const QColor shown = picture->pixmap(Qt::ReturnByValue).toImage().pixelColor(10, 10);
     EXPECT_TRUE(shown.red() > 240 && shown.green() < 16 && shown.blue() < 16) << shown.name().toStdString(); // a JPEG
-    EXPECT_EQ(picture->styleSheet(), QStringLiteral("margin:1px;border:1px solid #3678C8;border-radius:10px;"));
+    // The rule reaches the plain labels inside the picture, not the tooltips it shows.
+    EXPECT_EQ(picture->styleSheet(), QStringLiteral(".QLabel{margin:1px;border:1px solid #3678C8;border-radius:10px;}"));
     EXPECT_EQ(picture->toolTip(), tanChudataForm(state.data.catalogue.chess[5], state.data.catalogue.job, state.data.catalogue.race));
 
     // One row per class id, then per origin id, each an icon and a name with the trait tooltip.
@@ -409,7 +413,8 @@ TEST_F(HeroBrowser, WindowIsAFramelessToolWindowOnTop)
     QDialog& window = *state.windows.heroForm;
     EXPECT_EQ(window.size(), QSize(566, 500));
     EXPECT_EQ(window.windowFlags() & ~Qt::WindowType_Mask,
-              Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
+              Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint |
+                  Qt::WindowDoesNotAcceptFocus);
     EXPECT_EQ(window.windowType(), Qt::Tool);
     EXPECT_TRUE(window.testAttribute(Qt::WA_TranslucentBackground));
     EXPECT_EQ(window.cursor().shape(), Qt::PointingHandCursor);

@@ -186,7 +186,8 @@ TEST_F(ItemGrid, WindowIsAToolWindowAsLargeAsItsGridUnderTheToolbar)
     EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("from_kj"))->geometry(), QRect(0, 0, 500, 500));
     EXPECT_EQ(window.windowType(), Qt::Tool);
     EXPECT_EQ(window.windowFlags() & ~Qt::WindowType_Mask,
-              Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
+              Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint |
+                  Qt::WindowDoesNotAcceptFocus);
     EXPECT_TRUE(window.testAttribute(Qt::WA_TranslucentBackground));
     EXPECT_EQ(window.cursor().shape(), Qt::PointingHandCursor);
 }

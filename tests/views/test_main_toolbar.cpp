@@ -385,6 +385,21 @@ TEST_F(MainToolbarTest, TheLineupListFetchesItsGuidesAtTheFirstOpeningOnly)
     m_mirror.setRequestObserver({});
 }
 
+TEST_F(MainToolbarTest, ItsButtonsAreBoldItTakesNoFocusAndEscapeLeavesItShown)
+{
+    QMainWindow& toolbar = *state.windows.mainWindow;
+    QPushButton& first = button("bt_zdlb");
+    first.ensurePolished();
+    EXPECT_EQ(first.font().weight(), QFont::Bold);
+    EXPECT_TRUE(toolbar.windowFlags() & Qt::WindowDoesNotAcceptFocus);
+    EXPECT_EQ(toolbar.windowType(), Qt::Window); // not a tool window: it has the task-bar entry
+    EXPECT_TRUE(toolbar.testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_TRUE(toolbar.testAttribute(Qt::WA_AlwaysShowToolTips)); // the tooltip of bt_zdlb
+    QTest::keyClick(&toolbar, Qt::Key_Escape);
+    QTest::keyClick(&first, Qt::Key_Escape);
+    EXPECT_TRUE(toolbar.isVisible());
+}
+
 TEST_F(MainToolbarTest, EveryClickWritesItsLineAndLeavesTheButtonEnabled)
 {
     const std::vector<std::pair<const char*, std::string>> buttons = {

@@ -3,9 +3,9 @@
 // as both hosts; started, looked at and clicked on the 1920x1080 X screen, and closed. The test
 // server plays the simulated game of a scenario of the test's own and writes down what it sold.
 //
-// The Windows build's tests give the package, the test server and the screenshot folder in the
-// environment (ZANDREL_E2E_PACKAGE, ZANDREL_E2E_COMPONENT, ZANDREL_E2E_SCREENSHOTS), and a fresh
-// Wine prefix in WINEPREFIX.
+// The Windows build's tests give the package, the test server, the stand-in game and the
+// screenshot folder in the environment (ZANDREL_E2E_PACKAGE, ZANDREL_E2E_COMPONENT,
+// ZANDREL_E2E_STAND_IN_GAME, ZANDREL_E2E_SCREENSHOTS), and a fresh Wine prefix in WINEPREFIX.
 
 #include "files.h"
 #include "mirror_server.h"
@@ -15,6 +15,7 @@
 #include "wine_registry.h"
 #include "overlay_windows.h"
 
+#include <QProcess>
 #include <QString>
 #include <QTextCodec>
 
@@ -34,6 +35,9 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+// Last: Xlib defines macros that clash with the headers above.
+#include <X11/keysym.h>
 
 namespace {
 
@@ -265,6 +269,76 @@ protected:
 const std::vector<std::string> savedList = {"岩铠", "诺瓦", "赫刃"};
 const char oneShopScenario[] = R"({"windows": [{"handle": 1001, "appears": 0}],
   "shops": [{"cards": ["岩铠", "阿琳", "诺瓦", "墨瞳", {"name": "赫刃", "chosen": true}]}]})";
+
+// The game keeps the foreground while the player uses the overlay: a stand-in game window, started
+// first, takes it, and writes down every change of the foreground window.
+TEST_F(PackagedProgram, ClicksOnTheToolbarsAndALineupRowLeaveTheForegroundToTheGame)
+{
+    putComponentBeside();
+    const fs::path foregroundLog = m_program.scratchDir() / "foreground.log";
+    QProcess game;
+    game.start(QStringLiteral("wine"), {QString::fromStdString(fromEnvironment("ZANDREL_E2E_STAND_IN_GAME").string()),
+                                        QString::fromStdString(windowsPath(foregroundLog))});
+    ASSERT_TRUE(game.waitForStarted(10000));
+    const auto foregroundLines = [&] { return linesOf(readFile(foregroundLog)); };
+    const std::vector<std::string> gameInFront = {"foreground stand-in game"};
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (foregroundLines() != gameInFront && std::chrono::steady_clock::now() < deadline)
+        game.waitForFinished(100);
+    ASSERT_EQ(foregroundLines(), gameInFront);
+
+    start(oneShopScenario);
+    const auto shown = waitForStartUp();
+    ASSERT_TRUE(shown) << describe(windows()) << output() << m_program.standardError();
+    const auto& [toolbar, strategy, strip] = *shown;
+    ASSERT_TRUE(waitForButton(strategy, strategyButtons, 0));
+
+    ASSERT_TRUE(clickButton(toolbar, toolbarButtons, 4)); // 打赏
+    ASSERT_TRUE(clickButton(toolbar, toolbarButtons, itemGridButton));
+    ASSERT_TRUE(waitForWindow(untitled)) << describe(windows());
+    ASSERT_TRUE(clickButton(toolbar, toolbarButtons, lineupListButton));
+    std::optional<TopLevelWindow> list;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            list = shownWindow(windows(), lineupListTitle);
+            return list && list->y == strip.bottom() - stripOverlap && !m_screen.drawnRuns(*list, 20).empty();
+        },
+        60s))
+        << describe(windows()) << output();
+    m_screen.click(list->x + 10, list->y + 20);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            int panels = 0;
+            for (const TopLevelWindow& window : windows())
+                panels += window.viewable && window.title == untitled && window.x > 0;
+            return panels == 2;
+        },
+        30s))
+        << describe(windows()) << output();
+    for (size_t button = 0; button < strategyButtons; ++button)
+        ASSERT_TRUE(clickButton(strategy, strategyButtons, button));
+    // Confirm-auto, the last of them, has done its work: the program handled every click.
+    EXPECT_TRUE(waitUntil([&] { return output().find("目前的自动列表: ['") != std::string::npos; }, 10s)) << output();
+
+    // A click on the strip's first card, then Delete: the strip takes the key while the pointer is
+    // over it, and removes the card. The screenshot waits until the strip has drawn the lineup's
+    // cards and the screen has settled.
+    const auto stripNow = shownWindow(windows(), stripTitle);
+    ASSERT_TRUE(stripNow) << describe(windows());
+    screenshot(*stripNow, 30, "06-game-keeps-the-foreground.png");
+    const size_t before = output().size();
+    m_screen.click(stripNow->x + 25, stripNow->y + 30);
+    m_program.waitForExit(300);
+    m_screen.pressKey(XK_Delete);
+    EXPECT_TRUE(waitUntil([&] { return output().find("当前自动列表: ", before) != std::string::npos; }, 10s))
+        << output();
+    m_screen.movePointer(1000, 700); // back into the game
+    m_program.waitForExit(500); // the stand-in looks every 50 ms
+
+    EXPECT_EQ(foregroundLines(), gameInFront) << describe(windows());
+    std::ofstream(foregroundLog.string() + ".stop") << "stop\n";
+    EXPECT_TRUE(game.waitForFinished(10000));
+}
 
 // Players never edit the settings: the package must name the publisher's hosts, over https.
 TEST_F(PackagedProgram, ShipsSettingsThatNameThePublishersHosts)

@@ -2,7 +2,9 @@
 // served in-process, plays a fixed sequence of clicks and writes one PNG of the whole screen after
 // each step, so that anyone can see what the overlay looks like: start; browser filtered; item grid;
 // strip with three champions, one set aside; lineup list filled; a row clicked (early transition
-// with item analysis below it); each panel button of the strategy toolbar in turn; confirm-auto.
+// with item analysis below it); each panel button of the strategy toolbar in turn; confirm-auto;
+// the champion tooltip of a lineup card; the item tooltip of the grid; the strip with twelve
+// champions and its scroll bar.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" zandrel-screenshots OUT_DIR
 //
@@ -10,10 +12,12 @@
 
 #include "autobuy/auto_o_playing_chess.h"
 #include "autobuy/platform.h"
+#include "gamedata/lookups.h"
 #include "gamedata/http_client.h"
 #include "shell/build_windows.h"
 #include "shell/game_data_startup.h"
 #include "shell/shell_state.h"
+#include "views/auto_list_strip.h"
 
 #include "mirror_server.h"
 
@@ -27,6 +31,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cstdio>
@@ -177,6 +182,37 @@ void playGuides(ShellState& state, Screenshots& shots)
     shots.take("11-confirm-auto");
 }
 
+// The tooltip that the pointer resting on the widget shows.
+void showTooltip(QWidget& widget)
+{
+    QToolTip::showText(widget.mapToGlobal(widget.rect().center()), widget.toolTip(), &widget);
+}
+
+void playTooltipsAndTheFullStrip(ShellState& state, Screenshots& shots)
+{
+    QTableWidget& lineups = find<QTableWidget>(*state.windows.squadList, "tabZhengR");
+    QWidget* member = lineups.cellWidget(0, 2);
+    if (!member)
+        throw std::runtime_error("the first lineup has no member card");
+    for (QLabel* label : member->findChildren<QLabel*>())
+        if (!label->toolTip().isEmpty())
+            showTooltip(*label);
+    shots.take("12-champion-tooltip-of-a-lineup-card");
+
+    click(find<QPushButton>(*state.windows.mainWindow, "bt_zb"));
+    showTooltip(find<QLabel>(*state.windows.equipForm, "tp_zb"));
+    shots.take("13-item-tooltip");
+    click(find<QPushButton>(*state.windows.mainWindow, "bt_zb"));
+
+    std::vector<std::string> names;
+    for (const ChessRecord& chess : state.data.catalogue.chess)
+        if (names.size() < 12)
+            names.emplace_back(chess.displayName());
+    state.atpc->setChess(names);
+    zdlistLoading(*state.windows.zdlistForm, names);
+    shots.take("14-strip-twelve-champions");
+}
+
 // A fresh program directory: the interface pictures and the dictionary of the build tree.
 void copyProgramDirectory(const fs::path& to)
 {
@@ -225,6 +261,7 @@ int main(int argc, char** argv)
         Screenshots shots(out);
         playOverlayFirstHalf(state, shots);
         playGuides(state, shots);
+        playTooltipsAndTheFullStrip(state, shots);
         // Leave the program directory before it is removed.
         fs::current_path(out);
     } catch (const std::exception& error) {

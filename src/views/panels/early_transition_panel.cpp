@@ -33,7 +33,7 @@ void addCard(QHBoxLayout* row, std::string_view id, const Catalogue& catalogue)
     const ChessRecord* champion = chessId_get_data(catalogue.chess, id);
     if (!champion)
         return;
-    QLabel* card = championCard(*champion, catalogue, ChampionCardLook{QSize(50, 50), 10, {}, {}});
+    QLabel* card = championCard(*champion, catalogue, ChampionCardLook{.size = QSize(50, 50), .radius = 10, .extra = QString()});
     card->setObjectName(QStringLiteral("tp_zqgd"));
     row->addWidget(card);
 }

@@ -48,7 +48,7 @@ void addItemRow(QVBoxLayout* rows, const ChessRecord* champion, std::string_view
 {
     auto* row = new QHBoxLayout;
     if (champion)
-        row->addWidget(championCard(*champion, catalogue, ChampionCardLook{QSize(50, 50), 10, {}, {}}));
+        row->addWidget(championCard(*champion, catalogue, ChampionCardLook{.size = QSize(50, 50), .radius = 10, .extra = QString()}));
     row->addWidget(titleLabel(QStringLiteral(">")));
     for (std::string_view id : splitIds(itemIds))
         if (const EquipRecord* item = equipId_get_data(catalogue.equip, id))

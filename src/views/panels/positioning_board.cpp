@@ -48,7 +48,7 @@ QLabel* square(const ChessRecord* champion, int row, const Catalogue& catalogue)
                                     : QStringLiteral("margin-left:0px;margin-top:2px;");
     QLabel* label = nullptr;
     if (champion) {
-        label = championCard(*champion, catalogue, ChampionCardLook{size, 10, margins, {}});
+        label = championCard(*champion, catalogue, ChampionCardLook{.size = size, .radius = 10, .extra = margins});
     } else {
         label = pictureLabel(QString::fromLatin1(Path_img) + QStringLiteral("none.png"), size);
         label->setStyleSheet(margins);

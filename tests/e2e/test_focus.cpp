@@ -1,0 +1,349 @@
+// The overlay over a game that has the input focus, as players run it: on an X screen of the test's
+// own with a window manager (openbox) and a stand-in game window of the test's own holding the
+// focus, the installed program is clicked from outside. Clicks on the toolbars' buttons, the item
+// grid, a lineup row, a guide panel and a strip card leave the focus on the game; a tooltip shows
+// over the inactive strip; the strip's Delete key works while the pointer is over it; a click
+// into the browser's keyword box gives the browser the focus, and typing there searches.
+
+#include "mirror_server.h"
+#include "overlay_windows.h"
+#include "program_run.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <spawn.h>
+#include <stdexcept>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+// Last: Xlib defines macros (None, Bool, Status) that clash with the other headers.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const fs::path sampleDir = ZANDREL_SAMPLE_DIR;
+
+// A program of the test's own, ended by its process id when the test ends.
+class ChildProcess {
+public:
+    explicit ChildProcess(std::vector<std::string> arguments)
+    {
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        if (posix_spawnp(&m_pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+            throw std::runtime_error("cannot start " + arguments[0]);
+    }
+    ~ChildProcess()
+    {
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+    }
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+private:
+    pid_t m_pid = 0;
+};
+
+bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
+
+// An X screen of its own (1920x1080, as players run the game), so that its window manager and its
+// focus touch no other test; DISPLAY names it for this process and the programs it starts.
+class OwnScreen {
+public:
+    OwnScreen()
+    {
+        // The lowest free display number from 90 on.
+        for (int number = 90; number < 190; ++number)
+            if (!fs::exists("/tmp/.X" + std::to_string(number) + "-lock")) {
+                m_display = ":" + std::to_string(number);
+                break;
+            }
+        if (m_display.empty())
+            throw std::runtime_error("no free X display number");
+        m_server.emplace(std::vector<std::string>{"Xvfb", m_display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
+        setenv("DISPLAY", m_display.c_str(), 1);
+        if (!waitFor([] {
+                Display* display = XOpenDisplay(nullptr);
+                if (display)
+                    XCloseDisplay(display);
+                return display != nullptr;
+            },
+            10s))
+            throw std::runtime_error("Xvfb did not start on " + m_display);
+    }
+
+private:
+    std::string m_display;
+    std::optional<ChildProcess> m_server;
+};
+
+// A window manager, the way players have one: openbox, running once it has announced itself.
+class WindowManager {
+public:
+    explicit WindowManager(Display* display) : m_openbox({"openbox", "--sm-disable"})
+    {
+        const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+        if (!waitFor(
+                [&] {
+                    Atom type = 0;
+                    int format = 0;
+                    unsigned long items = 0, remaining = 0;
+                    unsigned char* data = nullptr;
+                    XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType,
+                                       &type, &format, &items, &remaining, &data);
+                    if (data)
+                        XFree(data);
+                    return items > 0;
+                },
+                10s))
+            throw std::runtime_error("openbox did not start");
+    }
+
+private:
+    ChildProcess m_openbox;
+};
+
+// The stand-in game: a window over the whole screen that takes the input focus, as the game does
+// when the player clicks into it.
+class StandInGame {
+public:
+    explicit StandInGame(Display* display) : m_display(display)
+    {
+        const int screen = DefaultScreen(display);
+        m_window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1920, 1080, 0,
+                                       BlackPixel(display, screen), BlackPixel(display, screen));
+        XStoreName(display, m_window, "stand-in game");
+        XWMHints hints{};
+        hints.flags = InputHint;
+        hints.input = True;
+        XSetWMHints(display, m_window, &hints);
+        XMapWindow(display, m_window);
+        XSync(display, False);
+    }
+
+    unsigned long window() const { return m_window; }
+
+    // The player clicks into the game, and the window manager gives it the focus.
+    bool takeFocus(XScreen& screen)
+    {
+        return waitFor(
+            [&] {
+                screen.click(960, 1000);
+                return screen.inputFocus() == m_window;
+            },
+            10s);
+    }
+
+private:
+    Display* m_display;
+    Window m_window = 0;
+};
+
+// The stand-in game's own connection to the X server.
+struct GameConnection {
+    GameConnection() : display(XOpenDisplay(nullptr))
+    {
+        if (!display)
+            throw std::runtime_error("cannot open the test's X screen");
+    }
+    ~GameConnection() { XCloseDisplay(display); }
+    GameConnection(const GameConnection&) = delete;
+    GameConnection& operator=(const GameConnection&) = delete;
+
+    Display* display;
+};
+
+class FocusTest : public testing::Test {
+protected:
+    FocusTest()
+    {
+        setenv("LC_ALL", "C.UTF-8", 1);
+        m_server.start();
+        // Three champions on the strip; the first lineup's guide opens the panels.
+        std::ofstream(programDir() / "data/zdlist.ini", std::ios::binary) << "岩铠 诺瓦 赫刃 ";
+    }
+
+    fs::path programDir() const { return m_run.dir().toStdString(); }
+
+    std::vector<TopLevelWindow> windows() const { return m_screen.windowsOf((programDir() / "zandrel").string()); }
+
+    const std::string& output()
+    {
+        m_output += m_run.standardOutput();
+        return m_output;
+    }
+
+    bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        for (;;) {
+            if (condition())
+                return true;
+            if (!m_run.running() || std::chrono::steady_clock::now() > deadline)
+                return false;
+            m_run.waitForExit(50);
+        }
+    }
+
+    std::optional<TopLevelWindow> waitForWindow(const std::string& title)
+    {
+        std::optional<TopLevelWindow> shown;
+        waitUntil([&] { return (shown = shownWindow(windows(), title)).has_value(); }, 30s);
+        return shown;
+    }
+
+    bool clickButton(const TopLevelWindow& toolbar, size_t buttons, size_t index)
+    {
+        std::optional<std::pair<int, int>> centre;
+        if (!waitUntil([&] { return (centre = buttonCentre(m_screen, toolbar, buttons, index)).has_value(); }, 5s)) {
+            ADD_FAILURE() << "'" << toolbar.title << "' never drew its " << buttons << " buttons";
+            return false;
+        }
+        m_screen.click(centre->first, centre->second);
+        return true;
+    }
+
+    // The game still has the focus once the program has handled the click.
+    void expectGameFocused(const std::string& after)
+    {
+        m_run.waitForExit(300);
+        EXPECT_EQ(m_screen.inputFocus(), m_game.window()) << "after " << after << "\n" << describe(windows());
+    }
+
+    // The windows that are neither toolbar, strip, browser nor lineup list: the item grid and the
+    // guide panels, which have no title of their own, and tooltips.
+    std::vector<TopLevelWindow> otherShownWindows() const
+    {
+        std::vector<TopLevelWindow> others;
+        for (const TopLevelWindow& window : windows())
+            if (window.viewable && window.title != toolbarTitle && window.title != strategyTitle &&
+                window.title != stripTitle && window.title != browserTitle && window.title != lineupListTitle)
+                others.push_back(window);
+        return others;
+    }
+
+    OwnScreen m_ownScreen; // first: everything below lives on this screen
+    GameConnection m_connection;
+    XScreen m_screen;
+    WindowManager m_manager{m_connection.display};
+    StandInGame m_game{m_connection.display};
+    MirrorServer m_server{sampleDir};
+    ProgramRun m_run;
+    std::string m_output;
+};
+
+TEST_F(FocusTest, ClicksOnTheOverlayLeaveTheGameItsFocusAndTheKeywordBoxTakesIt)
+{
+    ASSERT_TRUE(m_game.takeFocus(m_screen)) << m_screen.inputFocus() << " " << m_game.window();
+    m_run.writeSettings(settingsFor(m_server.baseUrl()));
+    m_run.start();
+    std::optional<StartUpWindows> shown;
+    ASSERT_TRUE(waitUntil([&] { return (shown = startUpWindows(windows())).has_value(); }, 30s))
+        << describe(windows()) << m_run.standardError();
+    const auto& [toolbar, strategy, strip] = *shown;
+    ASSERT_TRUE(waitUntil([&] { return buttonCentre(m_screen, toolbar, toolbarButtons, 0).has_value(); }, 5s));
+    expectGameFocused("start-up showed the toolbars and the strip");
+
+    ASSERT_TRUE(clickButton(toolbar, toolbarButtons, 4)); // 打赏
+    expectGameFocused("打赏");
+
+    ASSERT_TRUE(clickButton(toolbar, toolbarButtons, itemGridButton));
+    std::vector<TopLevelWindow> grid;
+    ASSERT_TRUE(waitUntil([&] { return (grid = otherShownWindows()).size() == 1; }, 10s)) << describe(windows());
+    expectGameFocused("装备");
+    m_screen.click(grid[0].x + 100, grid[0].y + 100); // a combined item
+    expectGameFocused("a click on the item grid");
+
+    ASSERT_TRUE(clickButton(toolbar, toolbarButtons, lineupListButton));
+    std::optional<TopLevelWindow> list;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            list = shownWindow(windows(), lineupListTitle);
+            return list && !m_screen.drawnRuns(*list, 20).empty();
+        },
+        10s))
+        << describe(windows()) << output();
+    expectGameFocused("官方阵容");
+    m_screen.click(list->x + 10, list->y + 20);
+    std::vector<TopLevelWindow> panels;
+    ASSERT_TRUE(waitUntil([&] { return (panels = otherShownWindows()).size() == 2; }, 10s))
+        << describe(windows()) << output();
+    expectGameFocused("a lineup row");
+    m_screen.click(panels[0].x + panels[0].width / 2, panels[0].y + 10);
+    expectGameFocused("a click on the early-transition panel");
+
+    for (size_t button = 0; button < strategyButtons; ++button) {
+        ASSERT_TRUE(clickButton(strategy, strategyButtons, button));
+        expectGameFocused("strategy toolbar button " + std::to_string(button));
+    }
+    // Confirm-auto, the last of them, put the lineup's members on the strip.
+    ASSERT_TRUE(waitUntil([&] { return output().find("目前的自动列表: ['") != std::string::npos; }, 10s)) << output();
+
+    // The strip: a tooltip over its first card while it is inactive, then a click on the card.
+    const auto stripNow = shownWindow(windows(), stripTitle);
+    ASSERT_TRUE(stripNow) << describe(windows());
+    const size_t shownBefore = otherShownWindows().size();
+    m_screen.movePointer(stripNow->x + 30, stripNow->y + 30);
+    m_screen.movePointer(stripNow->x + 32, stripNow->y + 30);
+    EXPECT_TRUE(waitUntil([&] { return otherShownWindows().size() == shownBefore + 1; }, 5s))
+        << "no tooltip over the inactive strip\n" << describe(windows());
+    m_screen.click(stripNow->x + 32, stripNow->y + 30);
+    expectGameFocused("a strip card");
+
+    // Delete while the pointer rests on the strip removes the selected card, and the game keeps the
+    // focus.
+    const std::string before = output();
+    m_screen.pressKey(XK_Delete);
+    EXPECT_TRUE(waitUntil([&] { return output().find("当前自动列表: ", before.size()) != std::string::npos; }, 5s))
+        << output();
+    expectGameFocused("Delete over the strip");
+    m_screen.movePointer(1000, 600); // into the game
+
+    // The browser: a click on a card leaves the focus; a click into the keyword box takes it.
+    ASSERT_TRUE(clickButton(toolbar, toolbarButtons, browserButton));
+    const auto browser = waitForWindow(browserTitle);
+    ASSERT_TRUE(browser) << describe(windows());
+    expectGameFocused("英雄");
+    m_screen.click(browser->x + 100, browser->y + 250);
+    expectGameFocused("a click on a browser card");
+    // The keyword box lies in the price row between the last price radio and "搜索".
+    m_screen.click(browser->x + 520, browser->y + 40);
+    EXPECT_TRUE(waitUntil([&] { return m_screen.inputFocus() == browser->id; }, 5s))
+        << "the keyword box did not take the focus: " << m_screen.inputFocus();
+    for (unsigned long key : {XK_a, XK_b, XK_c, XK_Return})
+        m_screen.pressKey(key);
+    EXPECT_TRUE(waitUntil([&] { return output().find("\nabc\n") != std::string::npos &&
+                                       output().find("搜索 keyword") != std::string::npos; }, 5s))
+        << output();
+}
+
+} // namespace
