@@ -6,8 +6,7 @@
 // into the browser's keyword box gives the browser the focus, and typing there searches.
 
 #include "mirror_server.h"
-#include "overlay_windows.h"
-#include "program_run.h"
+#include "program_on_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -182,7 +181,8 @@ struct GameConnection {
     Display* display;
 };
 
-class FocusTest : public testing::Test {
+// The own screen comes first: the program's run and the screen it is looked at on belong to it.
+class FocusTest : public testing::Test, protected OwnScreen, protected ProgramOnScreen {
 protected:
     FocusTest()
     {
@@ -190,46 +190,6 @@ protected:
         m_server.start();
         // Three champions on the strip; the first lineup's guide opens the panels.
         std::ofstream(programDir() / "data/zdlist.ini", std::ios::binary) << "岩铠 诺瓦 赫刃 ";
-    }
-
-    fs::path programDir() const { return m_run.dir().toStdString(); }
-
-    std::vector<TopLevelWindow> windows() const { return m_screen.windowsOf((programDir() / "zandrel").string()); }
-
-    const std::string& output()
-    {
-        m_output += m_run.standardOutput();
-        return m_output;
-    }
-
-    bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        for (;;) {
-            if (condition())
-                return true;
-            if (!m_run.running() || std::chrono::steady_clock::now() > deadline)
-                return false;
-            m_run.waitForExit(50);
-        }
-    }
-
-    std::optional<TopLevelWindow> waitForWindow(const std::string& title)
-    {
-        std::optional<TopLevelWindow> shown;
-        waitUntil([&] { return (shown = shownWindow(windows(), title)).has_value(); }, 30s);
-        return shown;
-    }
-
-    bool clickButton(const TopLevelWindow& toolbar, size_t buttons, size_t index)
-    {
-        std::optional<std::pair<int, int>> centre;
-        if (!waitUntil([&] { return (centre = buttonCentre(m_screen, toolbar, buttons, index)).has_value(); }, 5s)) {
-            ADD_FAILURE() << "'" << toolbar.title << "' never drew its " << buttons << " buttons";
-            return false;
-        }
-        m_screen.click(centre->first, centre->second);
-        return true;
     }
 
     // The game still has the focus once the program has handled the click.
@@ -251,14 +211,10 @@ protected:
         return others;
     }
 
-    OwnScreen m_ownScreen; // first: everything below lives on this screen
     GameConnection m_connection;
-    XScreen m_screen;
     WindowManager m_manager{m_connection.display};
     StandInGame m_game{m_connection.display};
     MirrorServer m_server{sampleDir};
-    ProgramRun m_run;
-    std::string m_output;
 };
 
 TEST_F(FocusTest, ClicksOnTheOverlayLeaveTheGameItsFocusAndTheKeywordBoxTakesIt)
@@ -266,9 +222,8 @@ TEST_F(FocusTest, ClicksOnTheOverlayLeaveTheGameItsFocusAndTheKeywordBoxTakesIt)
     ASSERT_TRUE(m_game.takeFocus(m_screen)) << m_screen.inputFocus() << " " << m_game.window();
     m_run.writeSettings(settingsFor(m_server.baseUrl()));
     m_run.start();
-    std::optional<StartUpWindows> shown;
-    ASSERT_TRUE(waitUntil([&] { return (shown = startUpWindows(windows())).has_value(); }, 30s))
-        << describe(windows()) << m_run.standardError();
+    const std::optional<StartUpWindows> shown = waitForStartUp();
+    ASSERT_TRUE(shown) << describe(windows()) << m_run.standardError();
     const auto& [toolbar, strategy, strip] = *shown;
     ASSERT_TRUE(waitUntil([&] { return buttonCentre(m_screen, toolbar, toolbarButtons, 0).has_value(); }, 5s));
     expectGameFocused("start-up showed the toolbars and the strip");
@@ -283,15 +238,8 @@ TEST_F(FocusTest, ClicksOnTheOverlayLeaveTheGameItsFocusAndTheKeywordBoxTakesIt)
     m_screen.click(grid[0].x + 100, grid[0].y + 100); // a combined item
     expectGameFocused("a click on the item grid");
 
-    ASSERT_TRUE(clickButton(toolbar, toolbarButtons, lineupListButton));
-    std::optional<TopLevelWindow> list;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            list = shownWindow(windows(), lineupListTitle);
-            return list && !m_screen.drawnRuns(*list, 20).empty();
-        },
-        10s))
-        << describe(windows()) << output();
+    const std::optional<TopLevelWindow> list = openLineupList(toolbar);
+    ASSERT_TRUE(list) << describe(windows()) << output();
     expectGameFocused("官方阵容");
     m_screen.click(list->x + 10, list->y + 20);
     std::vector<TopLevelWindow> panels;

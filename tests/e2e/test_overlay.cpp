@@ -4,8 +4,7 @@
 
 #include "files.h"
 #include "mirror_server.h"
-#include "program_run.h"
-#include "overlay_windows.h"
+#include "program_on_screen.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -61,7 +60,7 @@ std::vector<TopLevelWindow> shownWindows(const std::vector<TopLevelWindow>& wind
     return shown;
 }
 
-class OverlayTest : public testing::Test {
+class OverlayTest : public testing::Test, protected ProgramOnScreen {
 protected:
     OverlayTest()
     {
@@ -69,8 +68,6 @@ protected:
         setenv("LC_ALL", "C.UTF-8", 1);
         m_server.start();
     }
-
-    fs::path programDir() const { return m_run.dir().toStdString(); }
 
     void writeProgramFile(const fs::path& relative, const std::string& text) const
     {
@@ -83,53 +80,7 @@ protected:
         m_run.start();
     }
 
-    std::vector<TopLevelWindow> windows() const { return m_screen.windowsOf((programDir() / "zandrel").string()); }
-
-    // What the program has written to standard output so far.
-    const std::string& output()
-    {
-        m_output += m_run.standardOutput();
-        return m_output;
-    }
-
-    // Polls until the condition holds; false once the time is up or the program has ended. The
-    // pause between two looks also collects the program's output.
-    bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        for (;;) {
-            if (condition())
-                return true;
-            if (!m_run.running() || std::chrono::steady_clock::now() > deadline)
-                return false;
-            m_run.waitForExit(50);
-        }
-    }
-
-    // The first start fetches the catalogue and downloads every picture before any window.
-    std::optional<StartUpWindows> waitForStartUp()
-    {
-        std::optional<StartUpWindows> shown;
-        waitUntil([&] { return (shown = startUpWindows(windows())).has_value(); }, 30s);
-        return shown;
-    }
-
-    // Waits until the toolbar has painted its buttons, then clicks the one asked for.
-    bool clickButton(const TopLevelWindow& toolbar, size_t buttons, size_t index)
-    {
-        std::optional<std::pair<int, int>> centre;
-        if (!waitUntil([&] { return (centre = buttonCentre(m_screen, toolbar, buttons, index)).has_value(); }, 5s)) {
-            ADD_FAILURE() << "'" << toolbar.title << "' never drew its " << buttons << " buttons";
-            return false;
-        }
-        m_screen.click(centre->first, centre->second);
-        return true;
-    }
-
     MirrorServer m_server{sampleDir};
-    ProgramRun m_run;
-    XScreen m_screen;
-    std::string m_output;
 };
 
 TEST_F(OverlayTest, StartUpPlacesBothToolbarsAndTheStripAndShowsNothingElse)
@@ -203,16 +154,8 @@ TEST_F(OverlayTest, ALineupRowAndConfirmAutoMakeTheGameBuyThatLineupsChampions)
     const auto shown = waitForStartUp();
     ASSERT_TRUE(shown) << describe(windows()) << m_run.standardError();
 
-    ASSERT_TRUE(clickButton(shown->toolbar, toolbarButtons, lineupListButton));
-    // The first opening fetches every guide before the list paints; a painted first row is a filled list.
-    std::optional<TopLevelWindow> list;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            list = shownWindow(windows(), lineupListTitle);
-            return list && !m_screen.drawnRuns(*list, 20).empty();
-        },
-        10s))
-        << describe(windows()) << output();
+    const std::optional<TopLevelWindow> list = openLineupList(shown->toolbar);
+    ASSERT_TRUE(list) << describe(windows()) << output();
 
     // Inside the first row whatever the column: its member cards make it taller than 40 px, and a
     // click on any of its cells selects it.

@@ -1,0 +1,68 @@
+#include "program_on_screen.h"
+
+#include <gtest/gtest.h>
+
+
+using namespace std::chrono_literals;
+
+std::vector<TopLevelWindow> ProgramOnScreen::windows() const
+{
+    return m_screen.windowsOf((programDir() / "zandrel").string());
+}
+
+const std::string& ProgramOnScreen::output()
+{
+    m_output += m_run.standardOutput();
+    return m_output;
+}
+
+bool ProgramOnScreen::waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (condition())
+            return true;
+        if (!m_run.running() || std::chrono::steady_clock::now() > deadline)
+            return false;
+        m_run.waitForExit(50);
+    }
+}
+
+std::optional<StartUpWindows> ProgramOnScreen::waitForStartUp()
+{
+    std::optional<StartUpWindows> shown;
+    waitUntil([&] { return (shown = startUpWindows(windows())).has_value(); }, 30s);
+    return shown;
+}
+
+std::optional<TopLevelWindow> ProgramOnScreen::waitForWindow(const std::string& title)
+{
+    std::optional<TopLevelWindow> shown;
+    waitUntil([&] { return (shown = shownWindow(windows(), title)).has_value(); }, 30s);
+    return shown;
+}
+
+bool ProgramOnScreen::clickButton(const TopLevelWindow& toolbar, size_t buttons, size_t index)
+{
+    std::optional<std::pair<int, int>> centre;
+    if (!waitUntil([&] { return (centre = buttonCentre(m_screen, toolbar, buttons, index)).has_value(); }, 5s)) {
+        ADD_FAILURE() << "'" << toolbar.title << "' never drew its " << buttons << " buttons";
+        return false;
+    }
+    m_screen.click(centre->first, centre->second);
+    return true;
+}
+
+std::optional<TopLevelWindow> ProgramOnScreen::openLineupList(const TopLevelWindow& toolbar)
+{
+    if (!clickButton(toolbar, toolbarButtons, lineupListButton))
+        return std::nullopt;
+    std::optional<TopLevelWindow> list;
+    const bool painted = waitUntil(
+        [&] {
+            list = shownWindow(windows(), lineupListTitle);
+            return list && !m_screen.drawnRuns(*list, 20).empty();
+        },
+        10s);
+    return painted ? list : std::nullopt;
+}

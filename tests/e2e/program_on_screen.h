@@ -1,0 +1,46 @@
+#pragma once
+// The installed program running on the X screen, as the Linux end-to-end tests drive it: a base of
+// their fixtures with the run and the screen, the program's top-level windows, what it has written
+// so far, waiting for a condition while it runs, and clicks on the toolbars' buttons once painted.
+
+#include "overlay_windows.h"
+#include "program_run.h"
+#include "x_screen.h"
+
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class ProgramOnScreen {
+protected:
+    std::filesystem::path programDir() const { return m_run.dir().toStdString(); }
+    std::vector<TopLevelWindow> windows() const;
+
+    // What the program has written to standard output so far.
+    const std::string& output();
+
+    // Polls until the condition holds; false once the time is up or the program has ended. The
+    // pause between two looks also collects the program's output.
+    bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
+
+    // The first start fetches the catalogue and downloads every picture before any window.
+    std::optional<StartUpWindows> waitForStartUp();
+
+    // The shown window of that title, once there is one.
+    std::optional<TopLevelWindow> waitForWindow(const std::string& title);
+
+    // Waits until the toolbar has painted its buttons, then clicks the one asked for.
+    bool clickButton(const TopLevelWindow& toolbar, size_t buttons, size_t index);
+
+    // Clicks the toolbar's "官方阵容" and waits for the list: its first opening fetches every guide
+    // before it paints, so a painted first row is a filled list.
+    std::optional<TopLevelWindow> openLineupList(const TopLevelWindow& toolbar);
+
+    ProgramRun m_run;
+    XScreen m_screen; // the screen DISPLAY names when the fixture is made
+    std::string m_output;
+};
