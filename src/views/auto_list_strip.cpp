@@ -46,11 +46,11 @@ QString stripSheet()
 class StripKeys final : public QObject {
 public:
     StripKeys(AutoListStripWindow& strip, QTableWidget& table)
-        : QObject(&table), m_strip(strip), m_table(table), m_keys(table)
+        : QObject(&table), m_strip(strip), m_table(table), m_viewport(*table.viewport()), m_keys(table)
     {
         strip.installEventFilter(this);
         table.installEventFilter(this);
-        table.viewport()->installEventFilter(this);
+        m_viewport.installEventFilter(this);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -58,12 +58,12 @@ public:
         if (watched == &m_strip) {
             if (event->type() == QEvent::Leave || event->type() == QEvent::Hide)
                 m_keys.giveBack();
-        } else if (watched == m_table.viewport() && event->type() == QEvent::MouseButtonPress) {
+        } else if (watched == &m_viewport && event->type() == QEvent::MouseButtonPress) {
             m_keys.take();
         } else if (watched == &m_table && event->type() == QEvent::KeyRelease) {
             keyReleaseEvent_zd(m_strip, static_cast<const QKeyEvent&>(*event));
             return true;
-        } else if (watched == m_table.viewport() && event->type() == QEvent::Wheel) {
+        } else if (watched == &m_viewport && event->type() == QEvent::Wheel) {
             QCoreApplication::sendEvent(m_table.horizontalScrollBar(), event);
             return true;
         }
@@ -73,6 +73,8 @@ public:
 private:
     AutoListStripWindow& m_strip;
     QTableWidget& m_table;
+    // Compared by address only: while the table is destroyed, its viewport still sends events.
+    QWidget& m_viewport;
     BorrowedKeys m_keys;
 };
 

@@ -161,7 +161,13 @@ HeroBrowserWindow::HeroBrowserWindow(const Catalogue& catalogue, HeroBrowsing& b
     heroFormUI->setupUi(this);
 }
 
-HeroBrowserWindow::~HeroBrowserWindow() = default;
+HeroBrowserWindow::~HeroBrowserWindow()
+{
+    // The dialog hides itself on its way out, which ends the keyword box's editing: by then there
+    // is no browser left to store the keyword in.
+    for (QLineEdit* keywordBox : findChildren<QLineEdit*>())
+        keywordBox->blockSignals(true);
+}
 
 bool HeroBrowserWindow::tableIsEmpty() const
 {

@@ -17,6 +17,9 @@ inline const std::string stripTitle = "zdlistForm";
 inline const std::string browserTitle = "Form_hero";
 inline const std::string lineupListTitle = "SquadFrom";
 
+// The lower windows hang from the strip and overlap its lowest 18 pixels.
+inline constexpr int stripOverlap = 18;
+
 // The buttons of each toolbar from left to right, and the ones the tests press (counted from 0).
 inline constexpr size_t toolbarButtons = 6;  // 自动列表 官方阵容 英雄 装备 打赏 关闭
 inline constexpr size_t strategyButtons = 5; // 早期过渡 搜牌节奏 装备分析 阵容站位 确认自动

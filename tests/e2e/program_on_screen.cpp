@@ -57,12 +57,16 @@ std::optional<TopLevelWindow> ProgramOnScreen::openLineupList(const TopLevelWind
 {
     if (!clickButton(toolbar, toolbarButtons, lineupListButton))
         return std::nullopt;
+    // The list shows where it was and moves under the strip (or the toolbar) once it is filled.
     std::optional<TopLevelWindow> list;
-    const bool painted = waitUntil(
+    const bool placed = waitUntil(
         [&] {
-            list = shownWindow(windows(), lineupListTitle);
-            return list && !m_screen.drawnRuns(*list, 20).empty();
+            const std::vector<TopLevelWindow> all = windows();
+            list = shownWindow(all, lineupListTitle);
+            const std::optional<TopLevelWindow> strip = shownWindow(all, stripTitle);
+            const int top = strip ? strip->bottom() - stripOverlap : toolbar.bottom();
+            return list && list->y == top && !m_screen.drawnRuns(*list, 20).empty();
         },
-        10s);
-    return painted ? list : std::nullopt;
+        30s);
+    return placed ? list : std::nullopt;
 }

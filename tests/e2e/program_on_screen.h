@@ -36,8 +36,8 @@ protected:
     // Waits until the toolbar has painted its buttons, then clicks the one asked for.
     bool clickButton(const TopLevelWindow& toolbar, size_t buttons, size_t index);
 
-    // Clicks the toolbar's "官方阵容" and waits for the list: its first opening fetches every guide
-    // before it paints, so a painted first row is a filled list.
+    // Clicks the toolbar's "官方阵容" and waits for the list: its first opening fetches every guide,
+    // and only then is the list placed under the strip (or the toolbar) and painted.
     std::optional<TopLevelWindow> openLineupList(const TopLevelWindow& toolbar);
 
     ProgramRun m_run;

@@ -52,9 +52,6 @@ const fs::path sampleDir = ZANDREL_SAMPLE_DIR;
 // name on them.
 const std::string untitled = "zandrel";
 
-// The lower windows hang from the strip and overlap its lowest 18 pixels.
-constexpr int stripOverlap = 18;
-
 const std::string guidePathStart = "/act/a2016Activity/data/ProdDetail_66_";
 
 // Where registration puts the component: its ProgID, and the class with the server's file.
