@@ -2,6 +2,8 @@
 
 #include "autobuy/auto_o_playing_chess.h"
 #include "shell/main_toolbar.h"
+#include "shell/window_opacity.h"
+#include "views/toolbar_drag.h"
 
 #include <thread>
 
@@ -29,6 +31,11 @@ void buildMainToolbar(ShellState& state)
 void buildStrategyToolbar(ShellState& state)
 {
     state.windows.straForm = ::buildStrategyToolbar(state.data.catalogue, state.guides, state.panels);
+    StrategyToolbarWindow& toolbar = *state.windows.straForm;
+    // At the top-right corner unless it was dragged elsewhere before.
+    toolbar.move(startPosition(state.layout.strategyAt, toolbar.pos(), toolbar.size(), "[layout] strategy"));
+    if (!state.layout.locked)
+        enableToolbarDrag(toolbar, [&state](const QPoint& distance) { followStrategyToolbar(state.panels, distance); });
     handOverStrip(state);
 }
 
@@ -65,6 +72,8 @@ void buildWindows(ShellState& state, const EngineFactory& createEngine, ShopWatc
 {
     ShellWindows& windows = state.windows;
     buildMainToolbar(state);
+    if (state.layout.opacity != 1)
+        applyWindowOpacity(*windows.mainWindow, state.layout.opacity); // for as long as the windows live
     windows.mainWindow->show();
 
     buildStrategyToolbar(state);

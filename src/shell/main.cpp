@@ -7,6 +7,9 @@
 #include "gamedata/kept_feeds.h"
 #include "shell/build_windows.h"
 #include "shell/game_data_startup.h"
+#include "shell/global_key.h"
+#include "shell/overlay_toggle.h"
+#include "shell/screen_scale.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
 
@@ -41,8 +44,13 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    prepareScreenScale(settings.overlay.scale);
     QApplication app(argc, argv);
     state.app = &app;
+    state.layout = {.toolbarAt = settings.overlay.toolbarAt,
+                    .strategyAt = settings.overlay.strategyAt,
+                    .locked = settings.overlay.locked,
+                    .opacity = settings.overlay.opacity};
     // Start-up read pictures before the application existed, which fixed Qt's plugin folders to
     // those beside its own library; look again now, so the program's own folder (the JPEG plugin
     // of the Windows package) counts too.
@@ -62,6 +70,9 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         std::_Exit(1); // the windows shown so far close with the process
     }
+
+    OverlayToggle toggle;
+    const std::unique_ptr<GlobalKey> toggleKey = connectToggleKey(settings.overlay.toggleKey, toggle);
 
 #ifdef ZANDREL_BENCH_BUILD
     // Only in the start-up benchmarks' build of the program: it ends as soon as its event loop runs.

@@ -5,8 +5,11 @@
 #include "common/diag.h"
 #include "gamedata/lookups.h"
 #include "shell/data_freshness.h"
+#include "shell/layout_file.h"
 #include "views/looks.h"
 #include "views/tool_window.h"
+#include "views/overlay_layout.h"
+#include "views/toolbar_drag.h"
 
 #include "ui_MainWindow.h"
 
@@ -21,19 +24,19 @@ const QString autoListTip = QStringLiteral(
     "<b>提示:</b><br>1.支持多选和Ctrl+A全选,选中多个后可以按Del键删除<br>2.双击删除指定英雄<br>"
     "3.点击英雄左上方的灯泡可以暂时不点它");
 
-// The lower windows hang at the left screen edge, under the toolbar or overlapping the lowest 18
+// The lower windows hang at the toolbar's left edge, under the toolbar or overlapping the lowest 18
 // pixels of the auto list strip (whose height counts whether it is shown or not).
-int underToolbar(const ShellWindows& windows)
+QPoint underToolbar(const ShellWindows& windows)
 {
-    return windows.mainWindow->height();
+    return belowLeftEdge(*windows.mainWindow);
 }
 
-int underStrip(const ShellWindows& windows)
+QPoint underStrip(const ShellWindows& windows)
 {
-    return underToolbar(windows) + windows.zdlistForm->height() - 18;
+    return underToolbar(windows) + QPoint(0, windows.zdlistForm->height() - 18);
 }
 
-int underStripWhenShown(const ShellWindows& windows)
+QPoint underStripWhenShown(const ShellWindows& windows)
 {
     return windows.zdlistForm->isVisible() ? underStrip(windows) : underToolbar(windows);
 }
@@ -48,7 +51,7 @@ void toggleLineupList(ShellWindows& windows)
     // Filled at the first opening only (the list keeps its rows afterwards): that fetches every
     // lineup's guide while the click waits.
     loadingList(*windows.squadList);
-    windows.squadList->move(0, underStripWhenShown(windows));
+    windows.squadList->move(underStripWhenShown(windows));
     windows.heroForm->hide();
     windows.equipForm->hide();
 }
@@ -60,13 +63,13 @@ void toggleAutoListStrip(ShellWindows& windows)
         for (QDialog* lower : std::initializer_list<QDialog*>{windows.squadList.get(), windows.heroForm.get(),
                                                             windows.equipForm.get()}) {
             if (lower->isVisible())
-                lower->move(0, underToolbar(windows));
+                lower->move(underToolbar(windows));
         }
         return;
     }
     for (QDialog* lower :
          std::initializer_list<QDialog*>{windows.heroForm.get(), windows.squadList.get(), windows.equipForm.get()})
-        lower->move(0, underStrip(windows));
+        lower->move(underStrip(windows));
     windows.zdlistForm->show();
 }
 
@@ -80,7 +83,7 @@ void toggleChampionBrowser(ShellWindows& windows, const Catalogue& catalogue)
     // Only a filter that matched nothing leaves the table empty: show every champion again.
     if (browser.tableIsEmpty())
         Hero_loadingList(browser, Hero_filter(catalogue.chess)); // no condition: every champion
-    browser.move(0, underStrip(windows));
+    browser.move(underStrip(windows));
     windows.squadList->hide();
     windows.equipForm->hide();
     windows.zdlistForm->show();
@@ -93,16 +96,29 @@ void toggleItemGrid(ShellWindows& windows)
         windows.equipForm->hide();
         return;
     }
-    windows.equipForm->move(0, underStripWhenShown(windows));
+    windows.equipForm->move(underStripWhenShown(windows));
     windows.squadList->hide();
     windows.heroForm->hide();
     windows.equipForm->show();
 }
 
-// Saves the wanted list (an empty one leaves the saved file alone) and ends the event loop with 0.
+// The strip and the three lower windows keep their places relative to the dragged toolbar, shown
+// or not: each is placed from the toolbar again whenever it is opened.
+void followMainToolbar(ShellWindows& windows, const QPoint& distance)
+{
+    for (QDialog* lower : std::initializer_list<QDialog*>{windows.zdlistForm.get(), windows.squadList.get(),
+                                                        windows.heroForm.get(), windows.equipForm.get()})
+        if (lower)
+            lower->move(lower->pos() + distance);
+}
+
+// Saves the wanted list (an empty one leaves the saved file alone) and both toolbars' positions, and
+// ends the event loop with 0.
 void closeProgram(ShellState& state)
 {
     saveSavedList(state.atpc->chessCopy());
+    if (state.windows.straForm)
+        saveLayout("zandrel.ini", state.windows.mainWindow->pos(), state.windows.straForm->pos());
     state.app->exit(0);
 }
 
@@ -126,19 +142,21 @@ void mainWindowInitialize(MainToolbarWindow& window, ShellState& state)
 {
     Ui_MainWindow& ui = *window.ui;
 
-    window.move(0, 0);
     window.setWindowTitle(QStringLiteral("Zandrel"));
     ui.horizontalLayout->setContentsMargins(0, 0, 1, 0);
-    window.resize(500, 40);
     // Not a tool window: the toolbar is the program's task-bar entry.
     makeToolWindow(window, TaskBarEntry::Yes);
     window.setStyleSheet(look::goldButton());
+    window.resize(fittingSize(window, {500, 40}));
+    window.move(startPosition(state.layout.toolbarAt, {0, 0}, window.size(), "[layout] toolbar"));
     for (QPushButton* button : {ui.bt_zdlb, ui.bt_gfzr, ui.bt_yx, ui.bt_zb, ui.bt_ds, ui.bt_gb})
         QObject::connect(button, &QPushButton::clicked, button, [&state, button] { buttonClick(state, button); });
     ui.bt_zdlb->setToolTip(autoListTip);
     // Over the other buttons, which have no tooltip of their own: which set the data is for and
     // how old it is.
     window.setToolTip(freshnessText(state.data.freshness));
+    if (!state.layout.locked)
+        enableToolbarDrag(window, [&state](const QPoint& distance) { followMainToolbar(state.windows, distance); });
 }
 
 void buttonClick(ShellState& state, QPushButton* sender)

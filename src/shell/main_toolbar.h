@@ -1,6 +1,7 @@
 #pragma once
-// The main toolbar at the top-left corner: six buttons that open and close the windows hanging
-// below it at the left screen edge, save the auto list and quit. Of the lineup list, the champion
+// The main toolbar, at the top-left corner until it is dragged elsewhere: six buttons that open and
+// close the windows hanging below it at its left edge, save the auto list and the toolbars'
+// positions, and quit. Of the lineup list, the champion
 // browser and the item grid at most one is open at a time; they sit under the toolbar, or under
 // the auto list strip when it is shown.
 

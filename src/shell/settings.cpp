@@ -284,6 +284,10 @@ Settings parseSettings(std::string_view iniText)
     settings.timeouts.stallSeconds = timeoutSeconds("[net] stall_timeout", stall);
     settings.timeouts.totalSeconds = timeoutSeconds("[net] request_timeout", total);
     settings.maxResponseMegabytes = wholeNumber("[net] max_response_mb", largest, 1, 1024, "megabytes");
+    settings.overlay = parseOverlaySettings([&values](const std::string& key) -> std::optional<std::string> {
+        const auto it = values.find(key);
+        return it == values.end() ? std::nullopt : std::optional(it->second);
+    });
     checkBaseAddress("[hosts] asset", settings.assetHost);
     checkBaseAddress("[hosts] site", settings.siteHost);
     readDataSettings(values, settings);

@@ -4,6 +4,7 @@
 
 #include "gamedata/data_set.h"
 #include "gamedata/http_client.h"
+#include "shell/overlay_settings.h"
 
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@ struct Settings {
     std::string scenario;  // [simulation] scenario: the simulated game's script; empty: no game
     DataSet data;          // [data] catalogue and lineups: the set's segments in the feeds' paths
     bool offlineLast = false; // [net] offline=last: a start without network uses the kept feeds
+    OverlaySettings overlay; // [layout], [ui] and [keys]: bad values are logged, never fatal
 };
 
 // Parses the INI text. Throws std::runtime_error when a host is not a base address (scheme http

@@ -12,6 +12,7 @@
 #include "views/hero_browser.h"
 #include "views/item_grid.h"
 #include "views/lineup_list.h"
+#include "views/overlay_layout.h"
 #include "views/strategy_toolbar.h"
 
 #include <QMainWindow>
@@ -40,6 +41,7 @@ struct ShellState {
     LineupGuides guides;   // strategyS and the selected dangqianData
     GuidePanels panels;    // spjzFrom, zrzwFrom, zqgdFrom, zbfxFrom
     HeroBrowsing browser;  // heroItems and the filter tj_chess
+    OverlayLayout layout;  // where the toolbars start, the lock and the opacity
 
     QApplication* app = nullptr;
     AutoOPlayingChess* atpc = nullptr; // the one engine; owned by start-up, outlives the windows

@@ -8,6 +8,7 @@
 #include "views/champion_card.h"
 #include "views/looks.h"
 #include "views/tool_window.h"
+#include "views/overlay_layout.h"
 
 #include "ui_zdlistForm.h"
 
@@ -111,7 +112,7 @@ void zdListInitialize(AutoListStripWindow& strip, const QWidget& mainToolbar)
     // strip's part that the lower windows cover), so it ends up taller than asked; the windows placed
     // under the strip go by its real height.
     strip.resize(566, 30);
-    strip.move(0, mainToolbar.height());
+    strip.move(belowLeftEdge(mainToolbar));
     makeToolWindow(strip);
     strip.setStyleSheet(stripSheet());
 

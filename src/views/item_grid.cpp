@@ -7,6 +7,7 @@
 #include "views/picture_cache.h"
 #include "views/tool_window.h"
 #include "views/tooltips.h"
+#include "views/overlay_layout.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -114,5 +115,5 @@ void equipFormInitialize(ui_zb& grid, const QWidget& mainToolbar)
 {
     grid.setContentsMargins(0, 0, 0, 0);
     makeToolWindow(grid);
-    grid.move(0, mainToolbar.height());
+    grid.move(belowLeftEdge(mainToolbar));
 }

@@ -11,6 +11,7 @@
 #include "views/tool_window.h"
 #include "views/strategy_toolbar.h"
 #include "views/qt_text.h"
+#include "views/overlay_layout.h"
 
 #include <QFrame>
 #include <QHeaderView>
@@ -51,12 +52,15 @@ QFrame* memberCard(const ChessRecord& chess, const Catalogue& catalogue, bool th
     layout->setContentsMargins(1, 0, 1, 1);
     layout->setSpacing(1);
 
-    // Every card keeps the 12 px star row, so all cards have the same height.
-    auto* stars = new QLabel(threeStar ? QStringLiteral("★★★") : QString(), card);
-    stars->setFixedSize(42, 12);
+    // Every card keeps the star row, so all cards have the same height: 12 px, or what the stars
+    // need in the font at hand, measured on the three stars whether this member has them or not.
+    auto* stars = new QLabel(QStringLiteral("★★★"), card);
     stars->setAlignment(Qt::AlignCenter);
     stars->setStyleSheet(
         QStringLiteral("color:#FDBC03;font-size:12px;font-family:\"%1\";margin:1px;").arg(look::fontFamily));
+    stars->setFixedSize(fittingSize(*stars, {42, 12}));
+    if (!threeStar)
+        stars->clear();
     layout->addWidget(stars);
     layout->addWidget(championCard(chess, catalogue, {.size = QSize(42, 42), .radius = 10, .extra = QStringLiteral("margin:1px;")}, card));
     return card;
@@ -113,7 +117,7 @@ void squadListInitialize(LineupListWindow& list, const QWidget& mainToolbar)
     window.resize(740, 240);
     window.setCursor(Qt::PointingHandCursor);
     ui.verticalLayout->setContentsMargins(0, 0, 0, 0);
-    window.move(0, mainToolbar.height());
+    window.move(belowLeftEdge(mainToolbar));
     makeToolWindow(window);
     window.setStyleSheet(look::darkTable() + look::darkScrollBar(QStringLiteral("data/img/Center.png")) +
                          look::tooltipFrame());

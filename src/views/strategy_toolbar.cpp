@@ -8,6 +8,7 @@
 #include "views/auto_list_strip.h"
 #include "views/lineup_list.h"
 #include "views/looks.h"
+#include "views/overlay_layout.h"
 #include "views/panels/early_transition_panel.h"
 #include "views/panels/item_analysis_panel.h"
 #include "views/panels/positioning_board.h"
@@ -71,16 +72,17 @@ bool isShown(const std::unique_ptr<QDialog>& panel)
     return panel && panel->isVisible();
 }
 
+// The panels hang flush with the toolbar's right edge under it, wherever the toolbar stands.
 QPoint topPosition(const StrategyToolbarWindow& toolbar, const QWidget& panel)
 {
-    return {primaryScreenWidth() - panel.width(), toolbar.height()};
+    return {toolbar.x() + toolbar.width() - panel.width(), toolbar.y() + toolbar.height()};
 }
 
 QPoint placeOf(const StrategyToolbarWindow& toolbar, const QWidget& panel, Place place)
 {
     const std::unique_ptr<QDialog>& early = toolbar.panels().*earlyTransition.slot;
     if (place == Place::BelowEarlyWhenShown && isShown(early))
-        return {primaryScreenWidth() - panel.width(), toolbar.height() + early->height()};
+        return topPosition(toolbar, panel) + QPoint(0, early->height());
     return topPosition(toolbar, panel);
 }
 
@@ -143,16 +145,23 @@ std::unique_ptr<StrategyToolbarWindow> buildStrategyToolbar(const Catalogue& cat
     return toolbar;
 }
 
+void followStrategyToolbar(GuidePanels& panels, const QPoint& distance)
+{
+    for (const PanelRule* rule : {&earlyTransition, &rhythm, &itemAnalysis, &positioning})
+        if (const std::unique_ptr<QDialog>& panel = panels.*rule->slot)
+            panel->move(panel->pos() + distance);
+}
+
 void straFormInitialize(StrategyToolbarWindow& toolbar)
 {
     Ui_strategyForm& ui = *toolbar.straFormUI;
     ui.horizontalLayout->setContentsMargins(0, 0, 0, 0);
     toolbar.setCursor(Qt::PointingHandCursor);
-    toolbar.resize(504, 40);
+    toolbar.setStyleSheet(look::goldButton());
+    toolbar.resize(fittingSize(toolbar, {504, 40}));
     toolbar.move(primaryScreenWidth() - toolbar.width(), 0);
     makeToolWindow(toolbar);
     toolbar.installEventFilter(new KeepOnEscape(&toolbar));
-    toolbar.setStyleSheet(look::goldButton());
 
     QObject::connect(ui.bt_zqgd, &QPushButton::clicked, &toolbar, [&toolbar] { showZaoQiGD(toolbar); });
     QObject::connect(ui.bt_spjz, &QPushButton::clicked, &toolbar, [&toolbar] { showShouPaiJieZou(toolbar); });

@@ -1,6 +1,7 @@
 #pragma once
-// The strategy toolbar at the top-right corner of the screen, and the rules by which the four
-// guide panels of the selected lineup are built, shown, hidden and placed along the right edge.
+// The strategy toolbar, at the top-right corner of the screen until it is dragged elsewhere, and the
+// rules by which the four guide panels of the selected lineup are built, shown, hidden and placed
+// flush with its right edge.
 
 #include "gamedata/records.h"
 
@@ -9,6 +10,7 @@
 #include <memory>
 
 class AutoListStripWindow;
+class QPoint;
 class Ui_strategyForm;
 struct LineupGuides;
 
@@ -52,6 +54,9 @@ std::unique_ptr<StrategyToolbarWindow> buildStrategyToolbar(const Catalogue& cat
 // Sets up the toolbar (its widgets are built): size, corner, tool-window look and the five
 // buttons. Start-up shows it afterwards.
 void straFormInitialize(StrategyToolbarWindow& toolbar);
+
+// The open panels keep their places relative to the dragged toolbar, shown or not.
+void followStrategyToolbar(GuidePanels& panels, const QPoint& distance);
 
 // Open or close the early-transition panel. Forced mode (the lineup list's row click) always
 // builds it anew and leaves the item-analysis panel alone.

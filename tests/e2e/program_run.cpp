@@ -42,6 +42,11 @@ void ProgramRun::writeSettings(const std::string& iniText)
     file.write(iniText.data(), qint64(iniText.size()));
 }
 
+void ProgramRun::setEnvironment(const std::string& name, const std::string& value)
+{
+    m_environment.emplace_back(name, value);
+}
+
 void ProgramRun::start()
 {
     startProgram(m_dir.filePath(QStringLiteral("zandrel")), {});
@@ -89,6 +94,11 @@ void ProgramRun::startProgram(const QString& program, const QStringList& argumen
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (!env.contains(QStringLiteral("DISPLAY")))
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // Xvfb reports 100 DPI, which the overlay would follow; the tests' screen is a 96-DPI desktop
+    // unless a test asks for another.
+    env.insert(QStringLiteral("QT_FONT_DPI"), QStringLiteral("96"));
+    for (const auto& [name, value] : m_environment)
+        env.insert(QString::fromStdString(name), QString::fromStdString(value));
     m_process->setProcessEnvironment(env);
     m_process->start();
     m_process->waitForStarted();

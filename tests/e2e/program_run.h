@@ -7,6 +7,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class ProgramRun {
 public:
@@ -16,6 +18,8 @@ public:
 
     QString dir() const { return m_dir.path(); }
     void writeSettings(const std::string& iniText);
+    // For the next start, on top of the test's own environment.
+    void setEnvironment(const std::string& name, const std::string& value);
     void start();
     // Starts it under GNU time, which records the program's peak resident memory for peakKilobytes
     // (time is small, so its own memory before the program's exec adds next to nothing).
@@ -40,6 +44,7 @@ private:
 
     QTemporaryDir m_dir;
     std::unique_ptr<QProcess> m_process;
+    std::vector<std::pair<std::string, std::string>> m_environment;
 };
 
 std::string settingsFor(const std::string& baseUrl);

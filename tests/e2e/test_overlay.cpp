@@ -23,6 +23,8 @@
 #include <utility>
 #include <vector>
 
+#include <X11/X.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -93,7 +95,8 @@ TEST_F(OverlayTest, StartUpPlacesBothToolbarsAndTheStripAndShowsNothingElse)
     EXPECT_EQ(toolbar.x, 0);
     EXPECT_EQ(toolbar.y, 0);
     EXPECT_EQ(toolbar.width, 500);
-    EXPECT_EQ(toolbar.height, 40);
+    // 40 px tall, unless the font at hand needs taller buttons; both toolbars' buttons are alike.
+    EXPECT_GE(toolbar.height, 40);
 
     EXPECT_EQ(strip.x, 0);
     EXPECT_EQ(strip.y, toolbar.bottom());
@@ -101,7 +104,7 @@ TEST_F(OverlayTest, StartUpPlacesBothToolbarsAndTheStripAndShowsNothingElse)
     EXPECT_EQ(strategy.right(), m_screen.width());
     EXPECT_EQ(strategy.y, 0);
     EXPECT_EQ(strategy.width, 504);
-    EXPECT_EQ(strategy.height, 40);
+    EXPECT_EQ(strategy.height, toolbar.height);
 
     // The browser, the item grid and the lineup list stay hidden, and no guide panel exists yet.
     const auto all = windows();
@@ -303,6 +306,250 @@ TEST_F(OfflineOverlayTest, AfterAFailedFetchNothingMoreIsRequested)
     for (const MirrorRequest& request : m_server.requests())
         requested.push_back(request.path);
     EXPECT_EQ(requested, std::vector<std::string>{chessPath});
+}
+
+// The overlay moved by the mouse, remembered across starts, and hidden by its key, all from
+// outside with xdotool as a player's hands.
+class MovedOverlayTest : public OverlayTest {
+protected:
+    static int xdotool(const std::string& arguments) { return std::system(("xdotool " + arguments).c_str()); }
+
+    // A point of the toolbar's middle row between its first two buttons, where no button is.
+    std::optional<std::pair<int, int>> gapOf(const TopLevelWindow& toolbar, size_t buttons)
+    {
+        std::optional<std::pair<int, int>> gap;
+        waitUntil(
+            [&] {
+                const std::vector<PixelRun> drawn = m_screen.drawnRuns(toolbar, toolbar.height / 2);
+                if (drawn.size() != buttons)
+                    return false;
+                gap = std::pair(toolbar.x + (drawn[0].end + drawn[1].begin) / 2, toolbar.y + toolbar.height / 2);
+                return true;
+            },
+            5s);
+        return gap;
+    }
+
+    // Drags the toolbar by a gap between its buttons and waits until it stands at its new place.
+    std::optional<TopLevelWindow> drag(const TopLevelWindow& toolbar, size_t buttons, int dx, int dy)
+    {
+        const auto gap = gapOf(toolbar, buttons);
+        if (!gap) {
+            ADD_FAILURE() << "'" << toolbar.title << "' never drew its " << buttons << " buttons";
+            return std::nullopt;
+        }
+        const auto [x, y] = *gap;
+        std::ostringstream moves;
+        moves << "mousemove " << x << " " << y << " mousedown 1";
+        for (int step = 1; step <= 5; ++step)
+            moves << " sleep 0.05 mousemove " << x + dx * step / 5 << " " << y + dy * step / 5;
+        moves << " sleep 0.05 mouseup 1";
+        EXPECT_EQ(xdotool(moves.str()), 0);
+        std::optional<TopLevelWindow> moved;
+        waitUntil(
+            [&] {
+                moved = shownWindow(windows(), toolbar.title);
+                return moved && moved->x == toolbar.x + dx && moved->y == toolbar.y + dy;
+            },
+            5s);
+        EXPECT_TRUE(moved && moved->x == toolbar.x + dx && moved->y == toolbar.y + dy) << describe(windows());
+        return moved;
+    }
+
+    std::optional<TopLevelWindow> waitForShown(const std::string& title)
+    {
+        std::optional<TopLevelWindow> shown;
+        waitUntil([&] { return (shown = shownWindow(windows(), title)).has_value(); }, 10s);
+        return shown;
+    }
+
+    std::vector<std::string> shownTitles()
+    {
+        std::vector<std::string> titles;
+        for (const TopLevelWindow& window : shownWindows(windows()))
+            titles.push_back(window.title);
+        std::sort(titles.begin(), titles.end());
+        return titles;
+    }
+};
+
+TEST_F(MovedOverlayTest, TheDraggedToolbarTakesTheStripAlongAndTheLowerWindowsOpenUnderIt)
+{
+    start();
+    const auto shown = waitForStartUp();
+    ASSERT_TRUE(shown) << describe(windows()) << m_run.standardError();
+    const auto toolbar = drag(shown->toolbar, toolbarButtons, 300, 250);
+    ASSERT_TRUE(toolbar);
+    const auto strip = waitForShown(stripTitle);
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(strip->x, toolbar->x);
+    EXPECT_EQ(strip->y, toolbar->bottom());
+
+    // Every lower window opens under the strip, 18 pixels over its bottom, at the toolbar's left edge.
+    for (const auto& [button, title] :
+         {std::pair(browserButton, browserTitle), std::pair(lineupListButton, lineupListTitle)}) {
+        ASSERT_TRUE(clickButton(*toolbar, toolbarButtons, button));
+        // The lineup list shows itself before its first fill and is placed afterwards.
+        std::optional<TopLevelWindow> lower;
+        waitUntil([&] { return (lower = shownWindow(windows(), title)) && lower->y == strip->bottom() - 18; }, 10s);
+        ASSERT_TRUE(lower) << title << "\n" << describe(windows()) << output();
+        EXPECT_EQ(lower->x, toolbar->x) << title;
+        EXPECT_EQ(lower->y, strip->bottom() - 18) << title;
+    }
+    // The strategy toolbar stayed in its corner.
+    const auto strategy = shownWindow(windows(), strategyTitle);
+    ASSERT_TRUE(strategy);
+    EXPECT_EQ(strategy->right(), m_screen.width());
+    EXPECT_EQ(strategy->y, 0);
+}
+
+TEST_F(MovedOverlayTest, TheDraggedStrategyToolbarTakesItsPanelsAlong)
+{
+    start();
+    const auto shown = waitForStartUp();
+    ASSERT_TRUE(shown) << describe(windows()) << m_run.standardError();
+    const auto strategy = drag(shown->strategy, strategyButtons, -600, 200);
+    ASSERT_TRUE(strategy);
+
+    ASSERT_TRUE(clickButton(shown->toolbar, toolbarButtons, lineupListButton));
+    std::optional<TopLevelWindow> list;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            list = shownWindow(windows(), lineupListTitle);
+            return list && !m_screen.drawnRuns(*list, 20).empty();
+        },
+        10s))
+        << describe(windows()) << output();
+    m_screen.click(list->x + 10, list->y + 20);
+    const auto panels = [&] {
+        std::vector<TopLevelWindow> found;
+        for (const TopLevelWindow& window : shownWindows(windows()))
+            if (window.title != toolbarTitle && window.title != strategyTitle && window.title != stripTitle &&
+                window.title != lineupListTitle)
+                found.push_back(window);
+        std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.y < b.y; });
+        return found;
+    };
+    ASSERT_TRUE(waitUntil([&] { return panels().size() == 2; }, 10s)) << describe(windows());
+    const auto before = panels();
+    EXPECT_EQ(before[0].right(), strategy->right());
+    EXPECT_EQ(before[0].y, strategy->bottom());
+    EXPECT_EQ(before[1].right(), strategy->right());
+    EXPECT_EQ(before[1].y, before[0].bottom());
+
+    // Dragged again, both panels go along.
+    const auto again = drag(*strategy, strategyButtons, 100, 50);
+    ASSERT_TRUE(again);
+    ASSERT_TRUE(waitUntil([&] { return panels().size() == 2 && panels()[0].y == before[0].y + 50; }, 5s))
+        << describe(windows());
+    const auto after = panels();
+    EXPECT_EQ(after[0].right(), again->right());
+    EXPECT_EQ(after[0].y, again->bottom());
+    EXPECT_EQ(after[1].right(), again->right());
+    EXPECT_EQ(after[1].y, after[0].bottom());
+}
+
+TEST_F(MovedOverlayTest, CloseSavesThePositionsKeepingTheCommentsAndTheNextStartUsesThem)
+{
+    start("; written by hand: keep this line\n[layout]\nlock=0 ; drag them where you like\n");
+    const auto shown = waitForStartUp();
+    ASSERT_TRUE(shown) << describe(windows()) << m_run.standardError();
+    const auto toolbar = drag(shown->toolbar, toolbarButtons, 120, 400);
+    const auto strategy = drag(shown->strategy, strategyButtons, -300, 600);
+    ASSERT_TRUE(toolbar && strategy);
+    ASSERT_TRUE(clickButton(*toolbar, toolbarButtons, closeButton));
+    ASSERT_TRUE(m_run.waitForExit(10000)) << output();
+    EXPECT_EQ(m_run.exitCode(), 0) << m_run.standardError();
+
+    const std::string saved = readFile(programDir() / "zandrel.ini");
+    EXPECT_THAT(saved, HasSubstr("; written by hand: keep this line\n[layout]\nlock=0 ; drag them where you like\n"
+                                 "toolbar=120,400\nstrategy=" +
+                                 std::to_string(m_screen.width() - 504 - 300) + ",600\n"));
+    EXPECT_THAT(saved, HasSubstr(settingsFor(m_server.baseUrl())));
+    EXPECT_FALSE(fs::exists(programDir() / "zandrel.ini.tmp"));
+
+    // The next start: both toolbars where they were left, the strip under the main toolbar.
+    m_run.start();
+    const auto again = waitForStartUp();
+    ASSERT_TRUE(again) << describe(windows()) << m_run.standardError();
+    EXPECT_EQ(again->toolbar.x, 120);
+    EXPECT_EQ(again->toolbar.y, 400);
+    EXPECT_EQ(again->strip.x, 120);
+    EXPECT_EQ(again->strip.y, 400 + again->toolbar.height);
+    EXPECT_EQ(again->strategy.x, strategy->x);
+    EXPECT_EQ(again->strategy.y, 600);
+}
+
+TEST_F(MovedOverlayTest, APositionOffEveryScreenFallsBackAndSaysSo)
+{
+    start("[layout]\ntoolbar=5000,5000\nstrategy=100,100\n");
+    const auto shown = waitForStartUp();
+    ASSERT_TRUE(shown) << describe(windows()) << m_run.standardError();
+    EXPECT_EQ(shown->toolbar.x, 0);
+    EXPECT_EQ(shown->toolbar.y, 0);
+    EXPECT_EQ(shown->strategy.x, 100);
+    EXPECT_EQ(shown->strategy.y, 100);
+    EXPECT_EQ(linesStartingWith(output(), "布局位置不在任何屏幕上 "),
+              std::vector<std::string>{"布局位置不在任何屏幕上 [layout] toolbar=5000,5000 改用 0,0"});
+}
+
+TEST_F(MovedOverlayTest, LockedToolbarsDoNotMove)
+{
+    start("[layout]\nlock=1\n");
+    const auto shown = waitForStartUp();
+    ASSERT_TRUE(shown) << describe(windows()) << m_run.standardError();
+    const auto gap = gapOf(shown->toolbar, toolbarButtons);
+    ASSERT_TRUE(gap);
+    EXPECT_EQ(xdotool("mousemove " + std::to_string(gap->first) + " " + std::to_string(gap->second) +
+                      " mousedown 1 sleep 0.05 mousemove 400 400 sleep 0.05 mouseup 1"),
+              0);
+    // Give a wrong move time to show.
+    waitUntil([] { return false; }, 500ms);
+    const auto toolbar = shownWindow(windows(), toolbarTitle);
+    ASSERT_TRUE(toolbar);
+    EXPECT_EQ(toolbar->x, 0);
+    EXPECT_EQ(toolbar->y, 0);
+}
+
+TEST_F(MovedOverlayTest, TheToggleKeyHidesEveryShownWindowAndShowsTheSameAgain)
+{
+    start("[keys]\ntoggle=Ctrl+Alt+H\n");
+    const auto shown = waitForStartUp();
+    ASSERT_TRUE(shown) << describe(windows()) << m_run.standardError();
+    ASSERT_TRUE(clickButton(shown->toolbar, toolbarButtons, itemGridButton));
+    ASSERT_TRUE(waitUntil([&] { return shownTitles().size() == 4; }, 10s)) << describe(windows());
+    const std::vector<std::string> before = shownTitles();
+
+    ASSERT_EQ(xdotool("key ctrl+alt+h"), 0);
+    ASSERT_TRUE(waitUntil([&] { return shownTitles().empty(); }, 5s)) << describe(windows());
+    ASSERT_EQ(xdotool("key ctrl+alt+h"), 0);
+    ASSERT_TRUE(waitUntil([&] { return shownTitles() == before; }, 5s)) << describe(windows());
+    EXPECT_THAT(output(), Not(HasSubstr("热键不可用")));
+}
+
+TEST_F(MovedOverlayTest, AToggleKeyHeldByAnotherProgramIsOneLogLineAndTheProgramRuns)
+{
+    // The built-in Ctrl+Shift+Z, taken by this test first.
+    ASSERT_TRUE(m_screen.holdKey("z", ControlMask | ShiftMask));
+    start();
+    const auto shown = waitForStartUp();
+    m_screen.releaseKey("z", ControlMask | ShiftMask);
+    ASSERT_TRUE(shown) << describe(windows()) << m_run.standardError();
+    ASSERT_TRUE(waitUntil([&] { return !linesStartingWith(output(), "热键不可用").empty(); }, 5s)) << output();
+    EXPECT_EQ(linesStartingWith(output(), "热键不可用"),
+              std::vector<std::string>{"热键不可用 Ctrl+Shift+Z 已被其他程序占用"});
+    EXPECT_TRUE(m_run.running());
+}
+
+TEST_F(MovedOverlayTest, EveryWindowHasTheOpacityOfTheSettings)
+{
+    start("[ui]\nopacity=0.6\n");
+    const auto shown = waitForStartUp();
+    ASSERT_TRUE(shown) << describe(windows()) << m_run.standardError();
+    ASSERT_TRUE(clickButton(shown->toolbar, toolbarButtons, browserButton));
+    ASSERT_TRUE(waitForShown(browserTitle));
+    for (const TopLevelWindow& window : shownWindows(windows()))
+        EXPECT_NEAR(m_screen.opacity(window), 0.6, 0.01) << window.title;
 }
 
 } // namespace

@@ -178,7 +178,9 @@ std::vector<PixelRun> XScreen::drawnRuns(const TopLevelWindow& window, int row) 
         XGetImage(m_display, window.id, 0, row, unsigned(attributes.width), 1, AllPlanes, ZPixmap));
     if (!image)
         return {};
-    // The alpha channel is what the depth holds beyond the colour channels.
+    // The alpha channel is what the depth holds beyond the colour channels. A toolbar's background
+    // is all but transparent (just enough to be grabbed), so a pixel counts as drawn from a quarter
+    // of full opacity up.
     const Visual& visual = *attributes.visual;
     const unsigned long depthMask = attributes.depth >= 32 ? 0xffffffffUL : (1UL << attributes.depth) - 1;
     const unsigned long alpha = depthMask & ~(visual.red_mask | visual.green_mask | visual.blue_mask);
@@ -186,7 +188,7 @@ std::vector<PixelRun> XScreen::drawnRuns(const TopLevelWindow& window, int row) 
     std::vector<PixelRun> drawn;
     bool inside = false;
     for (int x = 0; x < attributes.width; ++x) {
-        const bool opaque = alpha == 0 || (XGetPixel(image.get(), x, 0) & alpha) != 0;
+        const bool opaque = alpha == 0 || (XGetPixel(image.get(), x, 0) & alpha) > alpha / 4;
         if (opaque && !inside)
             drawn.push_back({x, x});
         if (opaque)
@@ -216,6 +218,46 @@ unsigned long XScreen::inputFocus() const
     int revert = 0;
     XGetInputFocus(m_display, &focus, &revert);
     return focus;
+}
+
+double XScreen::opacity(const TopLevelWindow& window) const
+{
+    unsigned long items = 0;
+    const auto value =
+        property(m_display, window.id, XInternAtom(m_display, "_NET_WM_WINDOW_OPACITY", False), XA_CARDINAL, items);
+    return value ? double(*reinterpret_cast<const unsigned long*>(value.get()) & 0xffffffffUL) / 0xffffffffUL : 1.0;
+}
+
+namespace {
+
+bool accessRefused = false;
+
+int recordAccessError(Display*, XErrorEvent* error)
+{
+    if (error->error_code == BadAccess)
+        accessRefused = true;
+    return 0;
+}
+
+} // namespace
+
+bool XScreen::holdKey(const std::string& symbol, unsigned int modifiers)
+{
+    const KeyCode code = XKeysymToKeycode(m_display, XStringToKeysym(symbol.c_str()));
+    XSync(m_display, False);
+    accessRefused = false;
+    const auto previous = XSetErrorHandler(recordAccessError);
+    XGrabKey(m_display, code, modifiers, DefaultRootWindow(m_display), False, GrabModeAsync, GrabModeAsync);
+    XSync(m_display, False);
+    XSetErrorHandler(previous);
+    return code != 0 && !accessRefused;
+}
+
+void XScreen::releaseKey(const std::string& symbol, unsigned int modifiers)
+{
+    XUngrabKey(m_display, XKeysymToKeycode(m_display, XStringToKeysym(symbol.c_str())), modifiers,
+               DefaultRootWindow(m_display));
+    XSync(m_display, False);
 }
 
 void XScreen::click(int x, int y)

@@ -45,8 +45,8 @@ public:
     // stacking order from the bottom.
     std::vector<TopLevelWindow> windowsOf(const std::string& executable) const;
 
-    // The runs of pixels that the window draws along one of its rows: every pixel that is not
-    // fully transparent. A window without an alpha channel is one run.
+    // The runs of pixels that the window draws along one of its rows: every pixel at least a
+    // quarter opaque. A window without an alpha channel is one run.
     std::vector<PixelRun> drawnRuns(const TopLevelWindow& window, int row) const;
 
     // Moves the pointer to the screen point and presses and releases the left button there.
@@ -57,6 +57,15 @@ public:
 
     // The window that has the input focus (0 for none, 1 for the pointer's window).
     unsigned long inputFocus() const;
+
+    // The window's _NET_WM_WINDOW_OPACITY from 0 to 1; 1 when it has none.
+    double opacity(const TopLevelWindow& window) const;
+
+    // Takes the key (an X key symbol name such as "z", with ControlMask and the like) the way a
+    // program holds a hot key, until release or the end of this connection; false when another
+    // client holds it already.
+    bool holdKey(const std::string& symbol, unsigned int modifiers);
+    void releaseKey(const std::string& symbol, unsigned int modifiers);
 
 private:
     _XDisplay* m_display = nullptr;

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using json = nlohmann::ordered_json;
@@ -216,7 +218,11 @@ TEST_F(LineupList, CardsKeepTheirStarRowAndSize)
 
     for (int memberIndex : {0, 1}) {
         QLabel* starRow = qobject_cast<QLabel*>(card(0, memberIndex)->layout()->itemAt(0)->widget());
-        EXPECT_EQ(starRow->size(), QSize(42, 12));
+        // 12 px tall, or what the stars need in the font at hand; the same for a member without them.
+        QLabel measure(QStringLiteral("★★★"));
+        measure.setStyleSheet(starRow->styleSheet());
+        measure.ensurePolished();
+        EXPECT_EQ(starRow->size(), QSize(42, std::max(12, measure.sizeHint().height())));
         EXPECT_EQ(starRow->styleSheet(),
                   QStringLiteral("color:#FDBC03;font-size:12px;font-family:\"微软雅黑\";margin:1px;"));
         EXPECT_EQ(picture(0, memberIndex)->size(), QSize(42, 42));

@@ -8,16 +8,19 @@
 
 #include "shell/build_windows.h"
 #include "shell/main_toolbar.h"
+#include "shell/overlay_toggle.h"
 
 #include "autobuy/auto_o_playing_chess.h"
 #include "gamedata/http_client.h"
 #include "gamedata/tft.h"
 #include "views/looks.h"
+#include "views/strategy_toolbar.h"
 
 #include "catalogue_builder.h"
 #include "log_capture.h"
 #include "mirror_server.h"
 #include "seam_fakes.h"
+#include "toolbar_drag_driver.h"
 #include "tracing_component.h"
 #include "virtual_clock.h"
 #include "working_directory.h"
@@ -175,8 +178,8 @@ protected:
         return *state.windows.heroForm->findChild<QRadioButton*>();
     }
 
-    static int underToolbar() { return 40; }
-    int underStrip() const { return 40 + state.windows.zdlistForm->height() - 18; }
+    int underToolbar() const { return state.windows.mainWindow->height(); }
+    int underStrip() const { return underToolbar() + state.windows.zdlistForm->height() - 18; }
 
     QDialog& lineupList() { return *state.windows.squadList; }
     QDialog& browser() { return *state.windows.heroForm; }
@@ -201,7 +204,8 @@ TEST_F(MainToolbarTest, StartUpShowsTheToolbarTheStrategyToolbarAndTheStripOnly)
     EXPECT_EQ(toolbar.objectName(), QStringLiteral("MainWindow"));
     EXPECT_EQ(toolbar.windowTitle(), QStringLiteral("Zandrel"));
     EXPECT_EQ(toolbar.pos(), QPoint(0, 0));
-    EXPECT_EQ(toolbar.height(), 40);
+    // 40 px, unless the font at hand needs taller buttons.
+    EXPECT_EQ(toolbar.height(), std::max(40, button("bt_zdlb").sizeHint().height()));
     EXPECT_FALSE(toolbar.windowFlags().testFlag(Qt::Tool));
     for (Qt::WindowType flag : {Qt::FramelessWindowHint, Qt::WindowStaysOnTopHint, Qt::WindowMaximizeButtonHint})
         EXPECT_TRUE(toolbar.windowFlags().testFlag(flag)) << flag;
@@ -210,7 +214,7 @@ TEST_F(MainToolbarTest, StartUpShowsTheToolbarTheStrategyToolbarAndTheStripOnly)
 
     EXPECT_TRUE(state.windows.straForm->isVisible());
     EXPECT_TRUE(strip().isVisible());
-    EXPECT_EQ(strip().pos(), QPoint(0, 40));
+    EXPECT_EQ(strip().pos(), QPoint(0, toolbar.height()));
     for (QDialog* window : lowerWindows())
         EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
 
@@ -477,5 +481,190 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CloseCase{"nonEmpty", {"阿狸", "劫"}, "亚索 ", "阿狸 劫 "},
                     CloseCase{"empty", {}, "亚索 ", "亚索 "}),
     [](const testing::TestParamInfo<CloseCase>& param) { return std::string(param.param.what); });
+
+// The overlay moved, remembered, locked, faded and hidden: the toolbar dragged by a gap between
+// its buttons takes the strip and the lower windows along, and the stacking rules hold from its
+// new place.
+class MovedToolbarTest : public MainToolbarTest {
+protected:
+    QPoint gap()
+    {
+        const std::optional<QPoint> found = gapBetweenButtons(*state.windows.mainWindow);
+        EXPECT_TRUE(found) << "the toolbar's buttons leave no gap to drag it by";
+        return found.value_or(QPoint(0, 0));
+    }
+
+    void drag(QPoint distance) { dragToolbar(*state.windows.mainWindow, gap(), distance); }
+
+    QPoint corner() const { return state.windows.mainWindow->pos(); }
+    QPoint underToolbarAt() const { return corner() + QPoint(0, underToolbar()); }
+    QPoint underStripAt() const { return corner() + QPoint(0, underStrip()); }
+};
+
+TEST_F(MovedToolbarTest, TheStripFollowsADragAndTheLowerWindowsOpenByTheRulesFromTheNewPlace)
+{
+    drag({300, 200});
+    EXPECT_EQ(corner(), QPoint(300, 200));
+    EXPECT_EQ(strip().pos(), underToolbarAt());
+
+    click("bt_yx");
+    EXPECT_EQ(browser().pos(), underStripAt());
+    click("bt_zb");
+    EXPECT_EQ(itemGrid().pos(), underStripAt());
+    EXPECT_FALSE(browser().isVisible());
+    click("bt_gfzr");
+    EXPECT_EQ(lineupList().pos(), underStripAt());
+    EXPECT_FALSE(itemGrid().isVisible());
+
+    // With the strip hidden the open window moves up under the toolbar, and the next opening
+    // goes there too.
+    click("bt_zdlb");
+    EXPECT_EQ(lineupList().pos(), underToolbarAt());
+    click("bt_zb");
+    EXPECT_EQ(itemGrid().pos(), underToolbarAt());
+}
+
+TEST_F(MovedToolbarTest, OpenWindowsMoveAlongAndKeepTheirPlaceUnderTheToolbar)
+{
+    click("bt_yx");
+    ASSERT_TRUE(browser().isVisible());
+    drag({150, 60});
+    drag({-50, 300});
+    EXPECT_EQ(corner(), QPoint(100, 360));
+    EXPECT_EQ(strip().pos(), underToolbarAt());
+    EXPECT_EQ(browser().pos(), underStripAt());
+}
+
+TEST_F(MovedToolbarTest, APressOnAButtonDoesNotDrag)
+{
+    QPushButton& donate = button("bt_ds");
+    dragToolbar(*state.windows.mainWindow, donate.geometry().center(), {200, 200});
+    EXPECT_EQ(corner(), QPoint(0, 0));
+    EXPECT_EQ(strip().pos(), underToolbarAt());
+}
+
+TEST_F(MovedToolbarTest, TheStrategyToolbarIsDraggedOnItsOwn)
+{
+    QDialog& strategy = *state.windows.straForm;
+    const QPoint before = strategy.pos();
+    const std::optional<QPoint> at = gapBetweenButtons(strategy);
+    ASSERT_TRUE(at) << "the strategy toolbar's buttons leave no gap to drag it by";
+    dragToolbar(strategy, *at, {-400, 100});
+    EXPECT_EQ(strategy.pos(), before + QPoint(-400, 100));
+    EXPECT_EQ(corner(), QPoint(0, 0));
+    EXPECT_EQ(strip().pos(), underToolbarAt());
+}
+
+// Start-up with the layout the settings give.
+class LaidOutStartUpTest : public StartUpTest {
+protected:
+    static Names layoutLines(LogCapture& log)
+    {
+        Names found;
+        for (const std::string& line : log.lines())
+            if (line.starts_with("布局"))
+                found.push_back(line);
+        return found;
+    }
+
+    void buildWith(const OverlayLayout& layout)
+    {
+        state.layout = layout;
+        build([this]() -> AutoOPlayingChess& { return createEngine(); });
+    }
+};
+
+TEST_F(LaidOutStartUpTest, SavedPositionsPlaceBothToolbarsAndTheStripFollows)
+{
+    LogCapture log;
+    buildWith({.toolbarAt = QPoint(200, 600), .strategyAt = QPoint(700, 30)});
+    EXPECT_EQ(state.windows.mainWindow->pos(), QPoint(200, 600));
+    EXPECT_EQ(state.windows.zdlistForm->pos(), QPoint(200, 600 + state.windows.mainWindow->height()));
+    EXPECT_EQ(state.windows.straForm->pos(), QPoint(700, 30));
+    EXPECT_EQ(layoutLines(log), Names{});
+}
+
+TEST_F(LaidOutStartUpTest, APositionOffEveryScreenFallsBackWithOneLogLineEach)
+{
+    LogCapture log;
+    // The screen is 1920x1080: the toolbar would start right of it, the strategy toolbar above it.
+    buildWith({.toolbarAt = QPoint(1920, 0), .strategyAt = QPoint(0, -100)});
+    EXPECT_EQ(state.windows.mainWindow->pos(), QPoint(0, 0));
+    EXPECT_EQ(state.windows.straForm->pos(), QPoint(1920 - state.windows.straForm->width(), 0));
+    EXPECT_EQ(layoutLines(log), (Names{"布局位置不在任何屏幕上 [layout] toolbar=1920,0 改用 0,0",
+                                  "布局位置不在任何屏幕上 [layout] strategy=0,-100 改用 " +
+                                      std::to_string(1920 - state.windows.straForm->width()) + ",0"}));
+}
+
+TEST_F(LaidOutStartUpTest, APositionPartlyOnTheScreenIsKept)
+{
+    buildWith({.toolbarAt = QPoint(1900, 1070)});
+    EXPECT_EQ(state.windows.mainWindow->pos(), QPoint(1900, 1070));
+}
+
+TEST_F(LaidOutStartUpTest, LockedToolbarsStayPut)
+{
+    buildWith({.locked = true});
+    const std::optional<QPoint> at = gapBetweenButtons(*state.windows.mainWindow);
+    ASSERT_TRUE(at);
+    dragToolbar(*state.windows.mainWindow, *at, {300, 300});
+    EXPECT_EQ(state.windows.mainWindow->pos(), QPoint(0, 0));
+    const std::optional<QPoint> strategyAt = gapBetweenButtons(*state.windows.straForm);
+    ASSERT_TRUE(strategyAt);
+    dragToolbar(*state.windows.straForm, *strategyAt, {-300, 300});
+    EXPECT_EQ(state.windows.straForm->pos(), QPoint(1920 - state.windows.straForm->width(), 0));
+}
+
+TEST_F(LaidOutStartUpTest, EveryWindowTakesTheOpacityTheLaterOnesToo)
+{
+    buildWith({.opacity = 0.5});
+    QPushButton* browserButton = state.windows.mainWindow->findChild<QPushButton*>(QStringLiteral("bt_yx"));
+    QTest::mouseClick(browserButton, Qt::LeftButton);
+    int shown = 0;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        ++shown;
+        // Kept as an 8-bit alpha.
+        EXPECT_NEAR(window->windowOpacity(), 0.5, 1.0 / 255) << window->objectName().toStdString();
+    }
+    EXPECT_EQ(shown, 4); // both toolbars, the strip and the browser
+}
+
+TEST_F(MovedToolbarTest, CloseWritesBothPositionsIntoTheSettingsKeepingTheRest)
+{
+    m_dir.write("zandrel.ini", "; hand-written, keep me\n[hosts]\nsite=http://127.0.0.1:1 ; mirror\n");
+    drag({40, 500});
+    QTimer::singleShot(0, &button("bt_gb"), [this] { click("bt_gb"); });
+    LogCapture log;
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(readFile(m_dir.path() / "zandrel.ini"), "; hand-written, keep me\n[hosts]\nsite=http://127.0.0.1:1 ; mirror\n"
+                                                      "\n[layout]\ntoolbar=40,500\nstrategy=" +
+                                                          std::to_string(1920 - state.windows.straForm->width()) + ",0\n");
+    EXPECT_FALSE(std::filesystem::exists(m_dir.path() / "zandrel.ini.tmp"));
+}
+
+// The toggle key's work: every visible window goes, and exactly those come back.
+TEST_F(MainToolbarTest, TheToggleHidesWhatIsShownAndBringsBackExactlyThat)
+{
+    click("bt_zb");
+    const std::vector<QWidget*> shown{state.windows.mainWindow.get(), state.windows.straForm.get(), &strip(), &itemGrid()};
+    for (QWidget* window : shown)
+        ASSERT_TRUE(window->isVisible());
+
+    OverlayToggle toggle;
+    toggle.toggle();
+    EXPECT_TRUE(toggle.hidden());
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
+
+    toggle.toggle();
+    EXPECT_FALSE(toggle.hidden());
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        const bool wasShown = std::find(shown.begin(), shown.end(), window) != shown.end();
+        EXPECT_EQ(window->isVisible(), wasShown) << window->objectName().toStdString();
+    }
+    EXPECT_EQ(itemGrid().pos(), QPoint(0, underStrip()));
+}
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "named_child.h"
 #include "seam_fakes.h"
 #include "simulated_engine.h"
+#include "toolbar_drag_driver.h"
 #include "working_directory.h"
 
 #include <QCheckBox>
@@ -162,7 +163,8 @@ TEST_F(StrategyToolbar, SitsInTheTopRightCornerWithFiveGoldButtons)
 {
     QDialog& toolbar = *state.windows.straForm;
     EXPECT_EQ(toolbar.objectName(), QStringLiteral("strategyForm"));
-    EXPECT_EQ(toolbar.size(), QSize(504, 40));
+    // 40 px tall, unless the font at hand needs taller buttons.
+    EXPECT_EQ(toolbar.size(), QSize(504, std::max(40, button("bt_zqgd")->sizeHint().height())));
     EXPECT_EQ(toolbar.pos(), QPoint(1920 - 504, 0));
     EXPECT_EQ(toolbar.windowFlags() & Qt::WindowType_Mask, Qt::Tool);
     EXPECT_TRUE(toolbar.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -318,7 +320,7 @@ TEST_F(StrategyToolbar, PanelsOfEveryWidthEndAtTheRightScreenEdge)
             press(name);
             for (Slot slot : visibleSlots()) {
                 EXPECT_EQ(panel(slot)->frameGeometry().right(), 1919) << name << " " << row;
-                EXPECT_EQ(panel(slot)->y(), 40) << name << " " << row;
+                EXPECT_EQ(panel(slot)->y(), state.windows.straForm->height()) << name << " " << row;
                 widths.insert(panel(slot)->width());
             }
             press(name); // closes it again
@@ -387,6 +389,64 @@ TEST_F(StrategyToolbar, ConfirmAutoLeavesTheListAloneWithoutACatalogue)
     press("bt_qrzd");
 
     EXPECT_EQ(wanted(), std::vector<std::string>{"英雄1"});
+}
+
+// The toolbar dragged away from the corner: open panels go along, and every later opening hangs
+// flush with the toolbar's right edge and under it, wherever it stands.
+class MovedStrategyToolbar : public StrategyToolbar {
+public:
+    void drag(QPoint distance)
+    {
+        const std::optional<QPoint> gap = gapBetweenButtons(*state.windows.straForm);
+        ASSERT_TRUE(gap) << "the buttons leave no gap to drag the toolbar by";
+        dragToolbar(*state.windows.straForm, *gap, distance);
+    }
+
+    int rightEdge() const { return state.windows.straForm->x() + state.windows.straForm->width(); }
+    int bottom() const { return state.windows.straForm->y() + state.windows.straForm->height(); }
+    QRect frame(Slot slot) { return panel(slot)->geometry(); }
+};
+
+TEST_F(MovedStrategyToolbar, ARowClickPlacesBothPanelsFromTheMovedToolbar)
+{
+    drag({-700, 300});
+    EXPECT_EQ(state.windows.straForm->pos(), QPoint(1920 - state.windows.straForm->width() - 700, 300));
+    tablistClick(state.guides, *state.windows.straForm, 0);
+    EXPECT_EQ(frame(Early).right() + 1, rightEdge());
+    EXPECT_EQ(frame(Early).top(), bottom());
+    EXPECT_EQ(frame(Items).right() + 1, rightEdge());
+    EXPECT_EQ(frame(Items).top(), frame(Early).bottom() + 1);
+
+    // Hiding the early-transition panel moves the item analysis up under the moved toolbar.
+    press("bt_zqgd");
+    EXPECT_EQ(frame(Items).topRight(), QPoint(rightEdge() - 1, bottom()));
+}
+
+TEST_F(MovedStrategyToolbar, OpenPanelsFollowADrag)
+{
+    tablistClick(state.guides, *state.windows.straForm, 0);
+    const QPoint early = panel(Early)->pos();
+    const QPoint items = panel(Items)->pos();
+    drag({-250, 120});
+    drag({-50, 30});
+    EXPECT_EQ(panel(Early)->pos(), early + QPoint(-300, 150));
+    EXPECT_EQ(panel(Items)->pos(), items + QPoint(-300, 150));
+    EXPECT_EQ(frame(Early).right() + 1, rightEdge());
+    EXPECT_EQ(frame(Early).top(), bottom());
+}
+
+TEST_F(MovedStrategyToolbar, PanelsOfEveryWidthEndFlushWithTheMovedToolbar)
+{
+    drag({-900, 500});
+    tablistClick(state.guides, *state.windows.straForm, 0);
+    for (const char* name : {"bt_spjz", "bt_zrzw", "bt_zbfx", "bt_zqgd"}) {
+        press(name);
+        const std::set<Slot> shown = visibleSlots();
+        ASSERT_EQ(shown.size(), 1u) << name;
+        const QRect placed = frame(*shown.begin());
+        EXPECT_EQ(placed.right() + 1, rightEdge()) << name;
+        EXPECT_EQ(placed.top(), bottom()) << name;
+    }
 }
 
 } // namespace

@@ -382,14 +382,15 @@ TEST_F(PackagedProgram, StartsRegistersTheComponentShowsTheOverlayBuysAndClosesW
     EXPECT_EQ(toolbar.x, 0);
     EXPECT_EQ(toolbar.y, 0);
     EXPECT_EQ(toolbar.width, 500);
-    EXPECT_EQ(toolbar.height, 40);
+    // 40 px tall, unless the font at hand needs taller buttons; both toolbars' buttons are alike.
+    EXPECT_GE(toolbar.height, 40);
     EXPECT_EQ(strip.x, 0);
     EXPECT_EQ(strip.y, toolbar.bottom());
     EXPECT_EQ(strip.width, 566);
     EXPECT_EQ(strategy.right(), m_screen.width());
     EXPECT_EQ(strategy.y, 0);
     EXPECT_EQ(strategy.width, 504);
-    EXPECT_EQ(strategy.height, 40);
+    EXPECT_EQ(strategy.height, toolbar.height);
     EXPECT_THAT(shownTitles(windows()), testing::UnorderedElementsAre(toolbarTitle, strategyTitle, stripTitle))
         << describe(windows());
     // Waiting for the buttons waits for the paint.
@@ -474,6 +475,101 @@ TEST_F(PackagedProgram, StartsRegistersTheComponentShowsTheOverlayBuysAndClosesW
     // In the code page again: read as UTF-8 the names would not come back.
     EXPECT_EQ(words(fromGbk(readFile(m_program.programDir() / "data/zdlist.ini"))), savedList);
     EXPECT_THAT(linesOf(output()), Contains("单击了 关闭"));
+}
+
+// The desktop at 150 %, as Windows sets it for a 1080p laptop: every window of the overlay 1.5 times
+// as large as on a 100 % desktop and laid out the same, nothing cut; then the toggle key.
+class HighDpiProgram : public PackagedProgram {
+protected:
+    HighDpiProgram()
+    {
+        if (!setRegistryNumber(desktopKey, "LogPixels", 144))
+            throw std::runtime_error("cannot set the Wine prefix's LogPixels");
+    }
+    ~HighDpiProgram() override { setRegistryNumber(desktopKey, "LogPixels", std::nullopt); }
+
+    static constexpr double scale = 1.5;
+    static int scaled(int logical) { return int(logical * scale); }
+    inline static const std::string desktopKey = "HKCU\\Control Panel\\Desktop";
+};
+
+TEST_F(HighDpiProgram, At144DpiTheOverlayIsOneAndAHalfTimesAsLargeAndTheToggleKeyHidesIt)
+{
+    putComponentBeside();
+    std::string saved;
+    for (const std::string& name : savedList)
+        saved += name + " ";
+    m_program.writeFile("data/zdlist.ini", toGbk(saved));
+    start(oneShopScenario);
+    const auto shown = waitForStartUp();
+    ASSERT_TRUE(shown) << describe(windows()) << output() << m_program.standardError();
+    const auto& [toolbar, strategy, strip] = *shown;
+
+    EXPECT_EQ(toolbar.x, 0);
+    EXPECT_EQ(toolbar.y, 0);
+    EXPECT_EQ(toolbar.width, scaled(500));
+    EXPECT_GE(toolbar.height, scaled(40));
+    EXPECT_EQ(strategy.width, scaled(504));
+    EXPECT_EQ(strategy.height, toolbar.height);
+    EXPECT_EQ(strategy.right(), m_screen.width());
+    EXPECT_EQ(strategy.y, 0);
+    EXPECT_EQ(strip.x, 0);
+    EXPECT_EQ(strip.y, toolbar.bottom());
+    EXPECT_EQ(strip.width, scaled(566));
+    // Side by side, not over one another.
+    EXPECT_LE(toolbar.right(), strategy.x);
+    EXPECT_LE(strip.right(), strategy.x);
+    ASSERT_TRUE(waitForButton(toolbar, toolbarButtons, 0));
+    ASSERT_TRUE(waitForButton(strategy, strategyButtons, 0));
+    screenshot(toolbar, toolbar.height / 2, "11-start-up-at-144-dpi.png");
+
+    ASSERT_TRUE(clickButton(toolbar, toolbarButtons, browserButton));
+    const auto browser = waitForWindow(browserTitle);
+    ASSERT_TRUE(browser) << describe(windows()) << output();
+    EXPECT_EQ(browser->x, 0);
+    EXPECT_EQ(browser->y, strip.bottom() - scaled(stripOverlap));
+    EXPECT_LE(browser->right(), strategy.x);
+    screenshot(*browser, browser->height / 2, "12-champion-browser-at-144-dpi.png");
+
+    // The toggle key, pressed as a player does while the game has the focus: every shown window
+    // goes, and the same come back. Another Windows program stands in for the game; Wine sees keys
+    // only through a window of its own that has the focus.
+    QProcess game;
+    game.start(QStringLiteral("wine"), {QStringLiteral("notepad")});
+    std::optional<TopLevelWindow> gameWindow;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (const TopLevelWindow& window : windows())
+                if (window.viewable && (window.title.find("记事本") != std::string::npos ||
+                                        window.title.find("Notepad") != std::string::npos))
+                    gameWindow = window;
+            return gameWindow.has_value();
+        },
+        30s))
+        << describe(windows());
+    ASSERT_EQ(std::system(("xdotool windowfocus --sync " + std::to_string(gameWindow->id)).c_str()), 0);
+    const auto shownNow = [&] {
+        std::vector<std::string> titles;
+        for (const std::string& title : shownTitles(windows()))
+            if (title != gameWindow->title)
+                titles.push_back(title);
+        std::sort(titles.begin(), titles.end());
+        return titles;
+    };
+    const std::vector<std::string> before = shownNow();
+    ASSERT_EQ(before.size(), 4u) << describe(windows());
+    ASSERT_EQ(std::system("xdotool key ctrl+shift+z"), 0);
+    EXPECT_TRUE(waitUntil([&] { return shownNow().empty(); }, 10s)) << describe(windows()) << output();
+    ASSERT_EQ(std::system("xdotool key ctrl+shift+z"), 0);
+    EXPECT_TRUE(waitUntil([&] { return shownNow() == before; }, 10s)) << describe(windows()) << output();
+    EXPECT_THAT(output(), testing::Not(HasSubstr("热键不可用")));
+    EXPECT_TRUE(shownWindow(windows(), gameWindow->title)) << "the game's window is not the overlay's";
+    game.kill();
+    game.waitForFinished();
+
+    ASSERT_TRUE(clickButton(toolbar, toolbarButtons, closeButton));
+    ASSERT_TRUE(m_program.waitForExit(30000)) << describe(windows()) << output();
+    EXPECT_EQ(m_program.exitCode(), 0) << m_program.standardError();
 }
 
 } // namespace

@@ -45,3 +45,17 @@ bool deleteRegistryKey(const std::string& key)
         return true;
     return runReg({QStringLiteral("delete"), QString::fromStdString(key), QStringLiteral("/f")}).has_value();
 }
+
+bool setRegistryNumber(const std::string& key, const std::string& name, std::optional<unsigned long> value)
+{
+    const QString k = QString::fromStdString(key);
+    const QString v = QString::fromStdString(name);
+    if (!value) {
+        if (!runReg({QStringLiteral("query"), k, QStringLiteral("/v"), v}))
+            return true;
+        return runReg({QStringLiteral("delete"), k, QStringLiteral("/v"), v, QStringLiteral("/f")}).has_value();
+    }
+    return runReg({QStringLiteral("add"), k, QStringLiteral("/v"), v, QStringLiteral("/t"), QStringLiteral("REG_DWORD"),
+                   QStringLiteral("/d"), QString::number(*value), QStringLiteral("/f")})
+        .has_value();
+}

@@ -11,3 +11,6 @@ std::optional<std::string> registryDefaultValue(const std::string& key);
 
 // Deletes the key with everything under it; a missing key is no error. False when reg failed.
 bool deleteRegistryKey(const std::string& key);
+
+// Sets a REG_DWORD value, or deletes the value when there is no number; false when reg failed.
+bool setRegistryNumber(const std::string& key, const std::string& name, std::optional<unsigned long> value);

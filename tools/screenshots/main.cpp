@@ -6,7 +6,9 @@
 // the champion tooltip of a lineup card; the item tooltip of the grid; the strip with twelve
 // champions and its scroll bar.
 //
-//   xvfb-run -a -s "-screen 0 1920x1080x24" zandrel-screenshots OUT_DIR
+//   xvfb-run -a -s "-screen 0 1920x1080x24" zandrel-screenshots OUT_DIR [SCALE]
+//
+// SCALE is the [ui] scale setting (1 when left out); the screen's own scale follows its DPI.
 //
 // It works in a fresh copy of the build tree's program directory; the shop watcher does not run.
 
@@ -16,6 +18,7 @@
 #include "gamedata/http_client.h"
 #include "shell/build_windows.h"
 #include "shell/game_data_startup.h"
+#include "shell/screen_scale.h"
 #include "shell/shell_state.h"
 #include "views/auto_list_strip.h"
 
@@ -35,6 +38,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
@@ -224,10 +228,11 @@ void copyProgramDirectory(const fs::path& to)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: zandrel-screenshots OUT_DIR   (under a 1920x1080 X screen)\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: zandrel-screenshots OUT_DIR [SCALE]   (under a 1920x1080 X screen)\n");
         return 2;
     }
+    prepareScreenScale(argc == 3 ? std::atof(argv[2]) : 1.0);
     const fs::path out = fs::absolute(argv[1]);
 
     try {
