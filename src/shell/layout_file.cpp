@@ -3,6 +3,7 @@
 #include "common/diag.h"
 #include "gamedata/cache_files.h"
 #include "gamedata/feed_error.h"
+#include "shell/ini_text.h"
 
 #include <QString>
 
@@ -13,23 +14,6 @@
 #include <vector>
 
 namespace {
-
-std::string_view trimmed(std::string_view s)
-{
-    const auto first = s.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
-// Where a comment starts, as the settings reader sees it: ';' or '#' at the start or after a blank.
-size_t commentStart(std::string_view line)
-{
-    for (size_t i = 0; i < line.size(); ++i)
-        if ((line[i] == ';' || line[i] == '#') && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t'))
-            return i;
-    return line.size();
-}
 
 std::string text(QPoint point)
 {
@@ -75,10 +59,10 @@ std::string withLayout(std::string_view iniText, QPoint toolbar, QPoint strategy
     bool inLayout = false;
     for (size_t i = 0; i < lines.size(); ++i) {
         std::string& content = lines[i].content;
-        const size_t comment = commentStart(content);
-        const std::string_view setting = trimmed(std::string_view(content).substr(0, comment));
+        const size_t comment = ini::commentStart(content);
+        const std::string_view setting = ini::trimmed(std::string_view(content).substr(0, comment));
         if (setting.size() >= 2 && setting.front() == '[' && setting.back() == ']') {
-            inLayout = trimmed(setting.substr(1, setting.size() - 2)) == "layout";
+            inLayout = ini::trimmed(setting.substr(1, setting.size() - 2)) == "layout";
             if (inLayout)
                 insertAfter = i;
             continue;
@@ -87,7 +71,7 @@ std::string withLayout(std::string_view iniText, QPoint toolbar, QPoint strategy
         if (!inLayout || eq == std::string_view::npos)
             continue;
         insertAfter = i;
-        const std::string_view key = trimmed(setting.substr(0, eq));
+        const std::string_view key = ini::trimmed(setting.substr(0, eq));
         for (size_t k = 0; k < wanted.size(); ++k) {
             if (key != wanted[k].first)
                 continue;
@@ -103,7 +87,7 @@ std::string withLayout(std::string_view iniText, QPoint toolbar, QPoint strategy
 
     std::vector<Line> added;
     if (!insertAfter) {
-        if (!lines.empty() && !trimmed(lines.back().content).empty())
+        if (!lines.empty() && !ini::trimmed(lines.back().content).empty())
             added.push_back({"", crlf});
         added.push_back({"[layout]", crlf});
     }

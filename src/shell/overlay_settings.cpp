@@ -1,26 +1,19 @@
 #include "shell/overlay_settings.h"
 
 #include "common/diag.h"
+#include "shell/ini_text.h"
 
 #include <charconv>
 #include <string_view>
 
 namespace {
 
-std::string_view trimmed(std::string_view s)
-{
-    const auto first = s.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
 // A whole number and nothing else; from_chars ignores the locale, which the program sets for the
 // saved list.
 template <class Number>
 std::optional<Number> number(std::string_view text)
 {
-    text = trimmed(text);
+    text = ini::trimmed(text);
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
     Number parsed{};
@@ -54,7 +47,7 @@ std::optional<QPoint> position(std::string_view text)
 
 std::optional<bool> flag(std::string_view text)
 {
-    text = trimmed(text);
+    text = ini::trimmed(text);
     if (text == "0")
         return false;
     if (text == "1")
@@ -94,10 +87,14 @@ void take(const SettingLookup& lookup, const char* section, const char* key, Val
     const std::optional<std::string> text = lookup(std::string(section) + "." + key);
     if (!text)
         return;
-    if (auto parsed = parse(*text))
+    if (auto parsed = parse(*text)) {
         target = *parsed;
-    else
-        logBad("[" + std::string(section) + "] " + key, *text, instead);
+        return;
+    }
+    // Put together piece by piece: GCC 12 warns falsely about "[" + std::string(...).
+    std::string setting = "[";
+    setting.append(section).append("] ").append(key);
+    logBad(setting, *text, instead);
 }
 
 } // namespace
@@ -116,9 +113,9 @@ OverlaySettings parseOverlaySettings(const SettingLookup& lookup)
     // An empty key is a slip: the built-in key. Text that names no single key: no key at all, rather
     // than grabbing one the user did not ask for.
     if (const std::optional<std::string> text = lookup("keys.toggle")) {
-        if (trimmed(*text).empty()) {
+        if (ini::trimmed(*text).empty()) {
             logBad("[keys] toggle", *text, "改用 " + settings.toggleKey->toString().toStdString());
-        } else if (auto key = singleKey(trimmed(*text))) {
+        } else if (auto key = singleKey(ini::trimmed(*text))) {
             settings.toggleKey = *key;
         } else {
             logBad("[keys] toggle", *text, "不用热键");

@@ -411,15 +411,8 @@ TEST_F(MovedOverlayTest, TheDraggedStrategyToolbarTakesItsPanelsAlong)
     const auto strategy = drag(shown->strategy, strategyButtons, -600, 200);
     ASSERT_TRUE(strategy);
 
-    ASSERT_TRUE(clickButton(shown->toolbar, toolbarButtons, lineupListButton));
-    std::optional<TopLevelWindow> list;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            list = shownWindow(windows(), lineupListTitle);
-            return list && !m_screen.drawnRuns(*list, 20).empty();
-        },
-        10s))
-        << describe(windows()) << output();
+    const auto list = openLineupList(shown->toolbar);
+    ASSERT_TRUE(list) << describe(windows()) << output();
     m_screen.click(list->x + 10, list->y + 20);
     const auto panels = [&] {
         std::vector<TopLevelWindow> found;

@@ -157,6 +157,9 @@ protected:
 
     fs::path gameLog() const { return m_program.scratchDir() / "game.log"; }
 
+    // The saved auto list of savedList, in the code page, as the close button writes it.
+    void writeSavedList() const;
+
     // What the game saw: its event lines, without the "模拟游戏: " prefix and the time.
     std::vector<std::string> gameEvents() const
     {
@@ -337,6 +340,14 @@ TEST_F(PackagedProgram, ClicksOnTheToolbarsAndALineupRowLeaveTheForegroundToTheG
     EXPECT_TRUE(game.waitForFinished(10000));
 }
 
+void PackagedProgram::writeSavedList() const
+{
+    std::string saved;
+    for (const std::string& name : savedList)
+        saved += name + " ";
+    m_program.writeFile("data/zdlist.ini", toGbk(saved));
+}
+
 // Players never edit the settings: the package must name the publisher's hosts, over https.
 TEST_F(PackagedProgram, ShipsSettingsThatNameThePublishersHosts)
 {
@@ -362,10 +373,7 @@ TEST_F(PackagedProgram, StartsRegistersTheComponentShowsTheOverlayBuysAndClosesW
 {
     ASSERT_EQ(registryDefaultValue(progIdKey + "\\CLSID"), std::nullopt);
     putComponentBeside();
-    std::string saved;
-    for (const std::string& name : savedList)
-        saved += name + " ";
-    m_program.writeFile("data/zdlist.ini", toGbk(saved));
+    writeSavedList();
 
     start(oneShopScenario);
     const auto shown = waitForStartUp();
@@ -496,10 +504,7 @@ protected:
 TEST_F(HighDpiProgram, At144DpiTheOverlayIsOneAndAHalfTimesAsLargeAndTheToggleKeyHidesIt)
 {
     putComponentBeside();
-    std::string saved;
-    for (const std::string& name : savedList)
-        saved += name + " ";
-    m_program.writeFile("data/zdlist.ini", toGbk(saved));
+    writeSavedList();
     start(oneShopScenario);
     const auto shown = waitForStartUp();
     ASSERT_TRUE(shown) << describe(windows()) << output() << m_program.standardError();
