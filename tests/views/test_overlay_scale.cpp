@@ -152,8 +152,8 @@ TEST_F(OverlayScale, TheToolbarsKeepTheirLogicalSizeAndCorners)
     EXPECT_EQ(state.windows.zdlistForm->pos(), QPoint(0, height));
 }
 
-// Where the Parts stack windows they overlap (the lower windows over the strip's last 18 pixels),
-// and nowhere else: the screen of 1920 device pixels has room for both toolbars up to 150 %.
+// Windows lie over one another only where the stacking rules put them (the lower windows over the
+// strip's last 18 pixels): the screen of 1920 device pixels has room for both toolbars up to 150 %.
 TEST_F(OverlayScale, TheToolbarsDoNotOverlapUpTo150Percent)
 {
     if (QGuiApplication::primaryScreen()->devicePixelRatio() > 1.5)
