@@ -501,7 +501,7 @@ protected:
     inline static const std::string desktopKey = "HKCU\\Control Panel\\Desktop";
 };
 
-TEST_F(HighDpiProgram, At144DpiTheOverlayIsOneAndAHalfTimesAsLargeAndTheToggleKeyHidesIt)
+TEST_F(HighDpiProgram, At144DpiTheOverlayIsOneAndAHalfTimesAsLargeHidesOnItsKeyAndMovesByLogicalPixels)
 {
     putComponentBeside();
     writeSavedList();
@@ -572,9 +572,41 @@ TEST_F(HighDpiProgram, At144DpiTheOverlayIsOneAndAHalfTimesAsLargeAndTheToggleKe
     game.kill();
     game.waitForFinished();
 
-    ASSERT_TRUE(clickButton(toolbar, toolbarButtons, closeButton));
+    // A drag by the gap between the first two buttons moves the toolbar, the strip and the open
+    // browser by the same screen distance; 300 x 210 screen pixels are 200 x 140 logical ones.
+    const auto gap = [&]() -> std::optional<std::pair<int, int>> {
+        const std::vector<PixelRun> drawn = m_screen.drawnRuns(toolbar, toolbar.height / 2);
+        if (drawn.size() != toolbarButtons)
+            return std::nullopt;
+        return std::pair(toolbar.x + (drawn[0].end + drawn[1].begin) / 2, toolbar.y + toolbar.height / 2);
+    }();
+    ASSERT_TRUE(gap) << describe(windows());
+    std::ostringstream drag;
+    drag << "xdotool mousemove " << gap->first << " " << gap->second << " mousedown 1";
+    for (int step = 1; step <= 5; ++step)
+        drag << " sleep 0.05 mousemove " << gap->first + 60 * step << " " << gap->second + 42 * step;
+    drag << " sleep 0.05 mouseup 1";
+    ASSERT_EQ(std::system(drag.str().c_str()), 0);
+    std::optional<TopLevelWindow> moved;
+    EXPECT_TRUE(waitUntil(
+        [&] { return (moved = shownWindow(windows(), toolbarTitle)) && moved->x == 300 && moved->y == 210; }, 10s))
+        << describe(windows());
+    ASSERT_TRUE(moved);
+    const auto movedStrip = shownWindow(windows(), stripTitle);
+    const auto movedBrowser = shownWindow(windows(), browserTitle);
+    ASSERT_TRUE(movedStrip && movedBrowser) << describe(windows());
+    EXPECT_EQ(movedStrip->x, 300);
+    EXPECT_EQ(movedStrip->y, moved->bottom());
+    EXPECT_EQ(movedBrowser->x, 300);
+    EXPECT_EQ(movedBrowser->y, movedStrip->bottom() - scaled(stripOverlap));
+
+    // The close button keeps the positions in logical pixels.
+    ASSERT_TRUE(clickButton(*moved, toolbarButtons, closeButton));
     ASSERT_TRUE(m_program.waitForExit(30000)) << describe(windows()) << output();
     EXPECT_EQ(m_program.exitCode(), 0) << m_program.standardError();
+    const std::vector<std::string> settings = linesOf(readFile(m_program.programDir() / "zandrel.ini"));
+    EXPECT_THAT(settings, Contains("toolbar=200,140"));
+    EXPECT_THAT(settings, Contains("strategy=" + std::to_string((m_screen.width() - strategy.width) * 2 / 3) + ",0"));
 }
 
 } // namespace
