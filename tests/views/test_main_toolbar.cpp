@@ -41,6 +41,7 @@
 
 #include <atomic>
 #include <clocale>
+#include <functional>
 #include <ctime>
 
 namespace {
@@ -567,9 +568,10 @@ protected:
         return found;
     }
 
-    void buildWith(const OverlayLayout& layout)
+    // Start-up with a layout that differs from the built-in one as the call sets it.
+    void buildWith(const std::function<void(OverlayLayout&)>& set)
     {
-        state.layout = layout;
+        set(state.layout);
         build([this]() -> AutoOPlayingChess& { return createEngine(); });
     }
 };
@@ -577,7 +579,7 @@ protected:
 TEST_F(LaidOutStartUpTest, SavedPositionsPlaceBothToolbarsAndTheStripFollows)
 {
     LogCapture log;
-    buildWith({.toolbarAt = QPoint(200, 600), .strategyAt = QPoint(700, 30)});
+    buildWith([](OverlayLayout& l) { l.toolbarAt = QPoint(200, 600); l.strategyAt = QPoint(700, 30); });
     EXPECT_EQ(state.windows.mainWindow->pos(), QPoint(200, 600));
     EXPECT_EQ(state.windows.zdlistForm->pos(), QPoint(200, 600 + state.windows.mainWindow->height()));
     EXPECT_EQ(state.windows.straForm->pos(), QPoint(700, 30));
@@ -588,7 +590,7 @@ TEST_F(LaidOutStartUpTest, APositionOffEveryScreenFallsBackWithOneLogLineEach)
 {
     LogCapture log;
     // The screen is 1920x1080: the toolbar would start right of it, the strategy toolbar above it.
-    buildWith({.toolbarAt = QPoint(1920, 0), .strategyAt = QPoint(0, -100)});
+    buildWith([](OverlayLayout& l) { l.toolbarAt = QPoint(1920, 0); l.strategyAt = QPoint(0, -100); });
     EXPECT_EQ(state.windows.mainWindow->pos(), QPoint(0, 0));
     EXPECT_EQ(state.windows.straForm->pos(), QPoint(1920 - state.windows.straForm->width(), 0));
     EXPECT_EQ(layoutLines(log), (Names{"布局位置不在任何屏幕上 [layout] toolbar=1920,0 改用 0,0",
@@ -598,13 +600,13 @@ TEST_F(LaidOutStartUpTest, APositionOffEveryScreenFallsBackWithOneLogLineEach)
 
 TEST_F(LaidOutStartUpTest, APositionPartlyOnTheScreenIsKept)
 {
-    buildWith({.toolbarAt = QPoint(1900, 1070)});
+    buildWith([](OverlayLayout& l) { l.toolbarAt = QPoint(1900, 1070); });
     EXPECT_EQ(state.windows.mainWindow->pos(), QPoint(1900, 1070));
 }
 
 TEST_F(LaidOutStartUpTest, LockedToolbarsStayPut)
 {
-    buildWith({.locked = true});
+    buildWith([](OverlayLayout& l) { l.locked = true; });
     const std::optional<QPoint> at = gapBetweenButtons(*state.windows.mainWindow);
     ASSERT_TRUE(at);
     dragToolbar(*state.windows.mainWindow, *at, {300, 300});
@@ -617,7 +619,7 @@ TEST_F(LaidOutStartUpTest, LockedToolbarsStayPut)
 
 TEST_F(LaidOutStartUpTest, EveryWindowTakesTheOpacityTheLaterOnesToo)
 {
-    buildWith({.opacity = 0.5});
+    buildWith([](OverlayLayout& l) { l.opacity = 0.5; });
     QPushButton* browserButton = state.windows.mainWindow->findChild<QPushButton*>(QStringLiteral("bt_yx"));
     QTest::mouseClick(browserButton, Qt::LeftButton);
     int shown = 0;
