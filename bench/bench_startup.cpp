@@ -3,8 +3,11 @@
 //  - warm start: a full picture cache, from exec to the running event loop, with the peak
 //    resident memory; the empty window runs in turn with the program, so both see the same load,
 //    and the ratio of the medians comes from the same run;
-//  - cold start: an empty picture cache and 0 or 20 ms before every answer of the mirror; start-up
-//    asks one request at a time, so the program's own cost is its time beyond requests x delay.
+//  - cold start: an empty picture cache and 0 or 20 ms before every answer of the mirror, over http
+//    with the pictures fetched one at a time ([net] parallel=1) and side by side (the default), and
+//    over https (a certificate made by openssl for this run, trusted through [tls] ca_file). One at
+//    a time, the program's own cost is its time beyond requests x delay;
+//  - the connections each start opened, counted at the mirror (it serves both hosts: one host).
 //
 //   cmake --install BUILD --prefix DIR && BUILD/bench/bench_startup DIR [ROUNDS]
 //
@@ -17,6 +20,7 @@
 
 #include "files.h"
 #include "mirror_server.h"
+#include "test_certificates.h"
 
 #include <QTemporaryDir>
 
@@ -135,8 +139,12 @@ public:
             throw std::runtime_error("no temporary directory");
         fs::copy(installed, path(), fs::copy_options::recursive);
         fs::copy_file(ZANDREL_BENCH_BUILD_PROGRAM, program());
-        std::ofstream(path() / "zandrel.ini") << "[hosts]\nasset=" << baseUrl << "\nsite=" << baseUrl << "\n";
+        m_hosts = "[hosts]\nasset=" + baseUrl + "\nsite=" + baseUrl + "\n";
+        settings("");
     }
+
+    // zandrel.ini: the mirror as both hosts, then these lines.
+    void settings(const std::string& more) const { std::ofstream(path() / "zandrel.ini") << m_hosts << more; }
 
     fs::path path() const { return m_dir.path().toStdString(); }
     fs::path program() const { return path() / "zandrel-bench-build"; }
@@ -150,12 +158,14 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    std::string m_hosts;
 };
 
 void printWarmStart(ProgramDirectory& dir, MirrorServer& server, int rounds)
 {
     std::vector<double> emptyMs, emptyMiB, programMs, programMiB;
     size_t requests = 0;
+    size_t connections = 0;
     for (int round = 0; round < rounds; ++round) {
         const Run empty = runToEventLoop(ZANDREL_EMPTY_WINDOW_PROGRAM, dir.path());
         emptyMs.push_back(empty.ms);
@@ -163,33 +173,45 @@ void printWarmStart(ProgramDirectory& dir, MirrorServer& server, int rounds)
         server.clearRequests();
         const Run program = runToEventLoop(dir.program(), dir.path());
         requests = server.requests().size();
+        connections = std::max(connections, server.connections());
         programMs.push_back(program.ms);
         programMiB.push_back(program.peakMiB);
     }
     std::printf("warm start (full picture cache), exec to the running event loop, %d runs each, in turn\n", rounds);
     std::printf("  %-14s %12s %22s\n", "", "median ms", "peak RSS MiB, median");
     std::printf("  %-14s %12.1f %22.1f\n", "empty window", median(emptyMs), median(emptyMiB));
-    std::printf("  %-14s %12.1f %22.1f   (%zu requests)\n", "zandrel", median(programMs), median(programMiB),
-                requests);
+    std::printf("  %-14s %12.1f %22.1f   (%zu requests, at most %zu connections for 1 host)\n", "zandrel",
+                median(programMs), median(programMiB), requests, connections);
     std::printf("  ratio zandrel / empty window: %.1f\n", median(programMs) / median(emptyMs));
 }
 
-void printColdStart(ProgramDirectory& dir, MirrorServer& server, int delayMs)
+// One way of reaching the mirror for the cold starts.
+struct ColdStart {
+    const char* name;
+    ProgramDirectory& dir;
+    MirrorServer& server;
+    std::string settings; // beyond the hosts
+};
+
+void printColdStart(const ColdStart& how, int delayMs)
 {
     std::vector<double> totalMs, ownMs;
     size_t requests = 0;
-    server.setDelayPerRequest(std::chrono::milliseconds(delayMs));
+    size_t connections = 0;
+    how.dir.settings(how.settings);
+    how.server.setDelayPerRequest(std::chrono::milliseconds(delayMs));
     for (int round = 0; round < coldRounds; ++round) {
-        dir.clearPictureCache();
-        server.clearRequests();
-        const Run run = runToEventLoop(dir.program(), dir.path());
-        requests = server.requests().size();
+        how.dir.clearPictureCache();
+        how.server.clearRequests();
+        const Run run = runToEventLoop(how.dir.program(), how.dir.path());
+        requests = how.server.requests().size();
+        connections = std::max(connections, how.server.connections());
         totalMs.push_back(run.ms);
         ownMs.push_back(run.ms - double(requests) * delayMs);
     }
-    server.setDelayPerRequest(std::chrono::milliseconds(0));
-    std::printf("  %8d %9zu %10.1f %11.1f %15.1f\n", delayMs, requests, median(totalMs),
-                double(requests) * delayMs, median(ownMs));
+    how.server.setDelayPerRequest(std::chrono::milliseconds(0));
+    std::printf("  %-22s %8d %9zu %12zu %10.1f %11.1f %15.1f\n", how.name, delayMs, requests, connections,
+                median(totalMs), double(requests) * delayMs, median(ownMs));
 }
 
 int parseRounds(const char* text)
@@ -225,17 +247,32 @@ int main(int argc, char** argv)
         MirrorServer server(ZANDREL_SAMPLE_DIR);
         server.start();
         ProgramDirectory dir(installed, server.baseUrl());
+        // The same mirror over https, with an authority made for this run.
+        QTemporaryDir certificateDir;
+        const TestCertificates certificates = makeTestCertificates(certificateDir.path().toStdString());
+        MirrorServer secure(ZANDREL_SAMPLE_DIR, certificates.server);
+        secure.start();
+        ProgramDirectory secureDir(installed, secure.baseUrl());
         std::printf("load average before: %s\n", loadAverage().c_str());
 
         runToEventLoop(dir.program(), dir.path()); // fills the picture cache
         printWarmStart(dir, server, rounds);
 
-        std::printf("cold start (empty picture cache), exec to the running event loop, %d runs per delay\n",
+        std::printf("cold start (empty picture cache), exec to the running event loop, %d runs per line\n",
                     coldRounds);
-        std::printf("  %8s %9s %10s %11s %15s\n", "delay ms", "requests", "median ms", "network ms",
-                    "own ms, median");
+        std::printf("  %-22s %8s %9s %12s %10s %11s %15s\n", "", "delay ms", "requests", "connections",
+                    "median ms", "network ms", "own ms, median");
+        const std::string trusted = "[tls]\nca_file=" + certificates.authority.string() + "\n";
+        const ColdStart ways[] = {
+            {"http, one at a time", dir, server, "[net]\nparallel=1\n"},
+            {"http, side by side", dir, server, ""},
+            {"https, side by side", secureDir, secure, trusted},
+        };
         for (const int delayMs : {0, 20})
-            printColdStart(dir, server, delayMs);
+            for (const ColdStart& how : ways)
+                printColdStart(how, delayMs);
+        std::printf("  (network ms is requests x delay: the wait of one request after another)\n");
+        secure.stop();
         std::printf("load average after: %s\n", loadAverage().c_str());
         server.stop();
     } catch (const std::exception& error) {

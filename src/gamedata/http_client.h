@@ -1,11 +1,15 @@
 #pragma once
-// The HTTP client seam: one blocking GET, a status and a body out. A transport failure (no
-// connection, a TLS error, a time-out) throws HttpError; any HTTP status is a normal answer.
+// The HTTP client seam: blocking GETs, a status and a body out. A transport failure (no
+// connection, a TLS error, a time-out, a redirect that leads nowhere) throws HttpError; any other
+// HTTP status is a normal answer.
 
+#include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 using HttpHeaders = std::map<std::string, std::string>;
 
@@ -19,11 +23,34 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+struct HttpRequest {
+    std::string url;
+    HttpHeaders headers; // empty: only the transport's own defaults
+};
+
+// What one GET of a batch came to: the answer, or why there is none.
+struct HttpResult {
+    HttpResponse response;
+    std::string error; // empty when the host answered; otherwise the message HttpError would carry
+
+    // The answer, or HttpError with the message.
+    HttpResponse take() &&;
+};
+
 class HttpClient {
 public:
+    // Called once per request of a batch, on the calling thread, with the request's index.
+    using Done = std::function<void(size_t index, HttpResult result)>;
+
     virtual ~HttpClient() = default;
     // An empty header map sends only the transport's own defaults.
     virtual HttpResponse get(const std::string& url, const HttpHeaders& headers = {}) = 0;
+
+    // Runs the GETs at most `parallel` at a time (at least one), starting them in list order, and
+    // hands each result to `done` as it arrives; with parallel 1 they run strictly one after
+    // another. When `done` throws, no further GET starts, those under way are abandoned, and the
+    // exception leaves getEach. This base form runs them one at a time through get().
+    virtual void getEach(const std::vector<HttpRequest>& requests, size_t parallel, const Done& done);
 };
 
 struct HttpTimeouts {
@@ -38,7 +65,11 @@ inline constexpr long DefaultMaxResponseMegabytes = 32;
 
 // The libcurl client: default certificate verification always on; caFile, when not empty, names
 // an extra CA bundle used in place of the system's. A body of more than maxResponseMegabytes
-// (MiB) ends its transfer with HttpError, before the rest is read.
+// (MiB) ends its transfer with HttpError, before the rest is read. It keeps the connections it
+// opened and uses
+// them again for later requests to the same host, and follows up to 5 redirects to http or https
+// addresses. Safe to call from several threads at once; they share its connections, and a batch
+// runs side by side on the thread that called it.
 std::unique_ptr<HttpClient> createCurlHttpClient(const std::string& caFile = {},
                                                  HttpTimeouts timeouts = {},
                                                  long maxResponseMegabytes = DefaultMaxResponseMegabytes);

@@ -7,6 +7,7 @@
 #include "gamedata/recolour.h"
 #include "gamedata/url.h"
 
+#include <map>
 #include <optional>
 #include <string_view>
 
@@ -72,35 +73,40 @@ Download addressedDownload(const FeedRecord& record)
     return {std::string(lastSegment(*address)), encodeAddress(*address), {}};
 }
 
-void fetchPicture(HttpClient& http, const Download& download, const SetDirectories& set)
+// One picture to fetch and the set it goes into.
+struct PlannedPicture {
+    std::string fileName;
+    const SetDirectories* set;
+};
+
+// Stores one answer: as received, or for a trait icon as received and then recoloured white.
+// An answer other than 2xx is logged and skipped: an error page kept as a picture would count
+// as present and never be fetched again.
+void storePicture(const std::string& url, const HttpResponse& response, const PlannedPicture& picture)
 {
-    if (download.fileName.empty()) {
-        diag::log("跳过图片 文件名不可用 " + download.rejected);
-        return;
-    }
-    HttpResponse response;
-    try {
-        response = http.get(download.url);
-    } catch (const HttpError& e) {
-        throw TransportError(e.what());
-    }
-    // An error page kept as a picture would count as present and never be fetched again.
     if (response.status < 200 || response.status > 299) {
-        diag::log("跳过图片 状态 " + std::to_string(response.status) + " " + download.url);
+        diag::log("跳过图片 状态 " + std::to_string(response.status) + " " + url);
         return;
     }
-    const std::string target = std::string(set.directory) + download.fileName;
+    const SetDirectories& set = *picture.set;
+    const std::string target = std::string(set.directory) + picture.fileName;
     if (set.originalDirectory.empty()) {
         writeFileAtomically(target, response.body);
         return;
     }
-    const std::string original = std::string(set.originalDirectory) + download.fileName;
+    const std::string original = std::string(set.originalDirectory) + picture.fileName;
     writeFileAtomically(original, response.body);
     CreateNewImage(original, target, White);
 }
 
+// What a refresh fetches, in the order of the sets and of their records.
+struct RefreshPlan {
+    std::vector<HttpRequest> requests;
+    std::vector<PlannedPicture> pictures; // one per request
+};
+
 template <class Record, class MakeDownload>
-void refresh(HttpClient& http, const SetDirectories& set, const std::vector<Record>& records, MakeDownload make)
+void plan(RefreshPlan& plan, const SetDirectories& set, const std::vector<Record>& records, MakeDownload make)
 {
     // The downloads' own directory is never counted, but what interrupted writes left goes too.
     if (!set.originalDirectory.empty())
@@ -108,21 +114,58 @@ void refresh(HttpClient& http, const SetDirectories& set, const std::vector<Reco
     // Only the count decides: names, sizes and dates of the files are never compared.
     if (countCacheEntries(set.directory) >= records.size())
         return;
-    for (const Record& record : records)
-        fetchPicture(http, make(record), set);
+    for (const Record& record : records) {
+        Download download = make(record);
+        if (download.fileName.empty()) {
+            diag::log("跳过图片 文件名不可用 " + download.rejected);
+            continue;
+        }
+        plan.requests.push_back({std::move(download.url), {}});
+        plan.pictures.push_back({std::move(download.fileName), &set});
+    }
 }
 
 } // namespace
 
-void downSJ(const Catalogue& catalogue, HttpClient& http, const std::string& assetHost)
+void downSJ(const Catalogue& catalogue, HttpClient& http, const std::string& assetHost, size_t parallel,
+           const PictureProgress& progress)
 {
     const auto champion = [&](const ChessRecord& c) { return championDownload(c, assetHost); };
     const auto wideChampion = [&](const ChessRecord& c) { return wideChampionDownload(c, assetHost); };
     const auto addressed = [](const FeedRecord& r) { return addressedDownload(r); };
+    static const SetDirectories champions{Path_chess, ""}, wideChampions{Path_chess_D, ""}, items{Path_equip, ""},
+        classes{Path_job, Path_job2}, origins{Path_race, Path_race2};
 
-    refresh(http, {Path_chess, ""}, catalogue.chess, champion);
-    refresh(http, {Path_chess_D, ""}, catalogue.chess, wideChampion);
-    refresh(http, {Path_equip, ""}, catalogue.equip, addressed);
-    refresh(http, {Path_job, Path_job2}, catalogue.job, addressed);
-    refresh(http, {Path_race, Path_race2}, catalogue.race, addressed);
+    // Each set's directory only ever receives that set's pictures, so counting them all before
+    // the first download decides as counting each just before its own downloads would.
+    RefreshPlan pictures;
+    plan(pictures, champions, catalogue.chess, champion);
+    plan(pictures, wideChampions, catalogue.chess, wideChampion);
+    plan(pictures, items, catalogue.equip, addressed);
+    plan(pictures, classes, catalogue.job, addressed);
+    plan(pictures, origins, catalogue.race, addressed);
+
+    const size_t total = pictures.requests.size();
+    if (total == 0)
+        return;
+    if (progress)
+        progress(0, total);
+    // Stored in list order, as they would be one after another: after a failure the cache holds
+    // exactly the pictures before it, so the count rule sees what it would have seen.
+    std::map<size_t, HttpResponse> early; // arrived before their turn
+    size_t stored = 0;
+    try {
+        http.getEach(pictures.requests, parallel, [&](size_t index, HttpResult result) {
+            early.emplace(index, std::move(result).take());
+            for (auto it = early.find(stored); it != early.end(); it = early.find(stored)) {
+                storePicture(pictures.requests[stored].url, it->second, pictures.pictures[stored]);
+                early.erase(it);
+                ++stored;
+                if (progress)
+                    progress(stored, total);
+            }
+        });
+    } catch (const HttpError& e) {
+        throw TransportError(e.what());
+    }
 }

@@ -133,11 +133,12 @@ const nlohmann::ordered_json& member(const nlohmann::ordered_json& object, const
 
 } // namespace
 
-TFT::TFT(HttpClient& http, std::string assetHost, std::string siteHost, DataSet set, KeptFeeds* kept)
+TFT::TFT(HttpClient& http, std::string assetHost, std::string siteHost, DataSet set, KeptFeeds* kept,
+         size_t parallel)
     : headers{{"User-Agent", "Mozilla/5.0 (Windows NT 10.0; WOW64) AppleWebKit/537.36 (KHTML, like Gecko) "
                              "Chrome/78.0.3904.108 Safari/537.36"}},
       m_http(http), m_assetHost(std::move(assetHost)), m_siteHost(std::move(siteHost)), m_set(std::move(set)),
-      m_kept(kept)
+      m_kept(kept), m_parallel(parallel)
 {
 }
 
@@ -280,9 +281,44 @@ void restoreApostrophes(nlohmann::ordered_json& value)
 
 Strategy TFT::get_strategy(const std::string& listID) const
 {
-    const std::string what = "guide of lineup " + listID;
     const std::string path = guidePath(listID);
-    const std::string body = fetch(m_siteHost, path);
+    return readStrategy(listID, path, fetch(m_siteHost, path));
+}
+
+void TFT::get_strategies(const std::vector<std::string>& listIDs, const GuideArrived& arrived) const
+{
+    const auto one = [&](size_t index, const std::function<Strategy()>& read) {
+        std::optional<Strategy> guide;
+        std::string error;
+        try {
+            guide = read();
+        } catch (const FeedError& e) {
+            error = e.what();
+        }
+        arrived(index, std::move(guide), error);
+    };
+    if (m_offline) {
+        for (size_t i = 0; i < listIDs.size(); ++i)
+            one(i, [&] { return get_strategy(listIDs[i]); });
+        return;
+    }
+    std::vector<HttpRequest> requests;
+    requests.reserve(listIDs.size());
+    for (const std::string& listID : listIDs)
+        requests.push_back({m_siteHost + guidePath(listID), headers});
+    m_http.getEach(requests, m_parallel, [&](size_t index, HttpResult result) {
+        one(index, [&] {
+            if (!result.error.empty())
+                throw TransportError(result.error);
+            // Any status will do, as for a single fetch.
+            return readStrategy(listIDs[index], guidePath(listIDs[index]), result.response.body);
+        });
+    });
+}
+
+Strategy TFT::readStrategy(const std::string& listID, const std::string& path, const std::string& body) const
+{
+    const std::string what = "guide of lineup " + listID;
     const std::string start = "var ProdDetail_66_" + listID + "=";
     std::optional<std::string> cut = take_middle_text(body, start, "}]}};");
     if (!cut)

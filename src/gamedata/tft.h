@@ -9,6 +9,9 @@
 #include "gamedata/lineup.h"
 #include "gamedata/records.h"
 
+#include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,8 +23,9 @@ public:
     // The set names the catalogue's and the lineups' folders on the hosts. Kept feeds, when given,
     // must outlive the client: the start-up documents are held there for keeping, and every guide
     // is kept as soon as it has been read.
+    // `parallel` is how many guides get_strategies fetches at once.
     TFT(HttpClient& http, std::string assetHost, std::string siteHost, DataSet set = {},
-        KeptFeeds* kept = nullptr);
+        KeptFeeds* kept = nullptr, size_t parallel = 1);
 
     // Sent with every catalogue and lineup fetch (never with picture downloads).
     HttpHeaders headers;
@@ -37,6 +41,14 @@ public:
     std::vector<LineSummary> get_linelist() const;
     // The guide of the lineup with that line_id.
     Strategy get_strategy(const std::string& listID) const;
+    // Called for each guide of get_strategies as it arrives: its index in the list, and the guide
+    // or why there is none (the message a FeedError from get_strategy would carry).
+    using GuideArrived = std::function<void(size_t index, std::optional<Strategy> guide, const std::string& error)>;
+    // The guides of the lineups with these line_ids, as many fetched at once as the client was
+    // made for (the kept copies one after another), each handed to `arrived` on the calling
+    // thread in the order the answers come. A guide that fails fails alone; an exception from
+    // `arrived` stops the rest.
+    void get_strategies(const std::vector<std::string>& listIDs, const GuideArrived& arrived) const;
 
     // From now on every fetch reads the copy kept at the last good start, without any network;
     // a guide that was never kept fails. Only before the client is used from other threads.
@@ -50,6 +62,8 @@ private:
     template <class Record>
     std::vector<Record> fetchCatalogue(const char* document, bool skipExcluded) const;
     nlohmann::ordered_json fetchLineName(const std::string& setID) const;
+    // Reads a guide's script (fetched from path) and keeps it.
+    Strategy readStrategy(const std::string& listID, const std::string& path, const std::string& body) const;
 
     HttpClient& m_http;
     std::string m_assetHost;
@@ -57,4 +71,5 @@ private:
     DataSet m_set;
     KeptFeeds* m_kept;
     bool m_offline = false;
+    size_t m_parallel;
 };

@@ -8,26 +8,68 @@
 #include "gamedata/tft.h"
 #include "shell/data_freshness.h"
 
+#include <atomic>
 #include <ctime>
+#include <future>
 #include <filesystem>
 
 namespace {
 
+// The lineup list and its names, one request after another from the site host, come on a
+// thread of their own while the pictures download side by side from the asset host. The first
+// failure of either ends both: the pictures stop at their next answer, the list is waited for,
+// and the pictures' failure (the earlier step of start-up) wins over the list's.
+std::vector<LineSummary> picturesBesideLineList(const TFT& tft, const Catalogue& catalogue, HttpClient& http,
+                                                const GameDataSource& source)
+{
+    struct ListFailed {};
+    std::atomic<bool> listFailed{false};
+    std::future<std::vector<LineSummary>> lines = std::async(std::launch::async, [&] {
+        try {
+            return tft.get_linelist();
+        } catch (...) {
+            listFailed = true;
+            throw;
+        }
+    });
+    try {
+        // A second program started in this folder meanwhile waits here, then finds the cache full.
+        const CacheLock cacheLock;
+        downSJ(catalogue, http, source.assetHost, source.parallel, [&](size_t done, size_t total) {
+            if (listFailed)
+                throw ListFailed{};
+            if (source.progress)
+                source.progress(done, total);
+        });
+    } catch (const ListFailed&) {
+        return lines.get(); // throws the list's failure
+    } catch (...) {
+        lines.wait();
+        throw;
+    }
+    return lines.get();
+}
+
 // The catalogue and the lineup list through the state's client, with the picture cache brought
 // up to date between them when the pictures are to be fetched. The state changes only at the end.
-void readGameData(ShellState& state, HttpClient* pictures, const std::string& assetHost)
+void readGameData(ShellState& state, HttpClient* pictures, const GameDataSource& source)
 {
     Catalogue catalogue;
     catalogue.chess = state.data.tft->get_chess();
     catalogue.equip = state.data.tft->get_equip();
     catalogue.job = state.data.tft->get_job();
     catalogue.race = state.data.tft->get_race();
-    if (pictures) {
-        // A second program started in this folder meanwhile waits here, then finds the cache full.
-        const CacheLock cacheLock;
-        downSJ(catalogue, *pictures, assetHost);
+    std::vector<LineSummary> lines;
+    if (pictures && source.parallel > 1) {
+        lines = picturesBesideLineList(*state.data.tft, catalogue, *pictures, source);
+    } else {
+        if (pictures) {
+            // A second program started in this folder meanwhile waits here, then finds the cache full.
+            const CacheLock cacheLock;
+            downSJ(catalogue, *pictures, source.assetHost, source.parallel, source.progress);
+        }
+        lines = state.data.tft->get_linelist();
     }
-    std::vector<LineSummary> lines = state.data.tft->get_linelist();
     state.data.catalogue = std::move(catalogue);
     state.data.line_list = std::move(lines);
 }
@@ -43,10 +85,11 @@ void createCacheDirectories()
 void loadGameData(ShellState& state, HttpClient& http, const GameDataSource& source)
 {
     state.data.kept = source.keptDirectory.empty() ? nullptr : std::make_unique<KeptFeeds>(source.keptDirectory);
-    state.data.tft = std::make_unique<TFT>(http, source.assetHost, source.siteHost, source.set, state.data.kept.get());
+    state.data.tft = std::make_unique<TFT>(http, source.assetHost, source.siteHost, source.set, state.data.kept.get(),
+                                           source.parallel);
     state.guides.strategyS.clear();
     try {
-        readGameData(state, &http, source.assetHost);
+        readGameData(state, &http, source);
         state.data.freshness = {source.set.catalogue, std::int64_t(std::time(nullptr)), false};
     } catch (const TransportError& failure) {
         if (!source.offlineLast || !state.data.kept)
@@ -57,7 +100,7 @@ void loadGameData(ShellState& state, HttpClient& http, const GameDataSource& sou
         KeptFetch kept;
         try {
             kept = state.data.kept->fetch(source.set);
-            readGameData(state, nullptr, source.assetHost);
+            readGameData(state, nullptr, source);
         } catch (const FeedError& unusable) {
             throw FeedError(std::string(failure.what()) + "; the kept data cannot be used either: " + unusable.what());
         }

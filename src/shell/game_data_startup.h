@@ -4,6 +4,7 @@
 
 #include "gamedata/data_set.h"
 #include "gamedata/http_client.h"
+#include "gamedata/picture_cache.h"
 #include "shell/shell_state.h"
 
 #include <filesystem>
@@ -21,6 +22,10 @@ struct GameDataSource {
     std::filesystem::path keptDirectory;
     // A start whose fetch gets no answer at all uses the kept feeds instead of ending.
     bool offlineLast = false;
+    // How many pictures, and later guides, are fetched at once.
+    size_t parallel = 1;
+    // Hears how far the picture downloads are (nothing when none is needed).
+    PictureProgress progress;
 };
 
 // Fetches the catalogue (champions, items, classes, origins), brings the picture cache up to

@@ -6,6 +6,7 @@
 #include "gamedata/http_client.h"
 #include "gamedata/kept_feeds.h"
 #include "shell/build_windows.h"
+#include "shell/download_progress.h"
 #include "shell/game_data_startup.h"
 #include "shell/global_key.h"
 #include "shell/overlay_toggle.h"
@@ -28,14 +29,33 @@ int main(int argc, char** argv)
     std::setlocale(LC_ALL, ""); // the saved auto list is in the locale's encoding
 
     Settings settings;
-    std::unique_ptr<HttpClient> http;
-    ShellState state;
     try {
         settings = loadSettings();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+
+    // The application comes before the data, so that a first start can show its downloads in a
+    // window; the screen's scale must be settled before it exists.
+    prepareScreenScale(settings.overlay.scale);
+    QApplication app(argc, argv);
+    ShellState state;
+    state.app = &app;
+    state.layout = {.toolbarAt = settings.overlay.toolbarAt,
+                    .strategyAt = settings.overlay.strategyAt,
+                    .locked = settings.overlay.locked,
+                    .opacity = settings.overlay.opacity};
+    std::unique_ptr<HttpClient> http;
+    try {
         http = createCurlHttpClient(settings.caFile, settings.timeouts, settings.maxResponseMegabytes);
         createCacheDirectories();
-        loadGameData(state, *http,
-                     {settings.assetHost, settings.siteHost, settings.data, Path_feeds, settings.offlineLast});
+        // Shown only while pictures download, and closed before the first overlay window.
+        DownloadProgress progress;
+        const GameDataSource source{settings.assetHost, settings.siteHost, settings.data, Path_feeds,
+                                    settings.offlineLast, settings.parallel,
+                                    [&progress](size_t done, size_t total) { progress.show(done, total); }};
+        loadGameData(state, *http, source);
         // Every fetch and download of the start has succeeded: these feeds are what a later start
         // without network falls back on. Written before any window, so nothing else runs meanwhile.
         keepStartupFeeds(state, settings.data);
@@ -43,18 +63,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
     }
-
-    prepareScreenScale(settings.overlay.scale);
-    QApplication app(argc, argv);
-    state.app = &app;
-    state.layout = {.toolbarAt = settings.overlay.toolbarAt,
-                    .strategyAt = settings.overlay.strategyAt,
-                    .locked = settings.overlay.locked,
-                    .opacity = settings.overlay.opacity};
-    // Start-up read pictures before the application existed, which fixed Qt's plugin folders to
-    // those beside its own library; look again now, so the program's own folder (the JPEG plugin
-    // of the Windows package) counts too.
-    QCoreApplication::setLibraryPaths(QCoreApplication::libraryPaths());
 
     // The engine and its seams live until the process ends; nothing destroys them.
     Platform platform;

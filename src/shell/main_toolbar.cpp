@@ -41,19 +41,21 @@ QPoint underStripWhenShown(const ShellWindows& windows)
     return windows.zdlistForm->isVisible() ? underStrip(windows) : underToolbar(windows);
 }
 
-void toggleLineupList(ShellWindows& windows)
+// True while the first fill runs: the button then stays disabled until every guide is in.
+bool toggleLineupList(ShellWindows& windows, QPushButton* button)
 {
     if (windows.squadList->isVisible()) {
         windows.squadList->hide();
-        return;
+        return false;
     }
     windows.squadList->show();
-    // Filled at the first opening only (the list keeps its rows afterwards): that fetches every
-    // lineup's guide while the click waits.
-    loadingList(*windows.squadList);
+    // Filled at the first opening only (the list keeps its rows afterwards): the guides come in
+    // the background while the overlay runs.
+    const bool filling = loadingList(*windows.squadList, [button] { button->setEnabled(true); });
     windows.squadList->move(underStripWhenShown(windows));
     windows.heroForm->hide();
     windows.equipForm->hide();
+    return filling;
 }
 
 void toggleAutoListStrip(ShellWindows& windows)
@@ -163,8 +165,9 @@ void buttonClick(ShellState& state, QPushButton* sender)
 {
     sender->setEnabled(false);
     const QString text = sender->text();
+    bool stillBusy = false;
     if (text == QStringLiteral("官方阵容"))
-        toggleLineupList(state.windows);
+        stillBusy = toggleLineupList(state.windows, sender);
     else if (text == QStringLiteral("自动列表"))
         toggleAutoListStrip(state.windows);
     else if (text == QStringLiteral("英雄"))
@@ -174,5 +177,6 @@ void buttonClick(ShellState& state, QPushButton* sender)
     else if (text == QStringLiteral("关闭"))
         closeProgram(state);
     diag::log("单击了 " + text.toStdString());
-    sender->setEnabled(true);
+    if (!stillBusy)
+        sender->setEnabled(true);
 }

@@ -284,6 +284,9 @@ Settings parseSettings(std::string_view iniText)
     settings.timeouts.stallSeconds = timeoutSeconds("[net] stall_timeout", stall);
     settings.timeouts.totalSeconds = timeoutSeconds("[net] request_timeout", total);
     settings.maxResponseMegabytes = wholeNumber("[net] max_response_mb", largest, 1, 1024, "megabytes");
+    std::string parallel = std::to_string(settings.parallel);
+    take("net.parallel", parallel);
+    settings.parallel = size_t(wholeNumber("[net] parallel", parallel, 1, 64, "downloads at once"));
     settings.overlay = parseOverlaySettings([&values](const std::string& key) -> std::optional<std::string> {
         const auto it = values.find(key);
         return it == values.end() ? std::nullopt : std::optional(it->second);

@@ -15,6 +15,7 @@ struct Settings {
     std::string caFile;                              // [tls] ca_file: extra CA bundle, optional
     HttpTimeouts timeouts; // [net] connect_timeout, stall_timeout and request_timeout, whole seconds
     long maxResponseMegabytes = DefaultMaxResponseMegabytes; // [net] max_response_mb
+    size_t parallel = 8; // [net] parallel: downloads at once, 1 to 64; 1 fetches one after another
     std::string scenario;  // [simulation] scenario: the simulated game's script; empty: no game
     DataSet data;          // [data] catalogue and lineups: the set's segments in the feeds' paths
     bool offlineLast = false; // [net] offline=last: a start without network uses the kept feeds
@@ -24,7 +25,8 @@ struct Settings {
 // Parses the INI text. Throws std::runtime_error when a host is not a base address (scheme http
 // or https, a host of at most 253 characters, an optional port, nothing after it), a time-out is
 // not a whole number of seconds from 1 to 3600, the response cap not one of megabytes from 1 to
-// 1024, a [data] value not a plain path segment, or [net] offline neither "off" nor "last".
+// 1024, parallel not a whole number from 1 to 64, a [data] value not a plain path segment, or
+// [net] offline neither "off" nor "last".
 Settings parseSettings(std::string_view iniText);
 
 // The file's bytes as UTF-8 text, as editors save it: UTF-8 with or without a byte-order mark,

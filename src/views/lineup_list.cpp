@@ -14,10 +14,13 @@
 #include "views/overlay_layout.h"
 
 #include <QFrame>
+#include <QFutureWatcher>
 #include <QHeaderView>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include <map>
 #include <vector>
 
 namespace {
@@ -141,39 +144,117 @@ void squadListInitialize(LineupListWindow& list, const QWidget& mainToolbar)
     });
 }
 
-void loadingList(LineupListWindow& list)
+namespace {
+
+// The first fill of the table: the guides are fetched on a worker thread, and each one, in row
+// order, puts its member cards into its row on the GUI thread. It lives as a child of the window,
+// so the window knows its table is filled or being filled; when it goes, it waits for the worker,
+// which uses the data client.
+class GuideFill final : public QObject {
+public:
+    GuideFill(QObject& window, QTableWidget& table, const GameData& data, LineupGuides& guides,
+              std::function<void()> whenFilled)
+        : QObject(&window), m_table(table), m_data(data), m_guides(guides), m_whenFilled(std::move(whenFilled))
+    {
+        setObjectName(QStringLiteral("guideFill"));
+    }
+    ~GuideFill() override { m_worker.waitForFinished(); }
+    GuideFill(const GuideFill&) = delete;
+    GuideFill& operator=(const GuideFill&) = delete;
+
+    void start()
+    {
+        std::vector<std::string> ids;
+        for (const LineSummary& line : m_data.line_list)
+            ids.emplace_back(line.line_id());
+        QObject::connect(&m_watcher, &QFutureWatcher<void>::finished, this, [this] { finish(); });
+        m_worker = QtConcurrent::run([this, ids = std::move(ids), tft = m_data.tft.get()] { fetch(*tft, ids); });
+        m_watcher.setFuture(m_worker);
+    }
+
+private:
+    // On the worker thread: the guides as they come, handed on to the GUI thread in row order.
+    void fetch(const TFT& tft, const std::vector<std::string>& ids)
+    {
+        std::map<size_t, std::pair<std::optional<Strategy>, std::string>> early; // arrived before their turn
+        size_t next = 0;
+        const auto arrived = [&](size_t index, std::optional<Strategy> guide, const std::string& error) {
+            early.emplace(index, std::make_pair(std::move(guide), error));
+            for (auto it = early.find(next); it != early.end(); it = early.find(++next)) {
+                QMetaObject::invokeMethod(
+                    this, [this, row = next, result = std::move(it->second)]() mutable {
+                        addGuide(row, std::move(result.first), result.second);
+                    },
+                    Qt::QueuedConnection);
+                early.erase(it);
+            }
+        };
+        try {
+            tft.get_strategies(ids, arrived);
+        } catch (const std::exception& error) {
+            // The client itself failed: every guide still missing fails with it, in row order.
+            for (size_t index = next; index < ids.size(); ++index)
+                if (early.count(index) == 0)
+                    arrived(index, std::nullopt, error.what());
+        }
+    }
+
+    void addGuide(size_t row, std::optional<Strategy> fetched, const std::string& error)
+    {
+        const LineSummary& line = m_data.line_list[row];
+        // Reserved for every row up front, so that a selected guide never moves.
+        std::optional<Strategy>& guide = m_guides.strategyS.emplace_back(std::move(fetched));
+        if (guide) {
+            fillMembers(m_table, int(row), *guide, m_data.catalogue);
+            m_table.resizeRowToContents(int(row));
+            m_table.resizeColumnsToContents();
+        } else {
+            diag::log("攻略加载失败 " + std::string(line.line_id()) + " " + error);
+            m_notLoaded.push_back(int(row));
+        }
+    }
+
+    void finish()
+    {
+        m_table.resizeRowsToContents();
+        m_table.resizeColumnsToContents();
+        // Marked only now: the note spans the member columns and must not widen the first of them.
+        for (const int row : m_notLoaded)
+            markNotLoaded(m_table, row);
+        if (m_whenFilled)
+            m_whenFilled();
+    }
+
+    QTableWidget& m_table;
+    const GameData& m_data;
+    LineupGuides& m_guides;
+    std::function<void()> m_whenFilled;
+    std::vector<int> m_notLoaded;
+    QFuture<void> m_worker;
+    QFutureWatcher<void> m_watcher;
+};
+
+} // namespace
+
+bool loadingList(LineupListWindow& list, std::function<void()> whenFilled)
 {
     const GameData& data = list.data();
-    std::vector<std::optional<Strategy>>& strategyS = list.guides().strategyS;
     QTableWidget& table = *list.squadListUI->tabZhengR;
     // The guides are fetched once per run; a second fill would misalign strategyS with the rows.
-    if (table.rowCount() > 0)
-        return;
+    if (table.rowCount() > 0 || data.line_list.empty() ||
+        list.findChild<QObject*>(QStringLiteral("guideFill"), Qt::FindDirectChildrenOnly))
+        return false;
     table.setRowCount(int(data.line_list.size()));
     table.setColumnCount(11);
-    strategyS.reserve(data.line_list.size());
-
-    std::vector<int> notLoaded;
+    list.guides().strategyS.reserve(data.line_list.size());
     for (int row = 0; row < int(data.line_list.size()); ++row) {
         const LineSummary& line = data.line_list[size_t(row)];
-        std::optional<Strategy>& guide = strategyS.emplace_back();
-        try {
-            guide = data.tft->get_strategy(std::string(line.line_id()));
-        } catch (const FeedError& error) {
-            diag::log("攻略加载失败 " + std::string(line.line_id()) + " " + error.what());
-        }
         table.setCellWidget(row, BadgeColumn, qualityBadge(line, *table.viewport()));
         table.setItem(row, NameColumn, new QTableWidgetItem(qtText(line.line_name())));
-        if (guide)
-            fillMembers(table, row, *guide, data.catalogue);
-        else
-            notLoaded.push_back(row);
     }
-    table.resizeRowsToContents();
     table.resizeColumnsToContents();
-    // Marked only now: the note spans the member columns and must not widen the first of them.
-    for (const int row : notLoaded)
-        markNotLoaded(table, row);
+    (new GuideFill(list, table, data, list.guides(), std::move(whenFilled)))->start();
+    return true;
 }
 
 void tablistClick(LineupGuides& guides, StrategyToolbarWindow& toolbar, int row)

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -36,7 +37,7 @@ public:
 
 private:
     friend void squadListInitialize(LineupListWindow&, const QWidget&);
-    friend void loadingList(LineupListWindow&);
+    friend bool loadingList(LineupListWindow&, std::function<void()>);
 
     const GameData& m_data;
     LineupGuides& m_guides;
@@ -52,11 +53,14 @@ std::unique_ptr<LineupListWindow> buildLineupList(const GameData& data, LineupGu
 // look, table behaviour and the row click. It stays hidden.
 void squadListInitialize(LineupListWindow& list, const QWidget& mainToolbar);
 
-// Fills the empty table: fetches every lineup's guide in row order (blocking, on the GUI thread)
-// into strategyS and builds the rows. A guide that cannot be fetched or read leaves its entry
-// empty and its row marked as not loaded. Does nothing once the table has rows.
-void loadingList(LineupListWindow& list);
+// Starts filling the empty table and returns at once: every row shows its badge and name, and the
+// lineups' guides are fetched on a worker thread (as many at once as the data client fetches).
+// As they come in, in row order, each is appended to strategyS and its row gets its member cards.
+// A guide that cannot be fetched or read leaves its entry empty, and its row is marked as not
+// loaded when all are in; then `whenFilled` runs, on the GUI thread. Returns false, doing
+// nothing, when the table has rows already or there is no lineup.
+bool loadingList(LineupListWindow& list, std::function<void()> whenFilled = {});
 
 // Selects the guide of the row and opens its two panels through the strategy toolbar; a row
-// without a guide selects nothing.
+// without a guide (one that failed, or one not in yet) selects nothing.
 void tablistClick(LineupGuides& guides, StrategyToolbarWindow& toolbar, int row);

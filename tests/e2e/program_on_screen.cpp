@@ -57,7 +57,7 @@ std::optional<TopLevelWindow> ProgramOnScreen::openLineupList(const TopLevelWind
 {
     if (!clickButton(toolbar, toolbarButtons, lineupListButton))
         return std::nullopt;
-    // The list shows where it was and moves under the strip (or the toolbar) once it is filled.
+    // The list shows where it was and moves under the strip (or the toolbar) at once.
     std::optional<TopLevelWindow> list;
     const bool placed = waitUntil(
         [&] {
@@ -69,4 +69,17 @@ std::optional<TopLevelWindow> ProgramOnScreen::openLineupList(const TopLevelWind
         },
         30s);
     return placed ? list : std::nullopt;
+}
+
+bool ProgramOnScreen::clickUntil(int x, int y, const std::function<bool()>& condition, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        m_screen.click(x, y);
+        if (waitUntil(condition, std::chrono::milliseconds(500)))
+            return true;
+        if (!m_run.running())
+            return false;
+    }
+    return false;
 }

@@ -36,9 +36,13 @@ protected:
     // Waits until the toolbar has painted its buttons, then clicks the one asked for.
     bool clickButton(const TopLevelWindow& toolbar, size_t buttons, size_t index);
 
-    // Clicks the toolbar's "官方阵容" and waits for the list: its first opening fetches every guide,
-    // and only then is the list placed under the strip (or the toolbar) and painted.
+    // Clicks the toolbar's "官方阵容" and waits for the list to be placed under the strip (or the
+    // toolbar) and painted. At its first opening the guides are still coming in then.
     std::optional<TopLevelWindow> openLineupList(const TopLevelWindow& toolbar);
+
+    // Clicks the screen point, again every half second, until the condition holds: a click on a
+    // lineup row whose guide is not in yet does nothing, as a player who clicks again sees.
+    bool clickUntil(int x, int y, const std::function<bool()>& condition, std::chrono::milliseconds timeout);
 
     ProgramRun m_run;
     XScreen m_screen; // the screen DISPLAY names when the fixture is made

@@ -306,11 +306,15 @@ void expectGoodStartCompletes(ProgramRun& run)
 // second for ever, fast enough for the stall time-out, so only the request's total time ends it.
 enum class Fault { Refused, ResetMidBody, BadBody, Stall, Endless, Huge, Drip };
 
-// One fault on one request of start-up.
+// One fault on one request of start-up, with the pictures fetched this many at once.
 struct FaultCase {
     Fault fault;
     Target target;
+    size_t parallel = 1;
 };
+
+// The program's own default.
+constexpr size_t DefaultParallel = 8;
 
 std::string faultName(Fault fault)
 {
@@ -328,7 +332,8 @@ std::string faultName(Fault fault)
 
 void PrintTo(const FaultCase& c, std::ostream* out)
 {
-    *out << faultName(c.fault) << " at " << startupPlan().requests[c.target.index];
+    *out << faultName(c.fault) << " at " << startupPlan().requests[c.target.index] << ", " << c.parallel
+         << " at once";
 }
 
 std::vector<FaultCase> faultCases()
@@ -339,7 +344,8 @@ std::vector<FaultCase> faultCases()
                                   Fault::Huge, Fault::Drip})
             // A picture stored as received has no form that start-up checks.
             if (!(fault == Fault::BadBody && target.use == Use::StoredAsReceived))
-                cases.push_back({fault, target});
+                for (const size_t parallel : {size_t(1), DefaultParallel})
+                    cases.push_back({fault, target, parallel});
     return cases;
 }
 
@@ -355,8 +361,12 @@ protected:
         switch (c.fault) {
         case Fault::Refused:
             // The host goes away just before this request: for the first one, it was never there.
+            // Side by side, "just before" is when it is asked for, since the request before it in
+            // one-at-a-time order may be answered after it.
             if (c.target.index == 0)
                 m_faulty.stop();
+            else if (c.parallel > 1)
+                m_faulty.refuseConnectionsFrom(path);
             else
                 m_faulty.refuseConnectionsAfter(requests[c.target.index - 1]);
             return;
@@ -392,17 +402,21 @@ TEST_P(StartupFault, EndsBeforeAnyWindowAndTheNextStartCompletes)
     const std::vector<std::string>& requests = startupPlan().requests;
     const std::string url = m_faulty.baseUrl() + requests[c.target.index];
     inject(c);
-    m_run.writeSettings(settingsFor(m_faulty.baseUrl()) + "[net]\nstall_timeout=1\nrequest_timeout=3\n");
+    m_run.writeSettings(settingsFor(m_faulty.baseUrl()) + "[net]\nstall_timeout=1\nrequest_timeout=3\nparallel=" +
+                        std::to_string(c.parallel) + "\n");
     m_run.start();
     ASSERT_TRUE(m_run.waitForExit(60000));
     const std::string output = m_run.standardOutput();
     const std::string error = m_run.standardError();
 
     EXPECT_EQ(m_run.exitCode(), 1) << error;
+    // Side by side, the request before a refused one may not be the last on its connection, so
+    // the first to meet the closed port can be a later one of those under way.
+    const bool anyAddress = c.fault == Fault::Refused && c.parallel > 1;
     if (c.fault == Fault::BadBody)
         EXPECT_TRUE(contains(error, c.target.mention)) << error;
     else
-        EXPECT_TRUE(contains(error, "GET " + url + ":")) << error;
+        EXPECT_TRUE(contains(error, "GET " + (anyAddress ? m_faulty.baseUrl() + "/" : url + ":"))) << error;
     if (c.fault == Fault::Endless || c.fault == Fault::Huge) {
         EXPECT_TRUE(contains(error, "the answer is larger than 32 MB ([net] max_response_mb)")) << error;
     }
@@ -410,9 +424,41 @@ TEST_P(StartupFault, EndsBeforeAnyWindowAndTheNextStartCompletes)
         EXPECT_TRUE(contains(error, "timed out after 3")) << error;
     }
     EXPECT_FALSE(contains(output, FirstWindowLine)) << output;
-    // It stopped at the faulted request: nothing after it reached the server (a refused one never did).
     const size_t reached = c.target.index + (c.fault == Fault::Refused ? 0 : 1);
-    EXPECT_EQ(requestedPaths(m_faulty), std::vector<std::string>(requests.begin(), requests.begin() + long(reached)));
+    if (c.parallel == 1) {
+        // It stopped at the faulted request: nothing after it reached the server (a refused one
+        // never did), and everything before came in the order of one-at-a-time start-up.
+        EXPECT_EQ(requestedPaths(m_faulty), std::vector<std::string>(requests.begin(), requests.begin() + long(reached)));
+    } else {
+        // The catalogue comes first, one document after another. Then the pictures download side
+        // by side while the lineup list and its names come one after another beside them, so
+        // their order may mix; the first failure of either ends both, and how many requests of
+        // the other reached the server by then depends on when it was noticed (that no new
+        // download starts after it is the picture cache's own test).
+        const std::vector<std::string> requested = requestedPaths(m_faulty);
+        const size_t documents = 4;
+        const size_t picturesEnd = size_t(std::find(requests.begin(), requests.end(), listPath) - requests.begin());
+        const size_t madeDocuments = std::min(documents, reached);
+        ASSERT_GE(requested.size(), madeDocuments);
+        EXPECT_EQ(std::vector<std::string>(requested.begin(), requested.begin() + long(madeDocuments)),
+                  std::vector<std::string>(requests.begin(), requests.begin() + long(madeDocuments)));
+        const std::multiset<std::string> pictures(requests.begin() + long(documents), requests.begin() + long(picturesEnd));
+        std::vector<std::string> siteRequests;
+        for (auto it = requested.begin() + long(madeDocuments); it != requested.end(); ++it) {
+            if (pictures.count(*it) == 0)
+                siteRequests.push_back(*it);
+        }
+        // The site's requests are the list and its names in their own order, as far as they got.
+        ASSERT_LE(siteRequests.size(), requests.size() - picturesEnd);
+        EXPECT_EQ(siteRequests, std::vector<std::string>(requests.begin() + long(picturesEnd),
+                                                         requests.begin() + long(picturesEnd + siteRequests.size())));
+        if (c.fault != Fault::Refused) {
+            EXPECT_NE(std::find(requested.begin(), requested.end(), requests[c.target.index]), requested.end());
+        }
+        if (c.target.index < documents) {
+            EXPECT_EQ(requested.size(), reached);
+        }
+    }
     m_faulty.stop();
     const fs::path dir = m_run.dir().toStdString();
     if (c.fault == Fault::BadBody && c.target.use == Use::Recoloured) {
@@ -429,7 +475,9 @@ TEST_P(StartupFault, EndsBeforeAnyWindowAndTheNextStartCompletes)
 
 INSTANTIATE_TEST_SUITE_P(EachKindOfRequest, StartupFault, testing::ValuesIn(faultCases()),
                          [](const testing::TestParamInfo<FaultCase>& param) {
-                             return param.param.target.name + "_" + faultName(param.param.fault);
+                             // One at a time keeps the names the cases had before downloads ran side by side.
+                             return param.param.target.name + "_" + faultName(param.param.fault) +
+                                 (param.param.parallel == 1 ? "" : "_SideBySide");
                          });
 
 // ---- A full disk ----

@@ -241,9 +241,8 @@ TEST_F(FocusTest, ClicksOnTheOverlayLeaveTheGameItsFocusAndTheKeywordBoxTakesIt)
     const std::optional<TopLevelWindow> list = openLineupList(toolbar);
     ASSERT_TRUE(list) << describe(windows()) << output();
     expectGameFocused("官方阵容");
-    m_screen.click(list->x + 10, list->y + 20);
     std::vector<TopLevelWindow> panels;
-    ASSERT_TRUE(waitUntil([&] { return (panels = otherShownWindows()).size() == 2; }, 10s))
+    ASSERT_TRUE(clickUntil(list->x + 10, list->y + 20, [&] { return (panels = otherShownWindows()).size() == 2; }, 10s))
         << describe(windows()) << output();
     expectGameFocused("a lineup row");
     m_screen.click(panels[0].x + panels[0].width / 2, panels[0].y + 10);

@@ -114,6 +114,36 @@ TEST_F(OverlayTest, StartUpPlacesBothToolbarsAndTheStripAndShowsNothingElse)
     EXPECT_THAT(shownTitles, testing::UnorderedElementsAre(toolbarTitle, strategyTitle, stripTitle)) << describe(all);
 }
 
+TEST_F(OverlayTest, AFirstStartShowsItsDownloadsUntilJustBeforeTheToolbarAndAWarmStartDoesNot)
+{
+    // Slow enough that the downloads take a good part of a second, side by side.
+    m_server.setDelayPerRequest(20ms);
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first ? "first start" : "warm start");
+        start();
+        bool progressSeen = false;
+        bool overlapped = false;
+        std::vector<TopLevelWindow> last;
+        const bool started = waitUntil([&] {
+            last = windows();
+            const bool progress = shownWindow(last, downloadProgressTitle).has_value();
+            progressSeen = progressSeen || progress;
+            if (!startUpWindows(last))
+                return false;
+            overlapped = overlapped || progress;
+            return true;
+        }, 60s);
+        ASSERT_TRUE(started) << describe(last) << m_run.standardError();
+        EXPECT_EQ(progressSeen, first) << describe(last);
+        EXPECT_FALSE(overlapped) << "the progress window was still shown beside the toolbar";
+        // Closed for good, not just hidden for a moment.
+        m_run.waitForExit(300);
+        EXPECT_FALSE(shownWindow(windows(), downloadProgressTitle)) << describe(windows());
+        m_run.terminate();
+        m_run.waitForExit(5000);
+    }
+}
+
 TEST_F(OverlayTest, CloseSavesTheWantedListAndEndsWithStatusZero)
 {
     const std::string saved = readFile(sampleDir / "game/zdlist.ini");
@@ -162,9 +192,8 @@ TEST_F(OverlayTest, ALineupRowAndConfirmAutoMakeTheGameBuyThatLineupsChampions)
 
     // Inside the first row whatever the column: its member cards make it taller than 40 px, and a
     // click on any of its cells selects it.
-    m_screen.click(list->x + 10, list->y + 20);
     std::vector<TopLevelWindow> panels;
-    ASSERT_TRUE(waitUntil(
+    ASSERT_TRUE(clickUntil(list->x + 10, list->y + 20,
         [&] {
             panels.clear();
             for (const TopLevelWindow& window : shownWindows(windows()))

@@ -13,6 +13,7 @@
 #include "picture_fixtures.h"
 #include "test_support.h"
 
+#include <algorithm>
 #include <atomic>
 #include <optional>
 #include <set>
@@ -355,7 +356,9 @@ TEST_F(PictureCache, PlantedLinksNeverTakeAWriteOutOfTheCache)
     EXPECT_TRUE(fs::exists("data/job/1.png"));
 }
 
-// Status answers other than 2xx are error pages or redirections: none is kept as a picture.
+// Status answers other than 2xx are error pages or redirections: none is kept as a picture. An
+// error page is skipped with a log line; a redirect answer that comes last (one without a place to
+// go on to) is a failure of the request, naming its address.
 class PictureStatus : public PictureCache, public testing::WithParamInterface<int> {};
 
 TEST_P(PictureStatus, DecidesWhetherThePictureIsStored)
@@ -365,13 +368,21 @@ TEST_P(PictureStatus, DecidesWhetherThePictureIsStored)
     fault.status = GetParam();
     m_server.setFault(Champions + std::string("Aatrox.png"), fault);
 
+    const bool success = GetParam() >= 200 && GetParam() <= 299;
+    const bool redirect = GetParam() >= 300 && GetParam() <= 399;
     testing::internal::CaptureStdout();
-    downSJ(catalogue, *m_http, m_base);
+    try {
+        downSJ(catalogue, *m_http, m_base);
+        EXPECT_FALSE(redirect) << "no failure";
+    } catch (const TransportError& e) {
+        EXPECT_TRUE(redirect) << e.what();
+        EXPECT_EQ(std::string(e.what()).rfind("GET " + m_base + Champions + "Aatrox.png: redirect", 0), 0u) << e.what();
+    }
     const std::string log = testing::internal::GetCapturedStdout();
 
-    const bool success = GetParam() >= 200 && GetParam() <= 299;
     EXPECT_EQ(fs::exists("data/chess/Aatrox.png"), success);
-    EXPECT_EQ(log.find("跳过图片 状态 " + std::to_string(GetParam()) + " ") != std::string::npos, !success) << log;
+    EXPECT_EQ(log.find("跳过图片 状态 " + std::to_string(GetParam()) + " ") != std::string::npos, !success && !redirect)
+        << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(Statuses, PictureStatus, testing::Values(200, 203, 299, 300, 301, 302, 303, 307, 308, 399, 400));
@@ -426,6 +437,103 @@ TEST(Addresses, OnlyWhatCannotStandInAnAddressIsEncoded)
     EXPECT_EQ(encodeAddress("http://h/\t\"<>\\^`{|}\x7f"), "http://h/%09%22%3C%3E%5C%5E%60%7B%7C%7D%7F");
     const std::string kept = "https://user@h:8/p%20q/;x=1?a=b&c=d#f~!$'()*+,-._";
     EXPECT_EQ(encodeAddress(kept), kept);
+}
+
+TEST_F(PictureCache, SideBySideStoresExactlyWhatOneAfterAnotherStores)
+{
+    const Catalogue catalogue = hostedCatalogue();
+    std::vector<std::pair<size_t, size_t>> progress;
+
+    downSJ(catalogue, *m_http, m_base, 4, [&](size_t done, size_t total) { progress.emplace_back(done, total); });
+
+    std::vector<std::string> requested = requestedPaths();
+    std::sort(requested.begin(), requested.end());
+    EXPECT_EQ(requested, (std::vector<std::string>{
+        "/images/lol/act/img/tft/champions/Aatrox.png", "/images/lol/act/img/tft/champions/Miss Fortune.png",
+        "/images/lol/tft/cham-icons/624x318/Aatrox.jpg", "/images/lol/tft/cham-icons/624x318/Miss Fortune.jpg",
+        "/img/equip/301.png", "/img/equip/302.png", "/img/job/1.png", "/img/race/5.png"}));
+    EXPECT_LE(m_server.connections(), 4u);
+    EXPECT_EQ(readFile("data/chess/Miss Fortune.png"), "square Miss Fortune");
+    EXPECT_EQ(readFile("data/chess_d/Aatrox.jpg"), "wide Aatrox");
+    EXPECT_EQ(readFile("data/equip/301.png"), "item 301");
+    EXPECT_EQ(readFile("data/job2/1.png"), iconWithAlpha());
+    EXPECT_EQ(readPixels("data/race/5.png").values[0], 255);
+    EXPECT_EQ(filesWritten().size(), 10u);
+    EXPECT_EQ(progress, (std::vector<std::pair<size_t, size_t>>{
+        {0, 8}, {1, 8}, {2, 8}, {3, 8}, {4, 8}, {5, 8}, {6, 8}, {7, 8}, {8, 8}}));
+
+    // Nothing to fetch: no progress at all, so no window would show it.
+    progress.clear();
+    m_server.clearRequests();
+    downSJ(catalogue, *m_http, m_base, 4, [&](size_t done, size_t total) { progress.emplace_back(done, total); });
+    EXPECT_TRUE(progress.empty());
+    EXPECT_TRUE(m_server.requests().empty());
+}
+
+// A picture whose connection breaks while the ones started after it wait at the server.
+TEST_F(PictureCache, FailureAmongSideBySideDownloadsStopsTheRestAndLeavesNoPartFile)
+{
+    const Catalogue catalogue = hostedCatalogue();
+    MirrorFault held;
+    held.held = true;
+    for (const char* path : {"/images/lol/tft/cham-icons/624x318/Aatrox.jpg", "/images/lol/tft/cham-icons/624x318/Miss Fortune.jpg"})
+        m_server.setFault(path, held);
+    MirrorFault reset;
+    reset.cut = MirrorCut::CloseMidBody;
+    const std::string failing = "/images/lol/act/img/tft/champions/Miss Fortune.png";
+    m_server.setFault(failing, reset);
+
+    try {
+        downSJ(catalogue, *m_http, m_base, 4);
+        ADD_FAILURE() << "no failure";
+    } catch (const FeedError& e) {
+        const std::string address = m_base + "/images/lol/act/img/tft/champions/Miss%20Fortune.png";
+        EXPECT_EQ(std::string(e.what()).rfind("GET " + address + ": ", 0), 0u) << e.what();
+    }
+    m_server.releaseHeld();
+
+    // At most four ran at once: with the failing second one, the first, the two held ones, and
+    // the fifth when the first was through before the failure. Some may have been abandoned
+    // before they reached the server; nothing after them started.
+    const std::set<std::string> window{
+        "/images/lol/act/img/tft/champions/Aatrox.png", "/images/lol/act/img/tft/champions/Miss Fortune.png",
+        "/images/lol/tft/cham-icons/624x318/Aatrox.jpg", "/images/lol/tft/cham-icons/624x318/Miss Fortune.jpg",
+        "/img/equip/301.png"};
+    const std::vector<std::string> requested = requestedPaths();
+    for (const std::string& path : requested)
+        EXPECT_EQ(window.count(path), 1u) << path;
+    EXPECT_NE(std::find(requested.begin(), requested.end(), failing), requested.end());
+    // Only whole pictures, and no part file: at most those that came before the failure.
+    for (const std::string& file : filesWritten())
+        EXPECT_TRUE(file == "data/chess/Aatrox.png" || file == "data/equip/301.png") << file;
+    if (fs::exists("data/chess/Aatrox.png")) {
+        EXPECT_EQ(readFile("data/chess/Aatrox.png"), "square Aatrox");
+    }
+
+    m_server.clearFaults();
+    downSJ(catalogue, *m_http, m_base, 4);
+    EXPECT_EQ(filesWritten().size(), 10u);
+    EXPECT_EQ(readFile("data/chess/Miss Fortune.png"), "square Miss Fortune");
+}
+
+TEST_F(PictureCache, RedirectedPictureIsStoredFromTheFinalAnswerOnlyWhenThatIs2xx)
+{
+    Catalogue catalogue = hostedCatalogue();
+    host("/moved/301.png", "item 301, moved");
+    MirrorFault moved;
+    moved.location = m_base + "/moved/301.png";
+    m_server.setFault("/img/equip/301.png", moved);
+    MirrorFault gone;
+    gone.location = m_base + "/nowhere.png"; // the mirror answers 404
+    m_server.setFault("/img/equip/302.png", gone);
+
+    testing::internal::CaptureStdout();
+    downSJ(catalogue, *m_http, m_base, 2);
+    const std::string log = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(readFile("data/equip/301.png"), "item 301, moved");
+    EXPECT_FALSE(fs::exists("data/equip/302.png"));
+    EXPECT_EQ(log, "跳过图片 状态 404 " + m_base + "/img/equip/302.png\n");
 }
 
 TEST(CacheFiles, PlainFileNames)

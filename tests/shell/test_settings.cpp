@@ -44,6 +44,7 @@ TEST(Settings, ReadsEverySectionAndIgnoresComments)
                                      "stall_timeout=3\n"
                                      "request_timeout=4\n"
                                      "max_response_mb=5\n"
+                                     "parallel=1\n"
                                      "[simulation]\n"
                                      "scenario=/tmp/game;1.json\n");
     EXPECT_EQ(s.assetHost, "http://127.0.0.1:9000");
@@ -53,6 +54,7 @@ TEST(Settings, ReadsEverySectionAndIgnoresComments)
     EXPECT_EQ(s.timeouts.stallSeconds, 3);
     EXPECT_EQ(s.timeouts.totalSeconds, 4);
     EXPECT_EQ(s.maxResponseMegabytes, 5);
+    EXPECT_EQ(s.parallel, 1u);
     EXPECT_EQ(s.scenario, "/tmp/game;1.json"); // a ';' inside a value is no comment
 }
 
@@ -60,6 +62,7 @@ TEST(Settings, KeysOfOneSectionDoNotLeakIntoAnother)
 {
     const Settings s = parseSettings("[tls]\nasset=http://127.0.0.1:1\n");
     EXPECT_EQ(s.assetHost, "https://game.gtimg.cn");
+    EXPECT_EQ(s.parallel, 8u);
 }
 
 class RefusedSetting : public testing::TestWithParam<const char*> {};
@@ -84,6 +87,10 @@ INSTANTIATE_TEST_SUITE_P(Values, RefusedSetting,
                                          "[net]\nmax_response_mb=0\n",
                                          "[net]\nmax_response_mb=1025\n",
                                          "[net]\nmax_response_mb=1.5\n",
+                                         "[net]\nparallel=0\n",
+                                         "[net]\nparallel=65\n",
+                                         "[net]\nparallel=-1\n",
+                                         "[net]\nparallel=4x\n",
                                          "[hosts]\nasset=https://\n",                     // no host
                                          "[hosts]\nasset=https://host:\n",                // no port digits
                                          "[hosts]\nasset=https://host:123456\n",          // six digits

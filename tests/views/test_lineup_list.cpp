@@ -97,11 +97,21 @@ protected:
         state.data.line_list.push_back(lineup(lineId, quality, "阵容" + lineId));
     }
 
-    // The first opening, as the main toolbar does it: show, then fill.
+    // The first opening, as the main toolbar does it: show, then fill; waits until every guide is in.
     void open()
     {
         state.windows.squadList->show();
-        loadingList(*state.windows.squadList);
+        bool filled = false;
+        if (loadingList(*state.windows.squadList, [&filled] { filled = true; })) {
+            EXPECT_TRUE(QTest::qWaitFor([&filled] { return filled; }, 20000));
+        }
+    }
+
+    // Fetches this many guides at once from now on.
+    void fetchAtOnce(size_t parallel)
+    {
+        state.data.tft = std::make_unique<TFT>(*m_http, m_server.baseUrl(), m_server.baseUrl(), DataSet{}, nullptr,
+                                               parallel);
     }
 
     QTableWidget& table() { return namedChild<QTableWidget>(*state.windows.squadList, "tabZhengR"); }
@@ -352,6 +362,93 @@ TEST_F(LineupList, AGuideThatFailsKeepsItsRowAndCannotBeSelected)
     EXPECT_EQ(state.guides.dangqianData->lineup_name(), "四");
     clickRow(2);
     EXPECT_EQ(state.guides.dangqianData->lineup_name(), "四");
+}
+
+TEST_F(LineupList, GuidesFetchedSideBySideFillTheRowsAsOneAfterAnotherWould)
+{
+    fetchAtOnce(4);
+    const char* names[] = {"一", "二", "三", "四", "五", "六"};
+    for (int i = 0; i < 6; ++i)
+        addLineup(std::to_string(i + 1), guide(names[i], membersOf({std::to_string(i + 1).c_str(), "7"})));
+    // The first answers last, the fourth does not parse.
+    MirrorFault slow;
+    slow.body = sample::wire::guideScript("1", guide("一", membersOf({"1", "7"})), "攻略1");
+    slow.delay = std::chrono::milliseconds(150);
+    m_server.setFault(guidePath("1"), slow);
+    MirrorFault broken;
+    broken.body = sample::wire::guideScript("4", guide("四", membersOf({"4"})), "t");
+    broken.brokenBody = true;
+    m_server.setFault(guidePath("4"), broken);
+
+    open();
+
+    EXPECT_EQ(m_server.requests().size(), 6u);
+    EXPECT_LE(m_server.connections(), 4u);
+    ASSERT_EQ(table().rowCount(), 6);
+    ASSERT_EQ(state.guides.strategyS.size(), 6u);
+    for (int row = 0; row < 6; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(table().item(row, 1)->text().toStdString(), state.data.line_list[row].line_name());
+        if (row == 3) {
+            EXPECT_FALSE(state.guides.strategyS[row]);
+            ASSERT_NE(qobject_cast<QLabel*>(table().cellWidget(row, 2)), nullptr);
+            EXPECT_EQ(qobject_cast<QLabel*>(table().cellWidget(row, 2))->text(), QStringLiteral("攻略加载失败"));
+            continue;
+        }
+        ASSERT_TRUE(state.guides.strategyS[row]);
+        EXPECT_EQ(state.guides.strategyS[row]->lineup_name(), names[row]);
+        EXPECT_NE(card(row, 0), nullptr);
+        EXPECT_NE(card(row, 1), nullptr);
+        EXPECT_EQ(card(row, 2), nullptr);
+    }
+    clickRow(4);
+    ASSERT_NE(state.guides.dangqianData, nullptr);
+    EXPECT_EQ(state.guides.dangqianData->lineup_name(), "五");
+}
+
+TEST_F(LineupList, RowWhoseGuideIsNotInYetSelectsNothing)
+{
+    fetchAtOnce(4);
+    addLineup("1", guide("一", membersOf({"1"})));
+    addLineup("2", guide("二", membersOf({"2"})));
+    addLineup("3", guide("三", membersOf({"3"})));
+    MirrorFault held;
+    held.body = sample::wire::guideScript("2", guide("二", membersOf({"2"})), "攻略2");
+    held.held = true;
+    m_server.setFault(guidePath("2"), held);
+
+    state.windows.squadList->show();
+    bool filled = false;
+    ASSERT_TRUE(loadingList(*state.windows.squadList, [&filled] { filled = true; }));
+    // Every row shows its badge and name at once; the first guide comes in, the third waits for
+    // the second, which the site holds back.
+    EXPECT_EQ(table().rowCount(), 3);
+    EXPECT_EQ(table().item(2, 1)->text(), QStringLiteral("阵容3"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state.guides.strategyS.size() == 1 && m_server.requests().size() == 3; }, 10000));
+    QTest::qWait(50);
+    EXPECT_EQ(state.guides.strategyS.size(), 1u);
+    EXPECT_EQ(card(2, 0), nullptr);
+    EXPECT_FALSE(filled);
+
+    clickRow(1);
+    EXPECT_EQ(state.guides.dangqianData, nullptr);
+    EXPECT_FALSE(state.panels.zqgdFrom);
+    clickRow(2);
+    EXPECT_EQ(state.guides.dangqianData, nullptr);
+    clickRow(0);
+    ASSERT_NE(state.guides.dangqianData, nullptr);
+    EXPECT_EQ(state.guides.dangqianData->lineup_name(), "一");
+    // A second opening while the fill runs starts no other.
+    EXPECT_FALSE(loadingList(*state.windows.squadList));
+
+    m_server.releaseHeld();
+    ASSERT_TRUE(QTest::qWaitFor([&filled] { return filled; }, 10000));
+    ASSERT_EQ(state.guides.strategyS.size(), 3u);
+    EXPECT_EQ(state.guides.dangqianData, &*state.guides.strategyS[0]); // it never moved
+    EXPECT_NE(card(2, 0), nullptr);
+    clickRow(2);
+    EXPECT_EQ(state.guides.dangqianData->lineup_name(), "三");
+    EXPECT_EQ(m_server.requests().size(), 3u);
 }
 
 TEST_F(LineupList, RowClickSelectsItsGuideAndRebuildsBothPanels)

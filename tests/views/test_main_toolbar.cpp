@@ -7,6 +7,7 @@
 #include "autobuy/component/simulated/simulated_game.h"
 
 #include "shell/build_windows.h"
+#include "shell/download_progress.h"
 #include "shell/main_toolbar.h"
 #include "shell/overlay_toggle.h"
 
@@ -29,6 +30,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -161,7 +163,15 @@ protected:
         return *found;
     }
 
-    void click(const char* objectName) { QTest::mouseClick(&button(objectName), Qt::LeftButton); }
+    // A click, and the wait until its button is enabled again (the lineup list's first opening
+    // keeps it disabled until its guides are in).
+    void click(const char* objectName)
+    {
+        press(objectName);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return button(objectName).isEnabled(); }, 10000)) << objectName;
+    }
+    // Only the click.
+    void press(const char* objectName) { QTest::mouseClick(&button(objectName), Qt::LeftButton); }
 
     QTableWidget& table(QWidget& window, const char* objectName)
     {
@@ -369,22 +379,23 @@ TEST_F(MainToolbarTest, TheLineupListFetchesItsGuidesAtTheFirstOpeningOnly)
 {
     std::atomic<int> fetchesWhileDisabled{0};
     QPushButton* lineupButton = &button("bt_gfzr");
-    // The click handler blocks on the fetches; the server sees the button as the user does then.
+    // The guides come in the background; the button stays disabled until all are in.
     m_mirror.setRequestObserver([&](const MirrorRequest&) {
         if (!lineupButton->isEnabled())
             ++fetchesWhileDisabled;
     });
 
-    click("bt_gfzr");
+    press("bt_gfzr");
     EXPECT_EQ(table(lineupList(), "tabZhengR").rowCount(), 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lineupButton->isEnabled(); }, 10000));
     EXPECT_EQ(m_mirror.requests().size(), 2u);
     EXPECT_EQ(fetchesWhileDisabled.load(), 2);
-    EXPECT_TRUE(lineupButton->isEnabled());
 
     m_mirror.clearRequests();
     click("bt_gfzr");
     click("bt_gfzr");
     EXPECT_TRUE(lineupList().isVisible());
+    EXPECT_TRUE(lineupButton->isEnabled());
     EXPECT_EQ(table(lineupList(), "tabZhengR").rowCount(), 2);
     EXPECT_TRUE(m_mirror.requests().empty());
     m_mirror.setRequestObserver({});
@@ -403,6 +414,40 @@ TEST_F(MainToolbarTest, ItsButtonsAreBoldItTakesNoFocusAndEscapeLeavesItShown)
     QTest::keyClick(&toolbar, Qt::Key_Escape);
     QTest::keyClick(&first, Qt::Key_Escape);
     EXPECT_TRUE(toolbar.isVisible());
+}
+
+TEST_F(MainToolbarTest, TheOverlayAnswersClicksWhileTheGuidesLoad)
+{
+    MirrorFault held;
+    held.held = true;
+    for (const char* id : {"101", "102"})
+        m_mirror.setFault(std::string("/act/a2016Activity/data/ProdDetail_66_") + id + ".js", held);
+    QPushButton* lineupButton = &button("bt_gfzr");
+
+    press("bt_gfzr");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_mirror.heldCount() == 1; }, 10000));
+    EXPECT_FALSE(lineupButton->isEnabled());
+    EXPECT_TRUE(lineupList().isVisible());
+
+    // Meanwhile the other buttons work, each at once.
+    click("bt_zb");
+    EXPECT_TRUE(itemGrid().isVisible());
+    EXPECT_FALSE(lineupList().isVisible());
+    EXPECT_TRUE(button("bt_zb").isEnabled());
+    click("bt_zdlb");
+    EXPECT_FALSE(state.windows.zdlistForm->isVisible());
+    EXPECT_FALSE(lineupButton->isEnabled());
+    // A click on the disabled button does nothing.
+    press("bt_gfzr");
+    EXPECT_FALSE(lineupList().isVisible());
+
+    m_mirror.releaseHeld();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lineupButton->isEnabled(); }, 10000));
+    EXPECT_EQ(m_mirror.requests().size(), 2u);
+    EXPECT_EQ(state.guides.strategyS.size(), 2u);
+    click("bt_gfzr");
+    EXPECT_TRUE(lineupList().isVisible());
+    EXPECT_EQ(m_mirror.requests().size(), 2u);
 }
 
 TEST_F(MainToolbarTest, EveryClickWritesItsLineAndLeavesTheButtonEnabled)
@@ -667,6 +712,46 @@ TEST_F(MainToolbarTest, TheToggleHidesWhatIsShownAndBringsBackExactlyThat)
         EXPECT_EQ(window->isVisible(), wasShown) << window->objectName().toStdString();
     }
     EXPECT_EQ(itemGrid().pos(), QPoint(0, underStrip()));
+}
+
+} // namespace
+
+namespace {
+
+QWidget* downloadProgressWindow()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QStringLiteral("downloadProgress") && !window->isHidden())
+            return window;
+    return nullptr;
+}
+
+// The offscreen platform activates every window it shows, so the focus itself is left to a test
+// under a window manager; here the window asks never to be activated.
+TEST(DownloadProgressWindow, ShowsTheCountOnTopAndAsksNeverToTakeTheFocus)
+{
+    {
+        DownloadProgress progress;
+        EXPECT_EQ(downloadProgressWindow(), nullptr); // nothing before the first count
+        progress.show(0, 186);
+        progress.show(3, 186);
+        QWidget* window = downloadProgressWindow();
+        ASSERT_NE(window, nullptr);
+        const Qt::WindowFlags flags = window->windowFlags();
+        EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
+        for (const Qt::WindowType flag : {Qt::FramelessWindowHint, Qt::WindowStaysOnTopHint, Qt::WindowDoesNotAcceptFocus})
+            EXPECT_TRUE(flags.testFlag(flag)) << flag;
+        EXPECT_TRUE(window->testAttribute(Qt::WA_ShowWithoutActivating));
+        auto* text = window->findChild<QLabel*>(QStringLiteral("progressText"));
+        auto* bar = window->findChild<QProgressBar*>(QStringLiteral("progressBar"));
+        ASSERT_TRUE(text && bar);
+        EXPECT_EQ(text->text(), QStringLiteral("正在更新图片 3/186"));
+        EXPECT_EQ(bar->maximum(), 186);
+        EXPECT_EQ(bar->value(), 3);
+        progress.show(186, 186);
+        EXPECT_EQ(text->text(), QStringLiteral("正在更新图片 186/186"));
+    }
+    EXPECT_EQ(downloadProgressWindow(), nullptr);
 }
 
 } // namespace

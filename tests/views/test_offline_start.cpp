@@ -19,6 +19,7 @@
 #include "working_directory.h"
 
 #include <QLabel>
+#include <QTest>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -70,7 +71,7 @@ protected:
 
     GameDataSource source(bool offlineLast) const
     {
-        return {m_server.baseUrl(), m_server.baseUrl(), DataSet{}, Path_feeds, offlineLast};
+        return {m_server.baseUrl(), m_server.baseUrl(), DataSet{}, Path_feeds, offlineLast, 1, {}};
     }
 
     // A start on the network that goes all the way, and the first opening of its lineup list,
@@ -96,7 +97,11 @@ protected:
         buildStrategyToolbar(state);
         buildLineupList(state);
         state.windows.squadList->show();
-        loadingList(*state.windows.squadList);
+        // The guides come in the background: wait until the last is in.
+        bool filled = false;
+        if (loadingList(*state.windows.squadList, [&filled] { filled = true; })) {
+            EXPECT_TRUE(QTest::qWaitFor([&filled] { return filled; }, 20000));
+        }
     }
 
     static bool markedNotLoaded(ShellState& state, int row)

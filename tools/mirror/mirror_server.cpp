@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -41,16 +42,39 @@ bool isSafeRequestPath(const std::string& path)
 
 } // namespace
 
-MirrorServer::MirrorServer(std::filesystem::path root)
-    : m_root(std::move(root)), m_server(std::make_unique<httplib::Server>())
+namespace {
+
+std::unique_ptr<httplib::Server> makeServer(const std::optional<MirrorTls>& tls)
 {
+    if (!tls)
+        return std::make_unique<httplib::Server>();
+    auto server = std::make_unique<httplib::SSLServer>(tls->certificate.c_str(), tls->key.c_str());
+    if (!server->is_valid())
+        throw std::runtime_error("mirror server: cannot use the certificate " + tls->certificate.string());
+    return server;
+}
+
+} // namespace
+
+MirrorServer::MirrorServer(std::filesystem::path root, std::optional<MirrorTls> tls)
+    : m_root(std::move(root)), m_https(tls.has_value()), m_server(makeServer(tls))
+{
+    // A client may keep one connection for a whole start-up, as real hosts allow. An idle one is
+    // closed after a second, since stop() waits for every open connection to end. Without
+    // no-delay, the body, written after the headers, waits for the client's delayed ACK of them.
+    m_server->set_keep_alive_max_count(100000);
+    m_server->set_keep_alive_timeout(1);
+    m_server->set_tcp_nodelay(true);
     m_server->Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
         int status = 200;
-        std::string body, type;
+        std::string body, type, location;
         MirrorCut cut = MirrorCut::None;
         std::optional<MirrorStream> stream;
-        answer(req.method, req.path, req.get_header_value("User-Agent"), status, body, type, cut, stream);
+        answer(req.method, req.path, req.get_header_value("User-Agent"), status, body, type, cut, stream, location,
+               req.remote_port);
         res.status = status;
+        if (!location.empty())
+            res.set_header("Location", location);
         if (stream && stream->announceLength) {
             res.set_content_provider(static_cast<size_t>(stream->bytes), type,
                 [this, made = *stream](size_t offset, size_t, httplib::DataSink& sink) {
@@ -124,6 +148,7 @@ int MirrorServer::start(int port)
     {
         std::lock_guard<std::mutex> hold(m_lock);
         m_stopping = false;
+        m_refusing = false;
     }
     m_thread = std::thread([this] {
         m_server->listen_after_bind();
@@ -164,7 +189,7 @@ void MirrorServer::waitForStop()
 
 std::string MirrorServer::baseUrl() const
 {
-    return "http://127.0.0.1:" + std::to_string(m_port);
+    return (m_https ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(m_port);
 }
 
 void MirrorServer::setFault(const std::string& path, MirrorFault fault)
@@ -178,12 +203,45 @@ void MirrorServer::clearFaults()
     std::lock_guard<std::mutex> hold(m_lock);
     m_faults.clear();
     m_refuseAfter.reset();
+    m_refuseFrom.reset();
+    m_refusing = false;
+    m_released = false;
+}
+
+void MirrorServer::releaseHeld()
+{
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_released = true;
+    }
+    m_stopped.notify_all();
+}
+
+size_t MirrorServer::heldCount() const
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_held;
+}
+
+size_t MirrorServer::connections() const
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    std::set<int> ports;
+    for (const MirrorRequest& request : m_requests)
+        ports.insert(request.clientPort);
+    return ports.size();
 }
 
 void MirrorServer::refuseConnectionsAfter(const std::string& path)
 {
     std::lock_guard<std::mutex> hold(m_lock);
     m_refuseAfter = path;
+}
+
+void MirrorServer::refuseConnectionsFrom(const std::string& path)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_refuseFrom = path;
 }
 
 void MirrorServer::setDelayPerRequest(std::chrono::milliseconds delay)
@@ -212,21 +270,38 @@ void MirrorServer::clearRequests()
 
 void MirrorServer::answer(const std::string& method, const std::string& path,
                           const std::string& userAgent, int& status, std::string& body,
-                          std::string& contentType, MirrorCut& cut, std::optional<MirrorStream>& stream)
+                          std::string& contentType, MirrorCut& cut, std::optional<MirrorStream>& stream,
+                          std::string& location, int clientPort)
 {
-    MirrorRequest request{method, path, userAgent};
+    MirrorRequest request{method, path, userAgent, clientPort};
     std::optional<MirrorFault> fault;
     std::chrono::milliseconds delay;
     std::function<void(const MirrorRequest&)> observer;
     bool lastAnswer = false;
+    bool goingAway = false;
+    bool brokenOff = false;
     {
         std::lock_guard<std::mutex> hold(m_lock);
-        m_requests.push_back(request);
+        goingAway = m_refuseFrom == path && !m_refusing;
+        m_refusing = m_refusing || goingAway;
+        // A connection that was kept open from before the host went away: it breaks off at once,
+        // and the request counts as never made.
+        brokenOff = m_refusing;
+        if (!brokenOff)
+            m_requests.push_back(request);
         if (auto it = m_faults.find(path); it != m_faults.end())
             fault = it->second;
         delay = m_delay;
         observer = m_observer;
-        lastAnswer = m_refuseAfter == path;
+        lastAnswer = !brokenOff && m_refuseAfter == path;
+        m_refusing = m_refusing || lastAnswer;
+    }
+    if (goingAway)
+        stopListening();
+    if (brokenOff) {
+        body = "x";
+        cut = MirrorCut::CloseMidBody;
+        return;
     }
     if (observer)
         observer(request);
@@ -238,6 +313,12 @@ void MirrorServer::answer(const std::string& method, const std::string& path,
         delay += fault->delay;
     if (delay.count() > 0)
         std::this_thread::sleep_for(delay);
+    if (fault && fault->held) {
+        std::unique_lock<std::mutex> hold(m_lock);
+        ++m_held;
+        m_stopped.wait(hold, [this] { return m_released || m_stopping; });
+        --m_held;
+    }
 
     const std::filesystem::path file = m_root / path.substr(1);
     contentType = contentTypeOf(file);
@@ -259,4 +340,9 @@ void MirrorServer::answer(const std::string& method, const std::string& path,
         body = body.substr(0, body.size() / 2) + "\x01\xff<broken";
     cut = fault ? fault->cut : MirrorCut::None;
     stream = fault ? fault->stream : std::nullopt;
+    if (fault && fault->location) {
+        location = *fault->location;
+        if (!fault->status)
+            status = 302;
+    }
 }

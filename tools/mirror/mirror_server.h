@@ -31,6 +31,7 @@ struct MirrorRequest {
     std::string method;
     std::string path;
     std::string userAgent; // "" when the request had none
+    int clientPort = 0;    // the client's end of the connection that carried it
 };
 
 // How an answer's body ends when it is not sent whole: the headers announce the whole length,
@@ -58,11 +59,20 @@ struct MirrorFault {
     std::optional<std::string> body; // answer with this body instead of the file
     MirrorCut cut = MirrorCut::None;
     std::optional<MirrorStream> stream; // answer with this made-up body instead
+    std::optional<std::string> location; // a redirect: this Location, with status 302 unless set
+    bool held = false; // the answer waits until releaseHeld() (or stop()) lets it go
+};
+
+// The certificate and key an https mirror presents.
+struct MirrorTls {
+    std::filesystem::path certificate; // PEM
+    std::filesystem::path key;         // PEM, unencrypted
 };
 
 class MirrorServer {
 public:
-    explicit MirrorServer(std::filesystem::path root);
+    // Without tls the mirror speaks http, with it https only.
+    explicit MirrorServer(std::filesystem::path root, std::optional<MirrorTls> tls = {});
     ~MirrorServer();
     MirrorServer(const MirrorServer&) = delete;
     MirrorServer& operator=(const MirrorServer&) = delete;
@@ -71,25 +81,36 @@ public:
     // once that thread is serving, so that a stop() right after it cannot be missed.
     int start(int port = 0);
     void stop();
-    std::string baseUrl() const; // "http://127.0.0.1:PORT"
+    std::string baseUrl() const; // "http://127.0.0.1:PORT", or https
 
     void setFault(const std::string& path, MirrorFault fault);
     void clearFaults();
     // While answering path, the server stops listening: that answer still goes out whole, and
-    // every connection after it is refused, as by a host that went away.
+    // every connection after it is refused, as by a host that went away; a connection kept open
+    // from before breaks off at its next request, which is not logged.
     void refuseConnectionsAfter(const std::string& path);
+    // When a request for path comes, the server stops listening, and that answer and every later
+    // one break off at once, unlogged: the host went away just as it was asked.
+    void refuseConnectionsFrom(const std::string& path);
     // A pause before every answer, as a slow network would add.
     void setDelayPerRequest(std::chrono::milliseconds delay);
     // Called for every request, on the server's thread, before it is answered.
     void setRequestObserver(std::function<void(const MirrorRequest&)> observer);
 
+    // Lets every held answer go, and those held later too, until the faults are cleared.
+    void releaseHeld();
+    // How many requests wait in held answers.
+    size_t heldCount() const;
+
     std::vector<MirrorRequest> requests() const;
+    // The connections that carried the requests since the last clearRequests().
+    size_t connections() const;
     void clearRequests();
 
 private:
     void answer(const std::string& method, const std::string& path, const std::string& userAgent,
                 int& status, std::string& body, std::string& contentType, MirrorCut& cut,
-                std::optional<MirrorStream>& stream);
+                std::optional<MirrorStream>& stream, std::string& location, int clientPort);
     // Sends the made-up body; stops early when the server stops.
     bool sendStream(const MirrorStream& stream, std::uint64_t offset, httplib::DataSink& sink);
     void stopListening();
@@ -97,6 +118,7 @@ private:
     void waitForStop();
 
     std::filesystem::path m_root;
+    bool m_https = false;
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
     std::atomic<bool> m_listenEnded{false};
@@ -109,6 +131,10 @@ private:
     std::function<void(const MirrorRequest&)> m_observer;
     std::vector<MirrorRequest> m_requests;
     std::optional<std::string> m_refuseAfter;
+    std::optional<std::string> m_refuseFrom;
+    bool m_refusing = false; // the answer to m_refuseAfter has begun
     bool m_stopping = false;
-    std::condition_variable m_stopped;
+    bool m_released = false;
+    size_t m_held = 0;
+    std::condition_variable m_stopped; // also told when held answers are released
 };

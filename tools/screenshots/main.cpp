@@ -166,7 +166,11 @@ void playOverlayFirstHalf(ShellState& state, Screenshots& shots)
 
 void playGuides(ShellState& state, Screenshots& shots)
 {
-    click(find<QPushButton>(*state.windows.mainWindow, "bt_gfzr"));
+    QPushButton& lineups = find<QPushButton>(*state.windows.mainWindow, "bt_gfzr");
+    click(lineups);
+    // The guides come in the background; the button is enabled again once the last is in.
+    if (!QTest::qWaitFor([&lineups] { return lineups.isEnabled(); }, 30000))
+        throw std::runtime_error("the lineup list's guides never all came in");
     shots.take("05-lineup-list");
 
     clickRow(find<QTableWidget>(*state.windows.squadList, "tabZhengR"), 0);
