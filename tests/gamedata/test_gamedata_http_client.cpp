@@ -56,6 +56,15 @@ protected:
         return paths;
     }
 
+    // The answers for files [from, to) wait until the server lets them go.
+    void holdFiles(int from, int to)
+    {
+        MirrorFault held;
+        held.held = true;
+        for (int i = from; i < to; ++i)
+            m_server.setFault("/f/" + std::to_string(i), held);
+    }
+
     void redirect(const std::string& from, const std::string& to, std::optional<int> status = {})
     {
         MirrorFault fault;
@@ -98,10 +107,7 @@ TEST_F(HttpClientTest, BatchOpensNoMoreConnectionsThanItRunsAtOnceAndKeepsThem)
 
 TEST_F(HttpClientTest, BatchRunsAsManyAtOnceAsAllowedInListOrder)
 {
-    MirrorFault held;
-    held.held = true;
-    for (int i = 0; i < 12; ++i)
-        m_server.setFault("/f/" + std::to_string(i), held);
+    holdFiles(0, 12);
     std::vector<size_t> order;
     auto batch = std::async(std::launch::async, [&] {
         m_http->getEach(files(6), 3, [&](size_t index, HttpResult result) {
@@ -134,10 +140,7 @@ TEST_F(HttpClientTest, ParallelOneIsOneAfterAnotherInListOrder)
 
 TEST_F(HttpClientTest, ThrowFromDoneStartsNothingMoreAndAbandonsTheRest)
 {
-    MirrorFault held;
-    held.held = true;
-    for (int i = 1; i < 12; ++i)
-        m_server.setFault("/f/" + std::to_string(i), held);
+    holdFiles(1, 12);
     std::vector<size_t> seen;
     EXPECT_THROW(m_http->getEach(files(12), 3, [&](size_t index, HttpResult) {
         seen.push_back(index);
