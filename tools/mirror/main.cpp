@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -28,18 +29,24 @@ void requestStop(int)
 const char* const kUsage =
     "usage: zandrel-mirror [--root DIR] [--port N] [--delay MS] [--status PATH=CODE]...\n"
     "                      [--delay-path PATH=MS]... [--broken PATH]...\n"
+    "                      [--certificate PEM --key PEM]\n"
     "  --root DIR          folder served as both hosts (default: the source tree's sample/)\n"
     "  --port N            port on 127.0.0.1, 0 picks a free one (default 0)\n"
     "  --delay MS          pause before every answer\n"
     "  --status PATH=CODE  answer PATH with this HTTP status (the body stays the file's)\n"
     "  --delay-path PATH=MS  pause before answering PATH\n"
-    "  --broken PATH       answer PATH with half its body followed by garbage\n";
+    "  --broken PATH       answer PATH with half its body followed by garbage\n"
+    "  --certificate PEM   speak https with this certificate (and --key, its unencrypted key);\n"
+    "                      the program trusts its authority through [tls] ca_file\n"
+    "  --key PEM           the certificate's key\n";
 
 struct Options {
     std::string root = ZANDREL_SAMPLE_DIR;
     int port = 0;
     int delayMs = 0;
     std::map<std::string, MirrorFault> faults;
+    std::string certificate;
+    std::string key;
 };
 
 int parseNumber(const std::string& text, int low, int high, const std::string& what)
@@ -86,6 +93,10 @@ Options parseOptions(int argc, char** argv)
         } else if (option == "--delay-path") {
             auto [path, ms] = splitAssignment(value, option);
             options.faults[path].delay = std::chrono::milliseconds(parseNumber(ms, 0, 3'600'000, option));
+        } else if (option == "--certificate") {
+            options.certificate = value;
+        } else if (option == "--key") {
+            options.key = value;
         } else if (option == "--broken") {
             if (value.empty() || value[0] != '/')
                 throw std::invalid_argument("--broken takes /PATH: " + value);
@@ -94,6 +105,8 @@ Options parseOptions(int argc, char** argv)
             throw std::invalid_argument("unknown option: " + option);
         }
     }
+    if (options.certificate.empty() != options.key.empty())
+        throw std::invalid_argument("--certificate and --key go together");
     return options;
 }
 
@@ -113,7 +126,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "zandrel-mirror: not a folder: %s\n", options.root.c_str());
         return 1;
     }
-    MirrorServer server(options.root);
+    std::optional<MirrorTls> tls;
+    if (!options.certificate.empty())
+        tls = MirrorTls{options.certificate, options.key};
+    MirrorServer server(options.root, tls);
     server.setDelayPerRequest(std::chrono::milliseconds(options.delayMs));
     for (const auto& [path, fault] : options.faults)
         server.setFault(path, fault);
