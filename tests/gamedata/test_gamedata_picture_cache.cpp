@@ -474,9 +474,12 @@ TEST_F(PictureCache, SideBySideStoresExactlyWhatOneAfterAnotherStores)
 TEST_F(PictureCache, FailureAmongSideBySideDownloadsStopsTheRestAndLeavesNoPartFile)
 {
     const Catalogue catalogue = hostedCatalogue();
+    // Every picture after the failing one waits at the server, so that nothing but the first can
+    // come in before the failure, whenever the client notices it.
     MirrorFault held;
     held.held = true;
-    for (const char* path : {"/images/lol/tft/cham-icons/624x318/Aatrox.jpg", "/images/lol/tft/cham-icons/624x318/Miss Fortune.jpg"})
+    for (const char* path : {"/images/lol/tft/cham-icons/624x318/Aatrox.jpg", "/images/lol/tft/cham-icons/624x318/Miss Fortune.jpg",
+                             "/img/equip/301.png", "/img/equip/302.png", "/img/job/1.png", "/img/race/5.png"})
         m_server.setFault(path, held);
     MirrorFault reset;
     reset.cut = MirrorCut::CloseMidBody;
@@ -492,9 +495,9 @@ TEST_F(PictureCache, FailureAmongSideBySideDownloadsStopsTheRestAndLeavesNoPartF
     }
     m_server.releaseHeld();
 
-    // At most four ran at once: with the failing second one, the first, the two held ones, and
-    // the fifth when the first was through before the failure. Some may have been abandoned
-    // before they reached the server; nothing after them started.
+    // At most four ran at once: the first, the failing second, the next two, and the fifth in
+    // the first one's place once it was through. Some may have been abandoned before they
+    // reached the server; nothing after them started.
     const std::set<std::string> window{
         "/images/lol/act/img/tft/champions/Aatrox.png", "/images/lol/act/img/tft/champions/Miss Fortune.png",
         "/images/lol/tft/cham-icons/624x318/Aatrox.jpg", "/images/lol/tft/cham-icons/624x318/Miss Fortune.jpg",
@@ -503,9 +506,9 @@ TEST_F(PictureCache, FailureAmongSideBySideDownloadsStopsTheRestAndLeavesNoPartF
     for (const std::string& path : requested)
         EXPECT_EQ(window.count(path), 1u) << path;
     EXPECT_NE(std::find(requested.begin(), requested.end(), failing), requested.end());
-    // Only whole pictures, and no part file: at most those that came before the failure.
+    // Only whole pictures, and no part file: at most the one before the failure.
     for (const std::string& file : filesWritten())
-        EXPECT_TRUE(file == "data/chess/Aatrox.png" || file == "data/equip/301.png") << file;
+        EXPECT_EQ(file, "data/chess/Aatrox.png");
     if (fs::exists("data/chess/Aatrox.png")) {
         EXPECT_EQ(readFile("data/chess/Aatrox.png"), "square Aatrox");
     }
