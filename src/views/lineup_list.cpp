@@ -252,6 +252,8 @@ bool loadingList(LineupListWindow& list, std::function<void()> whenFilled)
         table.setCellWidget(row, BadgeColumn, qualityBadge(line, *table.viewport()));
         table.setItem(row, NameColumn, new QTableWidgetItem(qtText(line.line_name())));
     }
+    // The badges fit their rows while the guides are still on their way.
+    table.resizeRowsToContents();
     table.resizeColumnsToContents();
     (new GuideFill(list, table, data, list.guides(), std::move(whenFilled)))->start();
     return true;

@@ -171,6 +171,9 @@ TEST_F(OverlayScale, NoLabelOrButtonIsSqueezedInAnyWindow)
     click(*state.windows.mainWindow, "bt_zb");
     expectNothingSqueezed("item grid");
     click(*state.windows.mainWindow, "bt_gfzr");
+    expectNothingSqueezed("lineup list while its guides come");
+    // The guides come in the background; the button is enabled again once the last is in.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find<QPushButton>(*state.windows.mainWindow, "bt_gfzr").isEnabled(); }, 10000));
     expectNothingSqueezed("lineup list");
 
     QTableWidget& rows = find<QTableWidget>(*state.windows.squadList, "tabZhengR");
