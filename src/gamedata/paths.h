@@ -16,6 +16,14 @@ inline constexpr char Path_job2[] = "data/job2/";       // class icons as downlo
 inline constexpr char Path_race2[] = "data/race2/";     // origin icons as downloaded
 inline constexpr char Path_img[] = "data/img/";         // interface pictures, never downloaded
 inline constexpr char CacheLockPath[] = "data/cache.lock"; // held while the cache is refreshed
+// Copies of the wide champion pictures scaled to the size the browser's cards draw them, one
+// folder per size ("204x102/"), made from data/chess_d/ and never counted with it.
+inline constexpr char Path_chess_D_scaled[] = "data/chess_d_scaled/";
+
+// The size in pixels at which a browser card draws its wide picture on a screen of ordinary
+// density: the 208 x 106 card less its 1 px margin and 1 px border on every side.
+inline constexpr int WideCardPictureWidth = 204;
+inline constexpr int WideCardPictureHeight = 102;
 
 // A champion picture's stem: its file name up to the first "." (all of it when there is none).
 inline std::string_view pictureStem(std::string_view name)
@@ -44,6 +52,13 @@ inline std::string chessPicturePath(const ChessRecord& chess)
 inline std::string chessWidePicturePath(const ChessRecord& chess)
 {
     return Path_chess_D + widePictureName(chess.name());
+}
+// A champion's wide picture scaled to width x height, as PNG: lossless, so that it holds exactly
+// what scaling the wide picture gives.
+inline std::string chessWideScaledPath(const ChessRecord& chess, int width, int height)
+{
+    return Path_chess_D_scaled + std::to_string(width) + 'x' + std::to_string(height) + '/' +
+        std::string(pictureStem(chess.name())) + ".png";
 }
 inline std::string equipPicturePath(const EquipRecord& equip)
 {

@@ -5,6 +5,7 @@
 #include "gamedata/feed_error.h"
 #include "gamedata/paths.h"
 #include "gamedata/recolour.h"
+#include "gamedata/scaled_copies.h"
 #include "gamedata/url.h"
 
 #include <map>
@@ -146,8 +147,10 @@ void downSJ(const Catalogue& catalogue, HttpClient& http, const std::string& ass
     plan(pictures, origins, catalogue.race, addressed);
 
     const size_t total = pictures.requests.size();
-    if (total == 0)
+    if (total == 0) {
+        refreshScaledCopies(catalogue, WideCardPictureWidth, WideCardPictureHeight);
         return;
+    }
     if (progress)
         progress(0, total);
     // Stored in list order, as they would be one after another: after a failure the cache holds
@@ -168,4 +171,5 @@ void downSJ(const Catalogue& catalogue, HttpClient& http, const std::string& ass
     } catch (const HttpError& e) {
         throw TransportError(e.what());
     }
+    refreshScaledCopies(catalogue, WideCardPictureWidth, WideCardPictureHeight);
 }

@@ -22,7 +22,8 @@ using PictureProgress = std::function<void(size_t done, size_t total)>;
 // starts, those under way are abandoned, and TransportError (for a transport failure) or
 // FeedError names what failed. `progress`, when set,
 // hears of the total before the first download (never when there is nothing to fetch) and of
-// every picture after it. Paths are relative to the working directory; the seven directories must
-// exist.
+// every picture after it. Then, downloads or none, every wide picture without an up-to-date copy
+// at the browser cards' size gets one (see refreshScaledCopies). Paths are relative to the working
+// directory; the seven directories must exist.
 void downSJ(const Catalogue& catalogue, HttpClient& http, const std::string& assetHost, size_t parallel = 1,
             const PictureProgress& progress = {});

@@ -25,6 +25,14 @@ QLabel* pictureLabel(const QString& picturePath, QSize size, QWidget* parent)
     return label;
 }
 
+const QPixmap& widePictureAt(const ChessRecord& chess, QSize size)
+{
+    const QPixmap& copy = cachedPicture(QString::fromStdString(chessWideScaledPath(chess, size.width(), size.height())));
+    if (copy.size() == size)
+        return copy;
+    return cachedPicture(QString::fromStdString(chessWidePicturePath(chess)), size);
+}
+
 QSize cardPictureSize(QLabel& card)
 {
     // As the label paints a scaled picture: its contents rectangle less its margin.
@@ -45,6 +53,6 @@ QLabel* championCard(const ChessRecord& chess, const Catalogue& catalogue, const
     card->setStyleSheet(QStringLiteral("%1{%2}").arg(look.selector, declarations));
     // The wide pictures are large; the browser shows dozens of them, much smaller.
     if (look.widePicture)
-        card->setPixmap(cachedPicture(path, cardPictureSize(*card)));
+        card->setPixmap(widePictureAt(chess, cardPictureSize(*card)));
     return card;
 }

@@ -6,6 +6,7 @@
 #include "gamedata/records.h"
 
 #include <QLabel>
+#include <QPixmap>
 #include <QSize>
 #include <QString>
 
@@ -26,6 +27,10 @@ struct ChampionCardLook {
 // The size in device pixels at which a card draws its picture: its contents rectangle once it has
 // taken its window's style. A card with the wide picture keeps only this scaled copy of it.
 QSize cardPictureSize(QLabel& card);
+
+// The champion's wide picture scaled to the size: the cache's copy at that size when there is one,
+// else the wide picture scaled here (the same pixels).
+const QPixmap& widePictureAt(const ChessRecord& chess, QSize size);
 
 // The card of one champion; the tooltip names its classes and origins from the catalogue.
 QLabel* championCard(const ChessRecord& chess, const Catalogue& catalogue, const ChampionCardLook& look,

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -145,13 +146,24 @@ BrowserCard browserCard(const ChessRecord& chess, const Catalogue& catalogue, QW
     return {card, picture};
 }
 
-QStringList widePicturePaths(const std::vector<const ChessRecord*>& champions)
+// The wide pictures of the champions, or their copies at the size when the cache has them.
+QStringList widePicturePaths(const std::vector<const ChessRecord*>& champions, std::optional<QSize> scaledCopies)
 {
     QStringList paths;
     for (const ChessRecord* chess : champions)
-        paths << QString::fromStdString(chessWidePicturePath(*chess));
+        paths << QString::fromStdString(scaledCopies
+                                            ? chessWideScaledPath(*chess, scaledCopies->width(), scaledCopies->height())
+                                            : chessWidePicturePath(*chess));
     return paths;
 }
+
+// Deletes an index widget at once when its cell goes, instead of leaving it to the event loop:
+// each deletion posted for later would make every later deletion search a longer event queue.
+class ImmediateDeletion : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void destroyEditor(QWidget* editor, const QModelIndex&) const override { delete editor; }
+};
 
 } // namespace
 
@@ -196,6 +208,7 @@ void heroFormInitialize(HeroBrowserWindow& browser)
     ui.tabHero->horizontalHeader()->setVisible(false);
     ui.tabHero->verticalHeader()->setVisible(false);
     ui.tabHero->setShowGrid(false);
+    ui.tabHero->setItemDelegate(new ImmediateDeletion(ui.tabHero));
     QObject::connect(ui.tabHero, &QTableWidget::doubleClicked, ui.tabHero,
                      [&browser](const QModelIndex& cell) { double_click_Hero_Add(browser, cell); });
 
@@ -253,7 +266,12 @@ void rb_click(HeroBrowserWindow& browser, const QAbstractButton& sender, std::st
     }
 
     diag::log("条件列表 " + filter.price + ' ' + filter.job + ' ' + filter.race + ' ' + filter.keyword);
-    Hero_loadingList(browser, Hero_filter(catalogue.chess, filter.price, filter.job, filter.race, filter.keyword));
+    std::vector<const ChessRecord*> champions =
+        Hero_filter(catalogue.chess, filter.price, filter.job, filter.race, filter.keyword);
+    // The table already shows these champions in this order: a rebuild would show nothing new. So
+    // set-up builds the table once, and a radio click builds it for the gaining radio only.
+    if (champions != browser.browsing().heroItems)
+        Hero_loadingList(browser, champions);
 }
 
 void bjk_editing(HeroBrowserWindow& browser, const QLineEdit& keywordBox)
@@ -266,22 +284,17 @@ void bjk_editing(HeroBrowserWindow& browser, const QLineEdit& keywordBox)
 void Hero_loadingList(HeroBrowserWindow& browser, const std::vector<const ChessRecord*>& champions)
 {
     QTableWidget& table = *browser.heroFormUI->tabHero;
-    // The cards go at once rather than at the event loop's next turn: set-up rebuilds the table
-    // three times before the loop first runs, and the cards of the first two would live until then.
-    std::vector<QWidget*> cards;
-    for (int row = 0; row < table.rowCount(); ++row)
-        for (int column = 0; column < table.columnCount(); ++column)
-            if (QWidget* card = table.cellWidget(row, column))
-                cards.push_back(card);
+    // The cards go with their rows, at once (the table's delegate deletes them), so the event loop
+    // never has a deletion of them to do.
     table.setRowCount(0);
-    qDeleteAll(cards);
     table.setColumnCount(cardsPerRow);
     table.setRowCount(int((champions.size() + cardsPerRow - 1) / cardsPerRow));
     std::vector<const ChessRecord*>& heroItems = browser.browsing().heroItems;
     heroItems = champions;
 
     // The first card tells the size at which the cards keep their pictures; the pictures of the
-    // others are read ahead at that size, several at a time.
+    // others are read ahead at that size, several at a time: the cache's copies at that size when
+    // it has the first one's, else the wide pictures, scaled as they are read.
     std::optional<PicturesReadAhead> pictures;
     for (size_t i = 0; i < heroItems.size(); ++i) {
         const int row = int(i) / cardsPerRow;
@@ -290,8 +303,15 @@ void Hero_loadingList(HeroBrowserWindow& browser, const std::vector<const ChessR
         table.setCellWidget(row, column, card.frame);
         table.setColumnWidth(column, cardColumnWidth);
         table.setRowHeight(row, cardRowHeight);
-        if (i == 0)
-            pictures.emplace(widePicturePaths(heroItems), cardPictureSize(*card.picture));
+        if (i == 0) {
+            const QSize size = cardPictureSize(*card.picture);
+            const QString firstCopy =
+                QString::fromStdString(chessWideScaledPath(*heroItems[0], size.width(), size.height()));
+            if (cachedPicture(firstCopy).size() == size) // read for the first card already
+                pictures.emplace(widePicturePaths(heroItems, size));
+            else
+                pictures.emplace(widePicturePaths(heroItems, std::nullopt), size);
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "gamedata/paths.h"
 #include "gamedata/picture_cache.h"
 #include "gamedata/recolour.h"
+#include "gamedata/scaled_copies.h"
 #include "gamedata/tft.h"
 #include "gamedata/url.h"
 
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <optional>
 #include <set>
 #include <thread>
@@ -654,6 +656,130 @@ TEST(CacheFiles, LockFileIsNeverOpenedThroughALink)
     fs::create_symlink(dir.path() / "elsewhere", dir.path() / "cache.lock");
     EXPECT_THROW(FileLock(dir.path() / "cache.lock"), std::runtime_error);
     EXPECT_FALSE(fs::exists(dir.path() / "elsewhere"));
+}
+
+
+// A wide picture as the asset host sends it: a JPEG whose pixels all differ from their neighbours,
+// so that any scaling but the browser's shows.
+std::string detailedWidePicture(int seed)
+{
+    QImage image(624, 318, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb((x * 7 + seed) & 255, (x * y + seed * 3) & 255, (x ^ y) & 255));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return bytes.toStdString();
+}
+
+// The wide picture at the path scaled as the browser scales it.
+QImage scaledAsTheBrowserDoes(const char* path)
+{
+    return QImage(QString::fromLatin1(path))
+        .scaled(WideCardPictureWidth, WideCardPictureHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+constexpr char AatroxCopy[] = "data/chess_d_scaled/204x102/Aatrox.png";
+constexpr char MissFortuneCopy[] = "data/chess_d_scaled/204x102/Miss Fortune.png";
+
+TEST_F(PictureCache, StoredWidePicturesGetALosslessCopyAtTheCardSizeOutsideTheCountedDirectory)
+{
+    const Catalogue catalogue = hostedCatalogue();
+    host(WideChampions + std::string("Aatrox.jpg"), detailedWidePicture(1));
+    host(WideChampions + std::string("Miss Fortune.jpg"), detailedWidePicture(2));
+
+    downSJ(catalogue, *m_http, m_base);
+
+    const QImage copy(QString::fromLatin1(AatroxCopy));
+    ASSERT_FALSE(copy.isNull());
+    EXPECT_EQ(copy.size(), QSize(204, 102));
+    EXPECT_EQ(copy, scaledAsTheBrowserDoes("data/chess_d/Aatrox.jpg"));
+    EXPECT_EQ(QImage(QString::fromLatin1(MissFortuneCopy)), scaledAsTheBrowserDoes("data/chess_d/Miss Fortune.jpg"));
+    EXPECT_EQ(countCacheEntries(Path_chess_D), 2u);
+
+    // A full cache is left alone, copies included: nothing is fetched or written again.
+    const fs::file_time_type made = fs::last_write_time(AatroxCopy);
+    m_server.clearRequests();
+    downSJ(catalogue, *m_http, m_base);
+    EXPECT_TRUE(requestedPaths().empty());
+    EXPECT_EQ(fs::last_write_time(AatroxCopy), made);
+}
+
+TEST_F(PictureCache, APictureStoredAgainGetsItsCopyAgain)
+{
+    const Catalogue catalogue = hostedCatalogue();
+    host(WideChampions + std::string("Aatrox.jpg"), detailedWidePicture(1));
+    downSJ(catalogue, *m_http, m_base);
+
+    // One wide picture fewer: the next start downloads the wide set again, Aatrox's changed.
+    host(WideChampions + std::string("Aatrox.jpg"), detailedWidePicture(9));
+    fs::remove("data/chess_d/Miss Fortune.jpg");
+    downSJ(catalogue, *m_http, m_base);
+
+    EXPECT_EQ(QImage(QString::fromLatin1(AatroxCopy)), scaledAsTheBrowserDoes("data/chess_d/Aatrox.jpg"));
+    EXPECT_NE(QImage(QString::fromLatin1(AatroxCopy)), scaledAsTheBrowserDoes("data/chess_d/Miss Fortune.jpg"));
+}
+
+struct CopyCase {
+    const char* label;
+    bool pictureNewerThanCopy;
+    bool copyRemade;
+};
+
+class ScaledCopyAge : public PictureCache, public testing::WithParamInterface<CopyCase> {};
+
+// The copy is judged by its age against its picture alone; the count rule never sees it.
+TEST_P(ScaledCopyAge, DecidesWhetherTheCopyIsMadeAgain)
+{
+    Catalogue catalogue;
+    catalogue.chess = {champion("Aatrox.png")};
+    writeFile("data/chess_d/Aatrox.jpg", detailedWidePicture(3));
+    writeFile(AatroxCopy, "an old copy");
+    const fs::file_time_type picture = fs::last_write_time("data/chess_d/Aatrox.jpg");
+    fs::last_write_time(AatroxCopy, picture + std::chrono::seconds(GetParam().pictureNewerThanCopy ? -5 : 5));
+
+    refreshScaledCopies(catalogue, WideCardPictureWidth, WideCardPictureHeight);
+
+    if (GetParam().copyRemade)
+        EXPECT_EQ(QImage(QString::fromLatin1(AatroxCopy)), scaledAsTheBrowserDoes("data/chess_d/Aatrox.jpg"));
+    else
+        EXPECT_EQ(readFile(AatroxCopy), "an old copy");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ages, ScaledCopyAge,
+                         testing::Values(CopyCase{"PictureNewer", true, true}, CopyCase{"CopyNewer", false, false}),
+                         [](const testing::TestParamInfo<CopyCase>& param) { return param.param.label; });
+
+TEST_F(PictureCache, NoCopyForAMissingOrUnreadablePictureOrAnUnusableName)
+{
+    Catalogue catalogue;
+    catalogue.chess = {champion("Aatrox.png"), champion("Missing.png"), champion("../escape.png"), champion("")};
+    writeFile("data/chess_d/Aatrox.jpg", "not a picture");
+    writeFile("data/chess_d/../escape.jpg", detailedWidePicture(4));
+
+    refreshScaledCopies(catalogue, WideCardPictureWidth, WideCardPictureHeight);
+
+    EXPECT_FALSE(fs::exists("data/chess_d_scaled/204x102/Aatrox.png"));
+    EXPECT_FALSE(fs::exists("data/chess_d_scaled/204x102/Missing.png"));
+    EXPECT_FALSE(fs::exists("data/chess_d_scaled/escape.png"));
+    EXPECT_FALSE(fs::exists("data/escape.png"));
+}
+
+TEST_F(PictureCache, ACopyThatCannotBeWrittenIsLoggedAndStartUpGoesOn)
+{
+    Catalogue catalogue;
+    catalogue.chess = {champion("Aatrox.png")};
+    writeFile("data/chess_d/Aatrox.jpg", detailedWidePicture(5));
+    writeFile("data/chess_d_scaled", "a file where the folder of the copies goes");
+
+    testing::internal::CaptureStdout();
+    EXPECT_NO_THROW(refreshScaledCopies(catalogue, WideCardPictureWidth, WideCardPictureHeight));
+    const std::string log = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(log.rfind("缩放图片未写入 ", 0), 0u) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
 }
 
 } // namespace

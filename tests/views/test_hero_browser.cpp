@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -184,6 +185,60 @@ TEST_F(HeroBrowser, SetUpShowsEveryChampionAndLogsThreeInactiveFilters)
     EXPECT_EQ(table().rowCount(), 4);
     EXPECT_EQ(table().columnWidth(3), 208);
     EXPECT_EQ(table().rowHeight(3), 130);
+}
+
+// Counts the cards put into the browser's table, however briefly they live.
+class CardsAdded : public QObject {
+public:
+    CardsAdded() { qApp->installEventFilter(this); }
+    ~CardsAdded() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildAdded && watched->objectName() == QLatin1String("qt_scrollarea_viewport") &&
+            watched->parent() != nullptr && watched->parent()->objectName() == QLatin1String("tabHero") &&
+            static_cast<QChildEvent*>(event)->child()->isWidgetType())
+            ++count;
+        return false;
+    }
+};
+
+TEST_F(HeroBrowser, SetUpBuildsTheTableOnce)
+{
+    CardsAdded cards;
+    openBrowser();
+    EXPECT_EQ(cards.count, int(everyone.size()));
+}
+
+TEST_F(HeroBrowser, AFilterRunThatShowsTheSameChampionsLogsButKeepsTheCards)
+{
+    openBrowser();
+    const QPointer<QWidget> first = table().cellWidget(0, 0);
+    ASSERT_FALSE(first.isNull());
+    CardsAdded cards;
+    LogCapture log;
+    QTest::mouseClick(state.windows.heroForm->findChild<QPushButton*>(), Qt::LeftButton); // an empty keyword
+    EXPECT_EQ(log.text(), "搜索 keyword\n条件列表 0 0 0 \n");
+    EXPECT_EQ(cards.count, 0);
+    EXPECT_EQ(table().cellWidget(0, 0), first.data());
+    EXPECT_EQ(shownNames(), everyone);
+}
+
+TEST_F(HeroBrowser, ARadioClickBuildsTheTableOnceAndTheOldCardsGoAtOnce)
+{
+    openBrowser();
+    std::vector<QPointer<QWidget>> before;
+    for (int i = 0; i < int(everyone.size()); ++i)
+        before.emplace_back(table().cellWidget(i / 4, i % 4));
+    CardsAdded cards;
+    click("groupBox_price", "3金币"); // the losing "全部" shows everyone still; the gaining one, three
+    EXPECT_EQ(cards.count, 3);
+    // Deleted by the rebuild itself, with nothing left for the event loop to do.
+    for (const QPointer<QWidget>& card : before)
+        EXPECT_TRUE(card.isNull());
+    EXPECT_EQ(shownNames(), (Names{"阿狸", "亚索", "锐雯"}));
 }
 
 TEST_F(HeroBrowser, RowsHoldTheirRadiosInOrderWithAllChecked)

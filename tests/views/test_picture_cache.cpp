@@ -2,6 +2,8 @@
 // picture in that label, and a read-ahead hands over what reading the file gives, keeping nothing
 // that was not asked for.
 
+#include "gamedata/paths.h"
+#include "gamedata/scaled_copies.h"
 #include "views/champion_card.h"
 #include "views/picture_cache.h"
 
@@ -96,6 +98,63 @@ INSTANTIATE_TEST_SUITE_P(Formats, ScaledPicture,
                          testing::Values(PictureCase{"OpaqueJpeg", "data/chess_d/1.jpg", QImage::Format_RGB32},
                                          PictureCase{"PngWithAlpha", "data/chess_d/2.png", QImage::Format_ARGB32}),
                          [](const testing::TestParamInfo<PictureCase>& param) { return param.param.name; });
+
+// The browser's wide pictures with the cache's copies at the size the cards draw them.
+class ScaledCopy : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        clearPictureCache();
+        writeDetailedPicture(QStringLiteral("data/chess_d/1.jpg"), QSize(624, 318), QImage::Format_RGB32);
+        catalogue.chess = {ChessRecord(nlohmann::ordered_json{{"name", "1.png"}})};
+    }
+    const ChessRecord& chess() const { return catalogue.chess.front(); }
+
+    // The card drawn with the whole picture, which it scales itself.
+    QImage drawnWhole()
+    {
+        const std::unique_ptr<QLabel> whole = card();
+        whole->setPixmap(cachedPicture(QStringLiteral("data/chess_d/1.jpg")));
+        QImage drawn = whole->grab().toImage();
+        clearPictureCache();
+        return drawn;
+    }
+
+    Catalogue catalogue;
+
+private:
+    TemporaryWorkingDirectory m_dir;
+};
+
+TEST_F(ScaledCopy, TheCardDrawsTheCopyExactlyAsTheWholePicture)
+{
+    const QImage expected = drawnWhole();
+    refreshScaledCopies(catalogue, WideCardPictureWidth, WideCardPictureHeight);
+    // The copy alone is read: without the wide picture the card looks the same.
+    ASSERT_TRUE(QFile::remove(QStringLiteral("data/chess_d/1.jpg")));
+
+    const std::unique_ptr<QLabel> scaled = card();
+    scaled->setPixmap(widePictureAt(chess(), cardPictureSize(*scaled)));
+    EXPECT_EQ(scaled->grab().toImage(), expected);
+}
+
+TEST_F(ScaledCopy, ACardOfAnotherSizeScalesTheWidePictureItself)
+{
+    refreshScaledCopies(catalogue, WideCardPictureWidth, WideCardPictureHeight);
+    const QSize doubled(2 * WideCardPictureWidth, 2 * WideCardPictureHeight); // a screen of double density
+    const QPixmap& picture = widePictureAt(chess(), doubled);
+    EXPECT_EQ(picture.size(), doubled);
+    EXPECT_EQ(picture.toImage(), cachedPicture(QStringLiteral("data/chess_d/1.jpg"), doubled).toImage());
+}
+
+TEST_F(ScaledCopy, WithoutACopyTheCardScalesTheWidePicture)
+{
+    const QImage expected = drawnWhole();
+    const std::unique_ptr<QLabel> scaled = card();
+    scaled->setPixmap(widePictureAt(chess(), cardPictureSize(*scaled)));
+    EXPECT_EQ(scaled->grab().toImage(), expected);
+}
 
 class ReadAhead : public testing::Test {
 protected:
