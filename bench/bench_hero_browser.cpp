@@ -5,11 +5,14 @@
 // the deletion of the cards before); the paint that follows comes from the window system's timer
 // and is not counted.
 //
-// The catalogue is the sample mirror's when it has been generated, else 56 made-up champions; the
-// pictures are written to a temporary directory that becomes the working directory.
+// The catalogue is the sample mirror's when it has been generated (or that of the mirror folder
+// ZANDREL_BENCH_SAMPLE names, e.g. one from `zandrel-make-sample --scale 10`), else 56 made-up
+// champions; the pictures are written to a temporary directory that becomes the working
+// directory, with the copies at the cards' size that start-up makes beside them.
 
 #include "gamedata/lookups.h"
 #include "gamedata/paths.h"
+#include "gamedata/scaled_copies.h"
 #include "gamedata/split.h"
 #include "shell/build_windows.h"
 #include "views/hero_browser.h"
@@ -28,6 +31,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -55,7 +59,10 @@ std::vector<Record> readDocument(const std::filesystem::path& file)
 
 Catalogue sampleCatalogue()
 {
-    const std::filesystem::path dir = ZANDREL_SAMPLE_CATALOGUE;
+    const char* sample = std::getenv("ZANDREL_BENCH_SAMPLE");
+    const std::filesystem::path dir = sample != nullptr && *sample != '\0'
+        ? std::filesystem::path(sample) / "images/lol/act/img/tft/js/10.19-2020.S4"
+        : std::filesystem::path(ZANDREL_SAMPLE_CATALOGUE);
     Catalogue catalogue;
     catalogue.chess = readDocument<ChessRecord>(dir / "chess.js");
     catalogue.job = readDocument<JobRecord>(dir / "job.js");
@@ -110,6 +117,7 @@ void writeCardPictures(const Catalogue& catalogue)
         writePicture(traitIconPath(job), QSize(64, 64), "PNG", ++seed);
     for (const RaceRecord& race : catalogue.race)
         writePicture(traitIconPath(race), QSize(64, 64), "PNG", ++seed);
+    refreshScaledCopies(catalogue, WideCardPictureWidth, WideCardPictureHeight);
 }
 
 // The browser as start-up builds it, over a catalogue, with its pictures in a temporary directory.

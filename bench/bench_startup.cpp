@@ -11,6 +11,9 @@
 //
 //   cmake --install BUILD --prefix DIR && BUILD/bench/bench_startup DIR [ROUNDS]
 //
+// The mirror serves sample/, or the folder that ZANDREL_BENCH_SAMPLE names (a larger catalogue
+// from `zandrel-make-sample --scale N`).
+//
 // The program runs from a copy of the installed directory, as the benchmarks' build of it
 // (zandrel-bench-build, which ends as soon as its event loop runs); the installed zandrel is
 // checked to have no such path. The mirror serves in this process and counts the requests. Each
@@ -29,6 +32,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -182,7 +186,8 @@ void printWarmStart(ProgramDirectory& dir, MirrorServer& server, int rounds)
     std::printf("  %-14s %12.1f %22.1f\n", "empty window", median(emptyMs), median(emptyMiB));
     std::printf("  %-14s %12.1f %22.1f   (%zu requests, at most %zu connections for 1 host)\n", "zandrel",
                 median(programMs), median(programMiB), requests, connections);
-    std::printf("  ratio zandrel / empty window: %.1f\n", median(programMs) / median(emptyMs));
+    std::printf("  ratio zandrel / empty window: %.1f; own cost (zandrel - empty window): %.1f ms\n",
+                median(programMs) / median(emptyMs), median(programMs) - median(emptyMs));
 }
 
 // One way of reaching the mirror for the cold starts.
@@ -244,15 +249,18 @@ int main(int argc, char** argv)
         if (shipped.find(quitVariable) != std::string::npos)
             throw std::runtime_error("the installed zandrel reads " + std::string(quitVariable));
 
-        MirrorServer server(ZANDREL_SAMPLE_DIR);
+        const char* sample = std::getenv("ZANDREL_BENCH_SAMPLE");
+        const std::string sampleDir = sample != nullptr && *sample != '\0' ? sample : ZANDREL_SAMPLE_DIR;
+        MirrorServer server(sampleDir);
         server.start();
         ProgramDirectory dir(installed, server.baseUrl());
         // The same mirror over https, with an authority made for this run.
         QTemporaryDir certificateDir;
         const TestCertificates certificates = makeTestCertificates(certificateDir.path().toStdString());
-        MirrorServer secure(ZANDREL_SAMPLE_DIR, certificates.server);
+        MirrorServer secure(sampleDir, certificates.server);
         secure.start();
         ProgramDirectory secureDir(installed, secure.baseUrl());
+        std::printf("sample: %s\n", sampleDir.c_str());
         std::printf("load average before: %s\n", loadAverage().c_str());
 
         runToEventLoop(dir.program(), dir.path()); // fills the picture cache

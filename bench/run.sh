@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Every benchmark in one run, so that the figures and ratios compare: builds, installs the program
 # into a temporary directory, and prints the machine's load before and after, the start-up
-# figures, and the medians of the Google Benchmark programs.
+# figures, and the medians of the Google Benchmark programs; then the start-up and the browser
+# again on a catalogue ten times the sample's (550 champions, 140 lineups), generated into a
+# temporary folder by zandrel-make-sample.
 #
 #   bench/run.sh [BUILD_DIR]      (default build/default, a RelWithDebInfo build)
 set -euo pipefail
@@ -9,9 +11,11 @@ cd "$(dirname "$0")/.."
 build=${1:-build/default}
 
 prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
+large=$(mktemp -d)
+trap 'rm -rf "$prefix" "$large"' EXIT
 cmake --build "$build" > /dev/null
 cmake --install "$build" --prefix "$prefix" > /dev/null
+"$build/tools/zandrel-make-sample" --scale 10 "$large/sample" "$large/1920.txt" > /dev/null 2>&1
 
 echo "uptime before: $(uptime)"
 "$build/bench/bench_startup" "$prefix"
@@ -19,4 +23,8 @@ for program in bench_hero_browser bench_lineup_fill bench_shop_decision bench_gu
   echo "$program"
   QT_QPA_PLATFORM=offscreen "$build/bench/$program" 2>&1 | grep -E '_median|cold_pictures' || true
 done
+echo "catalogue x10"
+ZANDREL_BENCH_SAMPLE="$large/sample" "$build/bench/bench_startup" "$prefix"
+ZANDREL_BENCH_SAMPLE="$large/sample" QT_QPA_PLATFORM=offscreen "$build/bench/bench_hero_browser" \
+  --benchmark_filter=BM_Hero_loadingList 2>&1 | grep -E '_median' || true
 echo "uptime after: $(uptime)"

@@ -53,12 +53,12 @@ inline std::string chessWidePicturePath(const ChessRecord& chess)
 {
     return Path_chess_D + widePictureName(chess.name());
 }
-// A champion's wide picture scaled to width x height, as PNG: lossless, so that it holds exactly
-// what scaling the wide picture gives.
+// A champion's wide picture scaled to width x height, as BMP: lossless, so that it holds exactly
+// what scaling the wide picture gives, and the quickest to read.
 inline std::string chessWideScaledPath(const ChessRecord& chess, int width, int height)
 {
     return Path_chess_D_scaled + std::to_string(width) + 'x' + std::to_string(height) + '/' +
-        std::string(pictureStem(chess.name())) + ".png";
+        std::string(pictureStem(chess.name())) + ".bmp";
 }
 inline std::string equipPicturePath(const EquipRecord& equip)
 {

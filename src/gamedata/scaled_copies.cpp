@@ -18,9 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// PNG at zlib's fastest level: the copies are small, and reading them is what counts.
-constexpr int PngQuality = 80;
-
 bool upToDate(const fs::path& copy, const fs::path& picture)
 {
     std::error_code error;
@@ -31,16 +28,17 @@ bool upToDate(const fs::path& copy, const fs::path& picture)
     return !error && copyTime >= pictureTime;
 }
 
-// Nothing when the picture cannot be read: the browser shows what it shows without a copy.
+// Nothing when the picture cannot be read, or has an alpha channel, which BMP would not keep: the
+// browser then scales the picture itself.
 void makeCopy(const std::string& picture, const std::string& copy, int width, int height)
 {
     const QImage image(QString::fromStdString(picture));
-    if (image.isNull())
+    if (image.isNull() || image.hasAlphaChannel())
         return;
     QByteArray bytes;
     QBuffer out(&bytes);
     out.open(QIODevice::WriteOnly);
-    if (!image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(&out, "PNG", PngQuality))
+    if (!image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(&out, "BMP"))
         return;
     writeFileAtomically(copy, std::string_view(bytes.constData(), size_t(bytes.size())));
 }

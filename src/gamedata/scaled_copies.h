@@ -4,7 +4,7 @@
 
 #include "gamedata/records.h"
 
-// For every champion whose wide picture is in the cache: makes its copy scaled to width x height
+// For every champion whose opaque wide picture is in the cache: makes its copy scaled to width x height
 // (smoothly, ignoring the aspect ratio, as the browser scales it) when the copy is missing or
 // older than the picture, so a picture stored again gets its copy again. The copies lie outside
 // the counted directory and are written whole (by way of a temporary file). A copy that cannot

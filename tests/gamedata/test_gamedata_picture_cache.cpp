@@ -681,8 +681,8 @@ QImage scaledAsTheBrowserDoes(const char* path)
         .scaled(WideCardPictureWidth, WideCardPictureHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-constexpr char AatroxCopy[] = "data/chess_d_scaled/204x102/Aatrox.png";
-constexpr char MissFortuneCopy[] = "data/chess_d_scaled/204x102/Miss Fortune.png";
+constexpr char AatroxCopy[] = "data/chess_d_scaled/204x102/Aatrox.bmp";
+constexpr char MissFortuneCopy[] = "data/chess_d_scaled/204x102/Miss Fortune.bmp";
 
 TEST_F(PictureCache, StoredWidePicturesGetALosslessCopyAtTheCardSizeOutsideTheCountedDirectory)
 {
@@ -752,19 +752,22 @@ INSTANTIATE_TEST_SUITE_P(Ages, ScaledCopyAge,
                          testing::Values(CopyCase{"PictureNewer", true, true}, CopyCase{"CopyNewer", false, false}),
                          [](const testing::TestParamInfo<CopyCase>& param) { return param.param.label; });
 
-TEST_F(PictureCache, NoCopyForAMissingOrUnreadablePictureOrAnUnusableName)
+TEST_F(PictureCache, NoCopyForAMissingUnreadableOrTranslucentPictureOrAnUnusableName)
 {
     Catalogue catalogue;
-    catalogue.chess = {champion("Aatrox.png"), champion("Missing.png"), champion("../escape.png"), champion("")};
+    catalogue.chess = {champion("Aatrox.png"), champion("Missing.png"), champion("../escape.png"), champion(""),
+                       champion("Alpha.png")};
     writeFile("data/chess_d/Aatrox.jpg", "not a picture");
+    writeFile("data/chess_d/Alpha.jpg", iconWithAlpha()); // BMP would drop its alpha
     writeFile("data/chess_d/../escape.jpg", detailedWidePicture(4));
 
     refreshScaledCopies(catalogue, WideCardPictureWidth, WideCardPictureHeight);
 
-    EXPECT_FALSE(fs::exists("data/chess_d_scaled/204x102/Aatrox.png"));
-    EXPECT_FALSE(fs::exists("data/chess_d_scaled/204x102/Missing.png"));
-    EXPECT_FALSE(fs::exists("data/chess_d_scaled/escape.png"));
-    EXPECT_FALSE(fs::exists("data/escape.png"));
+    EXPECT_FALSE(fs::exists("data/chess_d_scaled/204x102/Aatrox.bmp"));
+    EXPECT_FALSE(fs::exists("data/chess_d_scaled/204x102/Missing.bmp"));
+    EXPECT_FALSE(fs::exists("data/chess_d_scaled/204x102/Alpha.bmp"));
+    EXPECT_FALSE(fs::exists("data/chess_d_scaled/escape.bmp"));
+    EXPECT_FALSE(fs::exists("data/escape.bmp"));
 }
 
 TEST_F(PictureCache, ACopyThatCannotBeWrittenIsLoggedAndStartUpGoesOn)

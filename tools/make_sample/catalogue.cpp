@@ -340,6 +340,21 @@ const SampleCatalogue& sampleCatalogue()
     return catalogue;
 }
 
+SampleCatalogue scaledCatalogue(int scale)
+{
+    SampleCatalogue scaled = sampleCatalogue();
+    const std::vector<ChampionSpec> once = scaled.champions;
+    for (int copy = 2; copy <= scale; ++copy)
+        for (ChampionSpec champion : once) {
+            champion.id = std::to_string(std::stoi(champion.id) + (copy - 1) * int(once.size()));
+            champion.title += std::to_string(copy);
+            champion.displayName += std::to_string(copy);
+            scaled.champions.push_back(std::move(champion));
+        }
+    check(scaled);
+    return scaled;
+}
+
 bool isExcludedItemId(const std::string& id)
 {
     static const std::set<std::string> excluded = {"201", "202", "203", "204", "205", "206", "207", "208",

@@ -59,6 +59,12 @@ struct SampleCatalogue {
 // throws std::logic_error when a table is inconsistent.
 const SampleCatalogue& sampleCatalogue();
 
+// The set with every champion there `scale` times, for measuring how the program grows with the
+// catalogue: copy k (from 2) of a champion has the id advanced by k - 1 times the set's count, and
+// the k appended to its title and display name. Items and traits stay as they are. Checked as
+// sampleCatalogue is.
+SampleCatalogue scaledCatalogue(int scale);
+
 // Item ids that the client drops from the item feed; the set carries a few of them on purpose.
 bool isExcludedItemId(const std::string& id);
 

@@ -463,6 +463,29 @@ std::vector<LineupDocuments> sampleLineups(const SampleCatalogue& catalogue)
     return out;
 }
 
+std::vector<LineupDocuments> scaledLineups(const std::vector<LineupDocuments>& lineups, int scale)
+{
+    std::vector<LineupDocuments> out = lineups;
+    std::set<std::string> keys, lineIds;
+    for (const LineupDocuments& lineup : lineups) {
+        keys.insert(lineup.key);
+        lineIds.insert(lineup.lineId);
+    }
+    for (int copy = 2; copy <= scale; ++copy)
+        for (LineupDocuments lineup : lineups) {
+            const int step = 1000 * (copy - 1);
+            lineup.key = std::to_string(std::stoi(lineup.key) + step);
+            lineup.lineId = std::to_string(std::stoi(lineup.lineId) + step);
+            lineup.lineName += std::to_string(copy);
+            if (!keys.insert(lineup.key).second || !lineIds.insert(lineup.lineId).second)
+                throw std::logic_error("scaled sample lineup " + lineup.key + ": key or line id twice");
+            lineup.summary["line_id"] = lineup.lineId;
+            lineup.nameObject = Json{{"line_id", lineup.lineId}, {"line_name", lineup.lineName}};
+            out.push_back(std::move(lineup));
+        }
+    return out;
+}
+
 Json lineupListObject(const std::vector<LineupDocuments>& lineups)
 {
     Json list = Json::object();

@@ -25,6 +25,11 @@ struct LineupDocuments {
 // champion, item or trait that the catalogue lacks, or breaks a board or chosen-champion rule.
 std::vector<LineupDocuments> sampleLineups(const SampleCatalogue& catalogue);
 
+// The lineups `scale` times over: copy k (from 2) of a lineup has its key and line id advanced by
+// 1000 times k - 1 and the k appended to its name; its guide is the original's, so it names the
+// same champions.
+std::vector<LineupDocuments> scaledLineups(const std::vector<LineupDocuments>& lineups, int scale);
+
 // The list object: members keyed by lineup key, in the order of `lineups`.
 nlohmann::ordered_json lineupListObject(const std::vector<LineupDocuments>& lineups);
 

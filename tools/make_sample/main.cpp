@@ -1,9 +1,11 @@
 // zandrel-make-sample: writes the offline mirror (both hosts' documents, scripts and pictures) and
 // the OCR dictionary stand-in from the invented set. A developer tool: the build never runs it.
 //
-//   zandrel-make-sample SAMPLE_DIR DICTIONARY_FILE
+//   zandrel-make-sample [--scale N] SAMPLE_DIR DICTIONARY_FILE
 //
 // SAMPLE_DIR/images and SAMPLE_DIR/act are replaced as a whole; everything else in SAMPLE_DIR stays.
+// --scale N writes every champion and every lineup N times (a larger catalogue for the
+// benchmarks; the bundled sample is the set once).
 
 #include "catalogue.h"
 #include "lineups.h"
@@ -108,10 +110,29 @@ void writeDictionary(const fs::path& file, const sample::SampleCatalogue& catalo
 
 } // namespace
 
+// The N of "--scale N": a whole number from 1 to 100; 0 when it is none.
+int parseScale(const std::string& text)
+{
+    size_t used = 0;
+    int scale = 0;
+    try {
+        scale = std::stoi(text, &used);
+    } catch (const std::exception&) {
+        return 0;
+    }
+    return used == text.size() && scale >= 1 && scale <= 100 ? scale : 0;
+}
+
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fputs("usage: zandrel-make-sample SAMPLE_DIR DICTIONARY_FILE\n", stderr);
+    int scale = 1;
+    if (argc == 5 && std::string(argv[1]) == "--scale") {
+        scale = parseScale(argv[2]);
+        argv += 2;
+        argc -= 2;
+    }
+    if (argc != 3 || scale == 0) {
+        std::fputs("usage: zandrel-make-sample [--scale N] SAMPLE_DIR DICTIONARY_FILE   (N from 1 to 100)\n", stderr);
         return 2;
     }
     // Text on pictures needs a GUI application, but never a screen.
@@ -121,8 +142,9 @@ int main(int argc, char** argv)
 
     try {
         const fs::path root = argv[1];
-        const sample::SampleCatalogue& catalogue = sample::sampleCatalogue();
-        const std::vector<sample::LineupDocuments> lineups = sample::sampleLineups(catalogue);
+        const sample::SampleCatalogue catalogue = sample::scaledCatalogue(scale);
+        const std::vector<sample::LineupDocuments> lineups =
+            sample::scaledLineups(sample::sampleLineups(sample::sampleCatalogue()), scale);
 
         fs::remove_all(root / "images");
         fs::remove_all(root / "act");
