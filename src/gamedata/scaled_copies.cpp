@@ -10,13 +10,21 @@
 #include <QImage>
 #include <QString>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// At most this many threads make copies: each holds one whole picture at a time.
+constexpr size_t copyingThreads = 4;
 
 bool upToDate(const fs::path& copy, const fs::path& picture)
 {
@@ -28,11 +36,17 @@ bool upToDate(const fs::path& copy, const fs::path& picture)
     return !error && copyTime >= pictureTime;
 }
 
+struct Job {
+    std::string picture;
+    std::string copy;
+    std::optional<std::string> failure; // the log line's text when the copy could not be written
+};
+
 // Nothing when the picture cannot be read, or has an alpha channel, which BMP would not keep: the
 // browser then scales the picture itself.
-void makeCopy(const std::string& picture, const std::string& copy, int width, int height)
+void makeCopy(Job& job, int width, int height)
 {
-    const QImage image(QString::fromStdString(picture));
+    const QImage image(QString::fromStdString(job.picture));
     if (image.isNull() || image.hasAlphaChannel())
         return;
     QByteArray bytes;
@@ -40,32 +54,55 @@ void makeCopy(const std::string& picture, const std::string& copy, int width, in
     out.open(QIODevice::WriteOnly);
     if (!image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(&out, "BMP"))
         return;
-    writeFileAtomically(copy, std::string_view(bytes.constData(), size_t(bytes.size())));
+    try {
+        writeFileAtomically(job.copy, std::string_view(bytes.constData(), size_t(bytes.size())));
+    } catch (const FeedError& error) {
+        job.failure = error.what();
+    }
 }
 
 } // namespace
 
 void refreshScaledCopies(const Catalogue& catalogue, int width, int height)
 {
-    bool directoryMade = false;
+    std::vector<Job> jobs;
     for (const ChessRecord& chess : catalogue.chess) {
         if (!isPlainFileName(chess.name()))
             continue;
-        const std::string picture = chessWidePicturePath(chess);
-        const std::string copy = chessWideScaledPath(chess, width, height);
+        std::string picture = chessWidePicturePath(chess);
+        std::string copy = chessWideScaledPath(chess, width, height);
         std::error_code missing;
-        if (!fs::is_regular_file(picture, missing) || upToDate(copy, picture))
-            continue;
-        try {
-            if (!directoryMade) {
-                fs::create_directories(fs::path(copy).parent_path());
-                directoryMade = true;
-            }
-            makeCopy(picture, copy, width, height);
-        } catch (const FeedError& error) {
-            diag::log(std::string("缩放图片未写入 ") + error.what());
-        } catch (const fs::filesystem_error& error) {
-            diag::log(std::string("缩放图片未写入 ") + error.what());
-        }
+        if (fs::is_regular_file(picture, missing) && !upToDate(copy, picture))
+            jobs.push_back({std::move(picture), std::move(copy), std::nullopt});
     }
+    if (jobs.empty())
+        return;
+    try {
+        fs::create_directories(fs::path(jobs.front().copy).parent_path());
+    } catch (const fs::filesystem_error& error) {
+        diag::log(std::string("缩放图片未写入 ") + error.what());
+        return;
+    }
+
+    // A first start makes every copy: several at a time, each thread taking the next one left.
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i = next++; i < jobs.size(); i = next++)
+            makeCopy(jobs[i], width, height);
+    };
+    std::vector<std::thread> threads;
+    const size_t wanted = std::min({size_t(std::max(1u, std::thread::hardware_concurrency())), copyingThreads, jobs.size()});
+    try {
+        for (size_t t = 1; t < wanted; ++t)
+            threads.emplace_back(work);
+    } catch (const std::system_error&) {
+        // Fewer threads: this one makes what they would have made.
+    }
+    work();
+    for (std::thread& thread : threads)
+        thread.join();
+
+    for (const Job& job : jobs)
+        if (job.failure)
+            diag::log("缩放图片未写入 " + *job.failure);
 }

@@ -785,4 +785,29 @@ TEST_F(PictureCache, ACopyThatCannotBeWrittenIsLoggedAndStartUpGoesOn)
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
 }
 
+TEST_F(PictureCache, OneCopyThatCannotBeWrittenLeavesTheOthersMade)
+{
+    Catalogue catalogue;
+    for (const char* name : {"A.png", "B.png", "C.png", "D.png", "E.png"}) {
+        catalogue.chess.push_back(champion(name));
+        writeFile(std::string("data/chess_d/") + name[0] + ".jpg", detailedWidePicture(name[0]));
+    }
+    // A folder where C's copy goes, older than C's picture: renaming the copy into place fails.
+    fs::create_directories("data/chess_d_scaled/204x102/C.bmp");
+    fs::last_write_time("data/chess_d_scaled/204x102/C.bmp",
+                        fs::last_write_time("data/chess_d/C.jpg") - std::chrono::seconds(5));
+
+    testing::internal::CaptureStdout();
+    EXPECT_NO_THROW(refreshScaledCopies(catalogue, WideCardPictureWidth, WideCardPictureHeight));
+    const std::string log = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(log.rfind("缩放图片未写入 ", 0), 0u) << log;
+    EXPECT_NE(log.find("C.bmp"), std::string::npos) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    for (const char* made : {"A", "B", "D", "E"})
+        EXPECT_EQ(QImage(QString::fromLatin1("data/chess_d_scaled/204x102/%1.bmp").arg(QLatin1String(made))),
+                  scaledAsTheBrowserDoes((std::string("data/chess_d/") + made + ".jpg").c_str()))
+            << made;
+}
+
 } // namespace
