@@ -4,6 +4,7 @@
 #include "gamedata/cache_files.h"
 #include "gamedata/feed_error.h"
 #include "gamedata/paths.h"
+#include "gamedata/picture_file.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -42,11 +43,11 @@ struct Job {
     std::optional<std::string> failure; // the log line's text when the copy could not be written
 };
 
-// Nothing when the picture cannot be read, or has an alpha channel, which BMP would not keep: the
-// browser then scales the picture itself.
+// Nothing when the picture cannot be read (or claims a size no picture of the program has), or
+// has an alpha channel, which BMP would not keep: the browser then does without the copy.
 void makeCopy(Job& job, int width, int height)
 {
-    const QImage image(QString::fromStdString(job.picture));
+    const QImage image = readPictureFile(QString::fromStdString(job.picture));
     if (image.isNull() || image.hasAlphaChannel())
         return;
     QByteArray bytes;

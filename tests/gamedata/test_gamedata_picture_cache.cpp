@@ -5,6 +5,7 @@
 #include "gamedata/feed_error.h"
 #include "gamedata/paths.h"
 #include "gamedata/picture_cache.h"
+#include "gamedata/picture_file.h"
 #include "gamedata/recolour.h"
 #include "gamedata/scaled_copies.h"
 #include "gamedata/tft.h"
@@ -759,6 +760,10 @@ TEST_F(PictureCache, NoCopyForAMissingUnreadableOrTranslucentPictureOrAnUnusable
                        champion("Alpha.png")};
     writeFile("data/chess_d/Aatrox.jpg", "not a picture");
     writeFile("data/chess_d/Alpha.jpg", iconWithAlpha()); // BMP would drop its alpha
+    catalogue.chess.push_back(champion("Huge.png"));
+    QImage huge(LargestPictureSide + 1, 1, QImage::Format_RGB32);
+    huge.fill(Qt::red);
+    ASSERT_TRUE(huge.save(QStringLiteral("data/chess_d/Huge.jpg"), "JPG"));
     writeFile("data/chess_d/../escape.jpg", detailedWidePicture(4));
 
     refreshScaledCopies(catalogue, WideCardPictureWidth, WideCardPictureHeight);
@@ -766,6 +771,7 @@ TEST_F(PictureCache, NoCopyForAMissingUnreadableOrTranslucentPictureOrAnUnusable
     EXPECT_FALSE(fs::exists("data/chess_d_scaled/204x102/Aatrox.bmp"));
     EXPECT_FALSE(fs::exists("data/chess_d_scaled/204x102/Missing.bmp"));
     EXPECT_FALSE(fs::exists("data/chess_d_scaled/204x102/Alpha.bmp"));
+    EXPECT_FALSE(fs::exists("data/chess_d_scaled/204x102/Huge.bmp")); // never decoded
     EXPECT_FALSE(fs::exists("data/chess_d_scaled/escape.bmp"));
     EXPECT_FALSE(fs::exists("data/escape.bmp"));
 }
