@@ -708,6 +708,20 @@ TEST_F(PictureCache, StoredWidePicturesGetALosslessCopyAtTheCardSizeOutsideTheCo
     EXPECT_EQ(fs::last_write_time(AatroxCopy), made);
 }
 
+TEST_F(PictureCache, AFullCacheWithoutCopiesGetsThemWithoutAnyDownload)
+{
+    const Catalogue catalogue = hostedCatalogue();
+    host(WideChampions + std::string("Aatrox.jpg"), detailedWidePicture(1));
+    downSJ(catalogue, *m_http, m_base);
+    fs::remove_all(Path_chess_D_scaled); // a cache from before the copies
+
+    m_server.clearRequests();
+    downSJ(catalogue, *m_http, m_base);
+
+    EXPECT_TRUE(requestedPaths().empty());
+    EXPECT_EQ(QImage(QString::fromLatin1(AatroxCopy)), scaledAsTheBrowserDoes("data/chess_d/Aatrox.jpg"));
+}
+
 TEST_F(PictureCache, APictureStoredAgainGetsItsCopyAgain)
 {
     const Catalogue catalogue = hostedCatalogue();
