@@ -3,8 +3,10 @@
 #include "autobuy/locale_text.h"
 #include "common/diag.h"
 #include "common/safe_files.h"
+#include "common/utf8.h"
 
 #include <fstream>
+#include <string_view>
 #include <system_error>
 #include <unordered_set>
 
@@ -53,6 +55,22 @@ std::optional<std::string> readWhole(const std::filesystem::path& file, size_t m
     return bytes;
 }
 
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
+// The names of the text when every one is known; nothing when the text did not decode.
+std::optional<std::vector<std::string>> knownNames(
+    const std::optional<std::string>& text, const std::function<bool(const std::string& name)>& isKnownChampion)
+{
+    if (!text)
+        return std::nullopt;
+    std::vector<std::string> names = splitAtWhiteSpace(*text);
+    for (const std::string& name : names) {
+        if (!isKnownChampion(name))
+            return std::nullopt;
+    }
+    return names;
+}
+
 // The names in their order, each once (where it first stands).
 std::vector<std::string> eachOnce(std::vector<std::string> names)
 {
@@ -75,29 +93,39 @@ std::optional<std::vector<std::string>> loadSavedList(
     const std::optional<std::string> bytes = readWhole(file, LargestSavedList);
     if (!bytes)
         return std::nullopt;
-    const std::optional<std::string> text = localeToUtf8(*bytes);
-    if (!text)
-        return std::nullopt;
-    std::vector<std::string> names = eachOnce(splitAtWhiteSpace(*text));
-    for (const std::string& name : names) {
-        if (!isKnownChampion(name))
-            return std::nullopt;
+    // The code page first, so every file written in it reads as it always did; a file from a
+    // machine with another code page, or one this program wrote as UTF-8, reads as UTF-8.
+    std::optional<std::vector<std::string>> names = knownNames(localeToUtf8(*bytes), isKnownChampion);
+    if (!names) {
+        std::string_view utf8 = *bytes;
+        if (utf8.starts_with(byteOrderMark))
+            utf8.remove_prefix(byteOrderMark.size());
+        if (isUtf8(utf8))
+            names = knownNames(std::string(utf8), isKnownChampion);
     }
-    return names;
+    if (!names)
+        return std::nullopt;
+    return eachOnce(std::move(*names));
 }
 
-void saveSavedList(const std::vector<std::string>& names, const std::filesystem::path& file)
+SavedListWrite saveSavedList(const std::vector<std::string>& names, const std::filesystem::path& file)
 {
     if (names.empty())
-        return;
+        return SavedListWrite::NotNeeded;
     std::string text;
     for (const std::string& name : names)
         text += name + ' ';
-    const std::optional<std::string> bytes = utf8ToLocale(text);
-    if (!bytes)
-        return;
+    SavedListWrite written = SavedListWrite::InCodePage;
+    std::optional<std::string> bytes = utf8ToLocale(text);
+    if (!bytes) {
+        // The mark tells this file from one in the code page, whatever the code page.
+        bytes = std::string(byteOrderMark) + text;
+        written = SavedListWrite::AsUtf8;
+    }
 
     // A new file of a unique name beside it, so neither a planted link nor a second program
     // closing at the same moment can take the write elsewhere.
-    replaceFile(file, *bytes, file.filename().string() + ".", ".tmp");
+    if (!replaceFile(file, *bytes, file.filename().string() + ".", ".tmp").empty())
+        return SavedListWrite::Failed;
+    return written;
 }

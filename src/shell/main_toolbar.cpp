@@ -115,10 +115,21 @@ void followMainToolbar(ShellWindows& windows, const QPoint& distance)
 }
 
 // Saves the wanted list (an empty one leaves the saved file alone) and both toolbars' positions, and
-// ends the event loop with 0.
+// ends the event loop with 0. A list that could not be kept in the code page, or not at all, is
+// said in the log.
 void closeProgram(ShellState& state)
 {
-    saveSavedList(state.atpc->chessCopy());
+    switch (saveSavedList(state.atpc->chessCopy())) {
+    case SavedListWrite::AsUtf8:
+        diag::log("自动列表以UTF-8保存 系统代码页写不下其中的名字 " + savedListPath.string());
+        break;
+    case SavedListWrite::Failed:
+        diag::log("自动列表没有保存 无法写入 " + savedListPath.string());
+        break;
+    case SavedListWrite::NotNeeded:
+    case SavedListWrite::InCodePage:
+        break;
+    }
     if (state.windows.straForm)
         saveLayout("zandrel.ini", state.windows.mainWindow->pos(), state.windows.straForm->pos());
     state.app->exit(0);

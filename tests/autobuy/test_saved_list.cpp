@@ -143,7 +143,7 @@ TEST_F(SavedList, PlantedLinkAtTheTemporaryNameTakesNoWrite)
         SCOPED_TRACE(target.string());
         writeFile("安妮 盖伦 ");
         std::filesystem::create_symlink(target, planted);
-        saveSavedList({"拉克丝"}, file());
+        EXPECT_EQ(saveSavedList({"拉克丝"}, file()), SavedListWrite::InCodePage);
         EXPECT_EQ(readFile(file()), "拉克丝 ");
         EXPECT_EQ(readFile(outside), "outside");
         EXPECT_EQ(std::filesystem::read_symlink(planted), target);
@@ -156,7 +156,7 @@ TEST_F(SavedList, PlantedLinkAtTheTemporaryNameTakesNoWrite)
 TEST_F(SavedList, FailedWriteLeavesNoTemporaryFile)
 {
     m_dir.write("data/zdlist.ini/inside", "x");
-    saveSavedList({"拉克丝"}, file());
+    EXPECT_EQ(saveSavedList({"拉克丝"}, file()), SavedListWrite::Failed);
     EXPECT_EQ(readFile(file() / "inside"), "x");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file().parent_path()), std::filesystem::directory_iterator()), 1);
 }
@@ -175,21 +175,81 @@ TEST_F(SavedList, NameWithWhiteSpaceComesBackAsTwoNames)
     EXPECT_EQ(loadSavedList(known, file()), (Names{"拉克丝", "安妮", "盖伦"}));
 }
 
-// Under a locale whose code page cannot hold the names, nothing is written and nothing decodes.
-TEST(SavedListLocale, FollowsTheLocalesCodePage)
+// The code page of the C locale is ASCII: it holds no Chinese name.
+class SavedListOutsideTheCodePage : public testing::Test {
+protected:
+    static bool anyName(const std::string&) { return true; }
+
+    TempDir m_dir;
+    const std::filesystem::path m_file = m_dir.path() / "zdlist.ini";
+    LocaleScope m_locale{"C"};
+};
+
+TEST_F(SavedListOutsideTheCodePage, NamesThatFitAreWrittenInTheCodePage)
 {
-    TempDir dir;
-    const std::filesystem::path file = dir.path() / "zdlist.ini";
-    dir.write("zdlist.ini", "安妮 ");
-    const auto anyName = [](const std::string&) { return true; };
+    EXPECT_EQ(saveSavedList({"Annie", "Garen"}, m_file), SavedListWrite::InCodePage);
+    EXPECT_EQ(readFile(m_file), "Annie Garen ");
+    EXPECT_EQ(loadSavedList(anyName, m_file), (Names{"Annie", "Garen"}));
+}
 
-    LocaleScope ascii("C");
-    saveSavedList({"盖伦"}, file);
-    EXPECT_EQ(readFile(file), "安妮 ");
-    EXPECT_EQ(loadSavedList(anyName, file), std::nullopt);
+TEST_F(SavedListOutsideTheCodePage, NamesThatDoNotFitAreWrittenAsUtf8AfterAByteOrderMarkAndReadBack)
+{
+    EXPECT_EQ(saveSavedList({"盖伦", "Annie"}, m_file), SavedListWrite::AsUtf8);
+    EXPECT_EQ(readFile(m_file), "\xEF\xBB\xBF盖伦 Annie ");
+    EXPECT_EQ(loadSavedList(anyName, m_file), (Names{"盖伦", "Annie"}));
+}
 
-    saveSavedList({"Annie", "Garen"}, file);
-    EXPECT_EQ(loadSavedList(anyName, file), (Names{"Annie", "Garen"}));
+// A list from a machine whose code page is UTF-8, or one in UTF-8 with a mark, reads as UTF-8;
+// bytes that are no UTF-8 (over-long forms, surrogates, beyond U+10FFFF, cut short, a lone
+// continuation byte) read as nothing.
+TEST_F(SavedListOutsideTheCodePage, ReadsUtf8WhenTheCodePageCannot)
+{
+    using namespace std::string_literals;
+    const struct {
+        std::string bytes;
+        std::optional<Names> names;
+    } cases[] = {
+        {"安妮 盖伦 ", Names{"安妮", "盖伦"}},
+        {"\xEF\xBB\xBF安妮\r\n盖伦", Names{"安妮", "盖伦"}},
+        {"\xEF\xBB\xBF", Names{}},
+        {"\xF0\x9F\x98\x80 \xF4\x8F\xBF\xBF", Names{"\xF0\x9F\x98\x80", "\xF4\x8F\xBF\xBF"}},
+        {"\xC0\xAF", std::nullopt},
+        {"\xE0\x80\xAF", std::nullopt},
+        {"\xED\xA0\x80", std::nullopt},
+        {"\xF4\x90\x80\x80", std::nullopt},
+        {"\xE5\xAE", std::nullopt},
+        {"\x80 安妮", std::nullopt},
+        {"\xB0\xB2\xC4\xDD ", std::nullopt}, // GBK
+        {"\xEF\xBB\xBF安妮 \0盖伦"s, std::nullopt}, // a NUL is no text
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        m_dir.write("zdlist.ini", c.bytes);
+        EXPECT_EQ(loadSavedList(anyName, m_file), c.names);
+    }
+}
+
+TEST_F(SavedListOutsideTheCodePage, AUtf8ListWithAnUnknownNameLoadsNothing)
+{
+    m_dir.write("zdlist.ini", "\xEF\xBB\xBF安妮 提莫 ");
+    EXPECT_EQ(loadSavedList([](const std::string& name) { return name == "安妮"; }, m_file), std::nullopt);
+}
+
+// Under a UTF-8 locale the mark is no white space: read in the code page it sticks to the first
+// name, which is then unknown; read as UTF-8 it is skipped.
+TEST_F(SavedList, ReadsAListWrittenWithAByteOrderMark)
+{
+    writeFile("\xEF\xBB\xBF安妮 盖伦 ");
+    EXPECT_EQ(loadSavedList(known, file()), (Names{"安妮", "盖伦"}));
+}
+
+TEST_F(SavedList, SaysHowItWrote)
+{
+    EXPECT_EQ(saveSavedList({}, file()), SavedListWrite::NotNeeded);
+    EXPECT_EQ(saveSavedList({"安妮"}, file()), SavedListWrite::Failed); // no data/ folder
+    std::filesystem::create_directories(file().parent_path());
+    EXPECT_EQ(saveSavedList({"安妮"}, file()), SavedListWrite::InCodePage);
+    EXPECT_EQ(readFile(file()), "安妮 ");
 }
 
 TEST(LocaleText, ConvertsUtf8BothWaysUnderAUtf8Locale)
