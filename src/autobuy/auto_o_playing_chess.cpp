@@ -1,6 +1,7 @@
 #include "autobuy/auto_o_playing_chess.h"
 
 #include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -36,8 +37,19 @@ std::unique_ptr<DmComponent> AutoOPlayingChess::regDM()
     } catch (...) {
         // Whatever the reason, registering the DLL is the one remedy; the second creation decides.
     }
-    m_host.runRegistrationTool(workingDirectory / "dm.dll");
-    return m_host.create("dm.dmsoft");
+    const std::filesystem::path dll = workingDirectory / "dm.dll";
+    m_host.runRegistrationTool(dll);
+    try {
+        return m_host.create("dm.dmsoft");
+    } catch (const ComponentError& error) {
+        // Start-up ends here: say what the player can do about it, and keep the system's words.
+        std::error_code ignored;
+        const std::string cause = std::filesystem::exists(dll, ignored)
+            ? "the screen-automation component dm.dll in " + utf8(workingDirectory)
+                  + " is not registered and cannot be registered (registering it may need administrator rights)"
+            : "the screen-automation component dm.dll is missing: it was looked for in " + utf8(workingDirectory);
+        throw ComponentError(cause + ". " + error.what());
+    }
 }
 
 long AutoOPlayingChess::SetDict(const std::string& path, long errorMsg)

@@ -10,6 +10,7 @@
 #include "shell/game_data_startup.h"
 #include "shell/global_key.h"
 #include "shell/overlay_toggle.h"
+#include "shell/program_start.h"
 #include "shell/screen_scale.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
 
     Settings settings;
     try {
+        enterProgramFolder();
         settings = loadSettings();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
@@ -60,7 +62,7 @@ int main(int argc, char** argv)
         // without network falls back on. Written before any window, so nothing else runs meanwhile.
         keepStartupFeeds(state, settings.data);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
+        reportStartupFailure(error.what());
         return 1;
     }
 
@@ -74,8 +76,8 @@ int main(int argc, char** argv)
             return *atpc;
         }, ShopWatcher::Start);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
         std::fflush(stdout);
+        reportStartupFailure(error.what());
         std::_Exit(1); // the windows shown so far close with the process
     }
 

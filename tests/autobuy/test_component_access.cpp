@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <optional>
 
 using testing::ElementsAre;
 
@@ -72,18 +73,58 @@ TEST_F(ComponentAccess, FailedCreationRegistersTheDllOnceAndCreatesAgain)
     }
 }
 
-TEST_F(ComponentAccess, SecondFailedCreationReachesTheCaller)
+// Start-up ends with the second failure: the message says whether dm.dll is there at all and in
+// which folder it was looked for, and keeps the system's own words.
+TEST_F(ComponentAccess, SecondFailedCreationReachesTheCallerSayingWhatIsWrongWithTheDll)
+{
+    const struct {
+        const char* what;
+        bool dllThere;
+        const char* cause;
+    } cases[] = {
+        {"missing", false, "the screen-automation component dm.dll is missing: it was looked for in "},
+        {"unregistrable", true, "the screen-automation component dm.dll in "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        if (c.dllThere)
+            dir.write("dm.dll", "MZ");
+        std::optional<WorkingDirectory> inDir(std::in_place, dir.path());
+        ScriptedHost host;
+        host.then([]() -> std::unique_ptr<DmComponent> { throw ComponentError("first"); });
+        host.then([]() -> std::unique_ptr<DmComponent> { throw ComponentError("CLSIDFromProgID: 0x800401F3"); });
+        std::string message;
+        try {
+            AutoOPlayingChess created(host, m_clock, m_warnings, m_log.sink());
+        } catch (const ComponentError& error) {
+            message = error.what();
+        }
+        inDir.reset();
+
+        EXPECT_THAT(message, testing::StartsWith(c.cause + dir.path().string()));
+        EXPECT_THAT(message, testing::EndsWith(". CLSIDFromProgID: 0x800401F3"));
+        if (c.dllThere)
+            EXPECT_THAT(message, testing::HasSubstr(" is not registered and cannot be registered"));
+        EXPECT_THAT(host.calls(), ElementsAre("create dm.dmsoft", "register " + (dir.path() / "dm.dll").string(),
+                                              "create dm.dmsoft"));
+    }
+}
+
+// Only the component's own failure is about the DLL; any other goes on as it came.
+TEST_F(ComponentAccess, AnotherSecondFailureReachesTheCallerUnchanged)
 {
     m_host.then([]() -> std::unique_ptr<DmComponent> { throw ComponentError("first"); });
-    m_host.then([]() -> std::unique_ptr<DmComponent> { throw ComponentError("second"); });
+    m_host.then([]() -> std::unique_ptr<DmComponent> { throw std::runtime_error("scenario: bad"); });
 
     try {
         engine();
         FAIL() << "the engine was created without a component";
-    } catch (const ComponentError& error) {
-        EXPECT_STREQ(error.what(), "second");
+    } catch (const ComponentError&) {
+        FAIL() << "a failure that is not the component's became one";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "scenario: bad");
     }
-    EXPECT_THAT(m_host.calls(), ElementsAre("create dm.dmsoft", "register " + dllPath(), "create dm.dmsoft"));
 }
 
 TEST_F(ComponentAccess, SetDictTurnsOffTheComponentsDialogsAndSetsDictionaryZero)

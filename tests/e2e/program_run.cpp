@@ -47,16 +47,17 @@ void ProgramRun::setEnvironment(const std::string& name, const std::string& valu
     m_environment.emplace_back(name, value);
 }
 
-void ProgramRun::start()
+void ProgramRun::start(const QString& workingDirectory)
 {
-    startProgram(m_dir.filePath(QStringLiteral("zandrel")), {});
+    startProgram(m_dir.filePath(QStringLiteral("zandrel")), {}, workingDirectory);
 }
 
 void ProgramRun::startMeasured()
 {
     startProgram(QStringLiteral("/usr/bin/time"),
                  {QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("-o"), m_dir.filePath(QStringLiteral("peak-kib")),
-                  m_dir.filePath(QStringLiteral("zandrel"))});
+                  m_dir.filePath(QStringLiteral("zandrel"))},
+                 {});
 }
 
 long ProgramRun::peakKilobytes() const
@@ -85,10 +86,10 @@ long ProgramRun::peakKilobytesSoFar() const
     return -1;
 }
 
-void ProgramRun::startProgram(const QString& program, const QStringList& arguments)
+void ProgramRun::startProgram(const QString& program, const QStringList& arguments, const QString& workingDirectory)
 {
     m_process = std::make_unique<QProcess>();
-    m_process->setWorkingDirectory(m_dir.path());
+    m_process->setWorkingDirectory(workingDirectory.isEmpty() ? m_dir.path() : workingDirectory);
     m_process->setProgram(program);
     m_process->setArguments(arguments);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

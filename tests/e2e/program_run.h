@@ -20,7 +20,8 @@ public:
     void writeSettings(const std::string& iniText);
     // For the next start, on top of the test's own environment.
     void setEnvironment(const std::string& name, const std::string& value);
-    void start();
+    // In the program's directory unless another working directory is given.
+    void start(const QString& workingDirectory = {});
     // Starts it under GNU time, which records the program's peak resident memory for peakKilobytes
     // (time is small, so its own memory before the program's exec adds next to nothing).
     void startMeasured();
@@ -40,7 +41,7 @@ public:
     void terminate();
 
 private:
-    void startProgram(const QString& program, const QStringList& arguments);
+    void startProgram(const QString& program, const QStringList& arguments, const QString& workingDirectory);
 
     QTemporaryDir m_dir;
     std::unique_ptr<QProcess> m_process;

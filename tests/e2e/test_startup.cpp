@@ -5,6 +5,8 @@
 #include "mirror_server.h"
 #include "program_run.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -100,6 +102,29 @@ TEST_F(StartupTest, SortIdThatIsNoIntegerEndsWithStatusOne)
     m_server.setFault(namePrefix + "k1.js", MirrorFault{.body = R"(x(function(){return {"line_name":"n"};});/* */)"});
     expectFailedStart();
     EXPECT_TRUE(requested(m_server, namePrefix + "k1.js")); // the list itself was read
+}
+
+// Started from a shortcut whose "Start in" is another folder: the program still reads its own
+// settings and keeps its cache beside itself; the other folder gets nothing.
+TEST_F(StartupTest, StartedFromAnotherFolderItWorksInItsOwn)
+{
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const fs::path other = elsewhere.path().toStdString();
+    MirrorServer closed{sampleDir};
+    const int port = closed.start();
+    closed.stop();
+    std::ofstream(other / "zandrel.ini") << settingsFor("http://127.0.0.1:" + std::to_string(port));
+    m_run.writeSettings(settingsFor(m_server.baseUrl()));
+
+    m_run.start(elsewhere.path());
+    // The shop watcher's first line comes once start-up is through.
+    std::string output;
+    ASSERT_TRUE(m_run.waitForOutput("正在寻找游戏,等待开始!", output)) << output << m_run.standardError();
+    EXPECT_TRUE(requested(m_server, listPath));
+    EXPECT_GT(entriesIn(fs::path(m_run.dir().toStdString()) / "data/chess"), 0u);
+    EXPECT_FALSE(fs::exists(other / "data"));
+    m_run.terminate();
 }
 
 TEST_F(StartupTest, GoodMirrorFillsTheCacheAndKeepsRunning)

@@ -100,7 +100,10 @@ TEST_F(Registration, WithoutTheDllBothCreationsFailAndTheErrorReachesTheCaller)
         engine();
         FAIL() << "the engine was created without a component";
     } catch (const ComponentError& error) {
-        EXPECT_THAT(error.what(), StartsWith("cannot create dm.dmsoft: CLSIDFromProgID: 0x800401F3"));
+        // The player reads where dm.dll should be, and the system's code for the failure.
+        EXPECT_THAT(error.what(), StartsWith("the screen-automation component dm.dll is missing: it was looked for in "
+                                             + utf8(m_directory) + ". "));
+        EXPECT_THAT(error.what(), HasSubstr("cannot create dm.dmsoft: CLSIDFromProgID: 0x800401F3"));
     }
     const std::vector<std::string> calls = m_host.calls();
     ASSERT_EQ(calls.size(), 3u);
