@@ -5,7 +5,11 @@
 #   zandrel/*.dll                          the Qt, libcurl and mingw runtime DLLs it loads, and no others
 #   zandrel/platforms/qwindows.dll         Qt's Windows platform
 #   zandrel/plugins/imageformats/qjpeg.dll the champion browser's wide pictures are JPEG
-#   zandrel/data/img/, zandrel/data/Center.png, zandrel/1920.txt, zandrel/zandrel.ini
+#   zandrel/styles/qwindowsvistastyle.dll  the widgets in the look of the Windows they run on
+#   zandrel/data/img/, zandrel/data/Center.png, zandrel/zandrel.ini
+#   zandrel/sample/1920.txt, zandrel/sample/data/img/tx.bmp
+#                                          stand-ins for the component's own dictionary and marker,
+#                                          made for the project's test component
 #
 # The JPEG plugin is not beside platforms/: start-up reads pictures (the trait icons it recolours)
 # before the Qt application exists, and Qt then settles its image plugins for the whole run from
@@ -38,9 +42,10 @@ rm -rf "$out"
 cmake --install "$build" --prefix "$stage" --strip >/dev/null
 [[ -f $stage/zandrel.exe ]] || { echo "package-windows: the install made no zandrel.exe" >&2; exit 1; }
 
-mkdir -p "$stage/platforms" "$stage/plugins/imageformats"
+mkdir -p "$stage/platforms" "$stage/plugins/imageformats" "$stage/styles"
 cp "$qt/plugins/platforms/qwindows.dll" "$stage/platforms/"
 cp "$qt/plugins/imageformats/qjpeg.dll" "$stage/plugins/imageformats/"
+cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
 
 # Where a DLL that the program or a plugin imports comes from: Qt, libcurl, or the compiler's
 # runtime; any other name is a DLL of Windows itself.
@@ -53,7 +58,8 @@ find_dll() {
 }
 
 # Follows the import tables from the program and the plugins, one DLL at a time.
-pending=("$stage/zandrel.exe" "$stage/platforms/qwindows.dll" "$stage/plugins/imageformats/qjpeg.dll")
+pending=("$stage/zandrel.exe" "$stage/platforms/qwindows.dll" "$stage/plugins/imageformats/qjpeg.dll"
+         "$stage/styles/qwindowsvistastyle.dll")
 while [[ ${#pending[@]} -gt 0 ]]; do
   file=${pending[0]}
   pending=("${pending[@]:1}")
