@@ -57,39 +57,63 @@ TEST_F(ComComponent, EveryOperationReachesTheGameWithItsArgumentsAndGivesItsValu
 {
     const std::unique_ptr<DmComponent> dm = create();
 
-    EXPECT_EQ(dm->SetShowErrorMsg(0), 1);
+    // The results the engine ignores are not read: the client gives 0 for them (-1 for FindPic's
+    // place), whatever the component answered.
+    EXPECT_EQ(dm->SetShowErrorMsg(0), 0);
     EXPECT_EQ(dm->SetDict(0, "no such dictionary.txt"), 0);
     EXPECT_EQ(dm->SetDict(0, "1920.txt"), 1);
     EXPECT_EQ(dm->FindWindowByProcess(process, "OtherClass", ""), 0);
     EXPECT_EQ(dm->FindWindowByProcess(process, windowClass, ""), handle);
     bind(*dm);
-    EXPECT_EQ(dm->SetMouseDelay("dx", 60), 1);
+    EXPECT_EQ(dm->SetMouseDelay("dx", 60), 0);
 
     const ClientSize size = dm->GetClientSize(handle);
-    EXPECT_EQ(size.status, 1);
+    EXPECT_EQ(size.status, 0);
     EXPECT_EQ(size.width, 1920);
     EXPECT_EQ(size.height, 1080);
 
     EXPECT_EQ(dm->OcrEx(200, 1030, 1920, 1080, "ffffff-060606", 0.9), ocrEntry("岩铠", 0) + "|" + ocrEntry("赫刃", 1));
 
     // The marker rectangles of both cards, relative to their click points as the shop watcher has them.
-    const PixelRect marker = ShopLayout::marker(1, 1080);
     const PicMatch chosen = dm->FindPic(680, 885, 710, 985, "data\\img\\tx.bmp", "050505", 0.6, 0);
     EXPECT_EQ(chosen.index, 0);
-    EXPECT_EQ(chosen.x, marker.left);
-    EXPECT_EQ(chosen.y, marker.top);
+    EXPECT_EQ(chosen.x, -1);
+    EXPECT_EQ(chosen.y, -1);
     const PicMatch none = dm->FindPic(480, 885, 510, 985, "data\\img\\tx.bmp", "050505", 0.6, 0);
     EXPECT_EQ(none.index, -1);
-    EXPECT_EQ(none.x, -1);
-    EXPECT_EQ(none.y, -1);
 
-    EXPECT_EQ(dm->LockInput(1), 1);
-    EXPECT_EQ(dm->MoveTo(550, 1015), 1);
-    EXPECT_EQ(dm->LeftClick(), 1);
-    EXPECT_EQ(dm->LockInput(0), 1);
-    EXPECT_EQ(dm->UnBindWindow(), 1);
+    EXPECT_EQ(dm->LockInput(1), 0);
+    EXPECT_EQ(dm->MoveTo(550, 1015), 0);
+    EXPECT_EQ(dm->LeftClick(), 0);
+    EXPECT_EQ(dm->LockInput(0), 0);
+    EXPECT_EQ(dm->UnBindWindow(), 0);
 
     EXPECT_THAT(m_game.events(), AllOf(Contains("绑定成功 4242"), Contains("买下 岩铠 输入已锁定"), Contains("解除绑定")));
+}
+
+// A component that answers the ignored results with text serves the engine as well: nothing
+// converts them, so nothing throws, and the values the engine uses still come through.
+TEST_F(ComComponent, ResultsTheEngineIgnoresAreNeverConverted)
+{
+    const EnvironmentVariable unreadable(unreadableIgnoredResultsVariable, "1");
+    const std::unique_ptr<DmComponent> dm = create();
+
+    EXPECT_NO_THROW(dm->SetShowErrorMsg(0));
+    EXPECT_EQ(dm->SetDict(0, "1920.txt"), 1);
+    bind(*dm);
+    EXPECT_NO_THROW(dm->SetMouseDelay("dx", 60));
+    const ClientSize size = dm->GetClientSize(handle);
+    EXPECT_EQ(size.width, 1920);
+    EXPECT_EQ(size.height, 1080);
+    EXPECT_EQ(dm->FindPic(680, 885, 710, 985, "data\\img\\tx.bmp", "050505", 0.6, 0).index, 0);
+    EXPECT_EQ(dm->FindPic(480, 885, 510, 985, "data\\img\\tx.bmp", "050505", 0.6, 0).index, -1);
+    EXPECT_NO_THROW(dm->LockInput(1));
+    EXPECT_NO_THROW(dm->MoveTo(550, 1015));
+    EXPECT_NO_THROW(dm->LeftClick());
+    EXPECT_NO_THROW(dm->LockInput(0));
+    EXPECT_NO_THROW(dm->UnBindWindow());
+
+    EXPECT_THAT(m_game.events(), AllOf(Contains("买下 岩铠 输入已锁定"), Contains("解除绑定")));
 }
 
 TEST_F(ComComponent, LooksUpEachNameOnceAndKeepsItsId)

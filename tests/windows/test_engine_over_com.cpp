@@ -110,6 +110,20 @@ TEST_F(EngineOverCom, BuysAWantedCardAtItsClickPoint)
     EXPECT_THAT(shopsAndPurchases(), ElementsAre("商店 1", "买下 岩铠 输入已锁定"));
 }
 
+// A component that answers what the engine ignores with values no integer can be read from: the
+// watcher binds, reads and buys all the same, and its thread goes on.
+TEST_F(EngineOverCom, IgnoredResultsOfAnyTypeNeverEndTheWorker)
+{
+    const EnvironmentVariable unreadable(unreadableIgnoredResultsVariable, "1");
+    start(R"({"windows": [{"handle": 1001, "appears": 0}],
+              "shops": [{"cards": ["墨瞳", "岩铠", "阿琳", null, null]}]})",
+          {"岩铠"});
+
+    ASSERT_TRUE(waitForLog("发现了 岩铠 坐标: 750 1015"));
+    EXPECT_THAT(shopsAndPurchases(), ElementsAre("商店 1", "买下 岩铠 输入已锁定"));
+    EXPECT_FALSE(m_workerEnded);
+}
+
 // A wanted card that is set aside, or that carries the chosen-champion marker, is never clicked,
 // and the wanted card after it waits for the next shop; the one before it is bought.
 TEST_F(EngineOverCom, ASetAsideOrChosenCardIsLeftAndTheCardAfterItWaitsForTheNextShop)

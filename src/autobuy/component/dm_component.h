@@ -1,7 +1,10 @@
 #pragma once
 // The screen-automation component as the engine sees it: exactly the operations the engine calls,
 // by the component's own names. Results are the component's result values; a call that fails as a
-// call (as opposed to returning a failure value) throws ComponentError.
+// call (as opposed to returning a failure value) throws ComponentError. The engine ignores the
+// results of SetShowErrorMsg, SetMouseDelay, LockInput, MoveTo, LeftClick and UnBindWindow,
+// GetClientSize's status and FindPic's x and y: the Windows client never reads those from the real
+// component and gives 0 for them (-1 for FindPic's x and y); the simulated game gives its own.
 
 #include <stdexcept>
 #include <string>

@@ -40,7 +40,10 @@ enum class Kind { Integer, Real, Text, Output };
 // The arguments of one call, by their position in the written order (Invoke holds them reversed).
 class Arguments {
 public:
-    explicit Arguments(DISPPARAMS& parameters) : m_parameters(parameters) {}
+    Arguments(DISPPARAMS& parameters, bool unreadableIgnored)
+        : m_parameters(parameters), m_unreadableIgnored(unreadableIgnored)
+    {
+    }
 
     long integer(UINT position) const { return V_I4(&at(position)); }
     double real(UINT position) const { return V_R8(&at(position)); }
@@ -56,11 +59,35 @@ public:
         V_VT(target) = VT_I4;
         V_I4(target) = value;
     }
+    // An output value that the engine ignores.
+    void ignoredOutput(UINT position, long value) const
+    {
+        if (!m_unreadableIgnored) {
+            output(position, value);
+            return;
+        }
+        VARIANT* target = V_VARIANTREF(&at(position));
+        VariantClear(target);
+        V_VT(target) = VT_BSTR;
+        V_BSTR(target) = SysAllocString(unreadableText);
+    }
+
+    static constexpr wchar_t unreadableText[] = L"不是数字";
 
 private:
     VARIANTARG& at(UINT position) const { return m_parameters.rgvarg[m_parameters.cArgs - 1 - position]; }
     DISPPARAMS& m_parameters;
+    const bool m_unreadableIgnored;
 };
+
+bool resultIgnored(const std::wstring& method)
+{
+    for (const wchar_t* name : {L"SetShowErrorMsg", L"SetMouseDelay", L"GetClientSize", L"LockInput", L"MoveTo",
+                                L"LeftClick", L"UnBindWindow"})
+        if (method == name)
+            return true;
+    return false;
+}
 
 using Result = std::variant<long, std::string>;
 
@@ -97,8 +124,8 @@ const std::vector<Method>& methods()
         {L"FindPic", {I, I, I, I, T, T, R, I, O, O}, [](SimulatedGame& g, const Arguments& a) {
              const PicMatch match = g.FindPic(a.integer(0), a.integer(1), a.integer(2), a.integer(3), a.text(4),
                                               a.text(5), a.real(6), a.integer(7));
-             a.output(8, match.x);
-             a.output(9, match.y);
+             a.ignoredOutput(8, match.x);
+             a.ignoredOutput(9, match.y);
              return Result(match.index);
          }},
         {L"LockInput", {I}, [](SimulatedGame& g, const Arguments& a) { return Result(g.LockInput(a.integer(0))); }},
@@ -155,6 +182,7 @@ void GameLog::write(const std::string& line)
 GameObject::GameObject()
     : m_apartmentThread(GetCurrentThreadId()),
       m_failingCall(environment(failingCallVariable)),
+      m_unreadableIgnoredResults(!environment(unreadableIgnoredResultsVariable).empty()),
       m_log(environment(gameLogVariable)),
       m_game(scenarioFromEnvironment(), realClock(), [this](const std::string& line) { m_log.write(line); })
 {
@@ -255,11 +283,15 @@ HRESULT GameObject::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* para
 
     Result answer;
     try {
-        answer = method.run(m_game, Arguments(*parameters));
+        answer = method.run(m_game, Arguments(*parameters, m_unreadableIgnoredResults));
     } catch (const std::exception& error) {
         return raise(exception, toWide(error.what()));
     }
-    if (result) {
+    if (result && m_unreadableIgnoredResults && resultIgnored(method.name)) {
+        VariantInit(result);
+        V_VT(result) = VT_BSTR;
+        V_BSTR(result) = SysAllocString(Arguments::unreadableText);
+    } else if (result) {
         VariantInit(result);
         if (const long* number = std::get_if<long>(&answer)) {
             V_VT(result) = VT_I4;

@@ -49,6 +49,7 @@ private:
     std::atomic<ULONG> m_references{1};
     const DWORD m_apartmentThread;
     const std::wstring m_failingCall;
+    const bool m_unreadableIgnoredResults;
     GameLog m_log;
     SimulatedGame m_game;
 };

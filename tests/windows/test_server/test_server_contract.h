@@ -16,3 +16,7 @@ inline constexpr wchar_t scenarioVariable[] = L"ZANDREL_TEST_SCENARIO";
 inline constexpr wchar_t gameLogVariable[] = L"ZANDREL_TEST_GAME_LOG";
 // A method that fails every call with an exception (DISP_E_EXCEPTION), as a broken component would.
 inline constexpr wchar_t failingCallVariable[] = L"ZANDREL_TEST_FAILING_CALL";
+// When set, every result the engine ignores (those of SetShowErrorMsg, SetMouseDelay, LockInput,
+// MoveTo, LeftClick and UnBindWindow, GetClientSize's status, FindPic's x and y) comes back as text
+// that no integer can be read from, as a component of another make may answer them.
+inline constexpr wchar_t unreadableIgnoredResultsVariable[] = L"ZANDREL_TEST_UNREADABLE_IGNORED_RESULTS";

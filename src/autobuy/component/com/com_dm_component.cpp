@@ -8,6 +8,17 @@
 
 namespace {
 
+// What the client gives for the results the engine never looks at: they are not read at all, so
+// a component that answers them with a value of any type (or none) never stops the worker.
+constexpr long ignoredResult = 0;
+constexpr long ignoredPosition = -1;
+
+long ignored(LateBoundObject& object, const std::wstring& method, std::initializer_list<Argument> arguments)
+{
+    object.callIgnoringResult(method, arguments);
+    return ignoredResult;
+}
+
 // Runs on the apartment's thread.
 std::unique_ptr<LateBoundObject> createObject(const std::string& progId)
 {
@@ -44,7 +55,7 @@ ComDmComponent::~ComDmComponent()
 
 long ComDmComponent::SetShowErrorMsg(long show)
 {
-    return m_apartment.run([&] { return m_object->callForNumber(L"SetShowErrorMsg", {show}); });
+    return m_apartment.run([&] { return ignored(*m_object, L"SetShowErrorMsg", {show}); });
 }
 
 long ComDmComponent::SetDict(long index, const std::string& file)
@@ -69,7 +80,7 @@ long ComDmComponent::BindWindowEx(long hwnd, const std::string& display, const s
 
 long ComDmComponent::SetMouseDelay(const std::string& type, long delay)
 {
-    return m_apartment.run([&] { return m_object->callForNumber(L"SetMouseDelay", {type, delay}); });
+    return m_apartment.run([&] { return ignored(*m_object, L"SetMouseDelay", {type, delay}); });
 }
 
 ClientSize ComDmComponent::GetClientSize(long hwnd)
@@ -78,8 +89,8 @@ ClientSize ComDmComponent::GetClientSize(long hwnd)
         const std::wstring method = L"GetClientSize";
         Variant width;
         Variant height;
-        const long status = m_object->callForNumber(method, {hwnd, &width, &height});
-        return ClientSize{status, m_object->number(method, width), m_object->number(method, height)};
+        m_object->callIgnoringResult(method, {hwnd, &width, &height});
+        return ClientSize{ignoredResult, m_object->number(method, width), m_object->number(method, height)};
     });
 }
 
@@ -96,26 +107,26 @@ PicMatch ComDmComponent::FindPic(long x1, long y1, long x2, long y2, const std::
         Variant x;
         Variant y;
         const long index = m_object->callForNumber(method, {x1, y1, x2, y2, picName, deltaColor, sim, dir, &x, &y});
-        return PicMatch{index, m_object->number(method, x), m_object->number(method, y)};
+        return PicMatch{index, ignoredPosition, ignoredPosition};
     });
 }
 
 long ComDmComponent::LockInput(long lock)
 {
-    return m_apartment.run([&] { return m_object->callForNumber(L"LockInput", {lock}); });
+    return m_apartment.run([&] { return ignored(*m_object, L"LockInput", {lock}); });
 }
 
 long ComDmComponent::MoveTo(long x, long y)
 {
-    return m_apartment.run([&] { return m_object->callForNumber(L"MoveTo", {x, y}); });
+    return m_apartment.run([&] { return ignored(*m_object, L"MoveTo", {x, y}); });
 }
 
 long ComDmComponent::LeftClick()
 {
-    return m_apartment.run([&] { return m_object->callForNumber(L"LeftClick", {}); });
+    return m_apartment.run([&] { return ignored(*m_object, L"LeftClick", {}); });
 }
 
 long ComDmComponent::UnBindWindow()
 {
-    return m_apartment.run([&] { return m_object->callForNumber(L"UnBindWindow", {}); });
+    return m_apartment.run([&] { return ignored(*m_object, L"UnBindWindow", {}); });
 }

@@ -104,6 +104,11 @@ long LateBoundObject::callForNumber(const std::wstring& method, std::initializer
     return number(method, call(method, arguments));
 }
 
+void LateBoundObject::callIgnoringResult(const std::wstring& method, std::initializer_list<Argument> arguments)
+{
+    call(method, arguments);
+}
+
 std::string LateBoundObject::callForText(const std::wstring& method, std::initializer_list<Argument> arguments)
 {
     const Variant result = call(method, arguments);

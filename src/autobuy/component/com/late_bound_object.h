@@ -45,6 +45,9 @@ public:
     long callForNumber(const std::wstring& method, std::initializer_list<Argument> arguments);
     std::string callForText(const std::wstring& method, std::initializer_list<Argument> arguments);
 
+    // Calls the method for what it does; its result is left as it came, whatever its type.
+    void callIgnoringResult(const std::wstring& method, std::initializer_list<Argument> arguments);
+
     // An output value as an integer; one that the method left empty reads as 0.
     long number(const std::wstring& method, const Variant& output) const;
 
