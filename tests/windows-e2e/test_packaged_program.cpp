@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -139,20 +140,37 @@ protected:
                             "[hosts]\nasset=" + m_server.baseUrl() + "\nsite=" + m_server.baseUrl() + "\n");
     }
 
-    // The test server, named as the player names the real component.
+    // The test server, named as the player names the real component, with its dictionary and
+    // marker picture where the component looks for them: the package's stand-ins, made for it.
     void putComponentBeside() const
     {
-        fs::copy_file(fromEnvironment("ZANDREL_E2E_COMPONENT"), m_program.programDir() / "dm.dll");
+        const fs::path dir = m_program.programDir();
+        fs::copy_file(fromEnvironment("ZANDREL_E2E_COMPONENT"), dir / "dm.dll");
+        fs::copy_file(dir / "sample/1920.txt", dir / "1920.txt");
+        fs::create_directories(dir / "data/img");
+        fs::copy_file(dir / "sample/data/img/tx.bmp", dir / "data/img/tx.bmp");
     }
 
     // The simulated game that every object of the test server created from now on plays, and the
     // file it writes its events to.
-    void start(const std::string& scenarioJson)
+    void start(const std::string& scenarioJson, std::map<std::string, std::string> environment = {},
+               const fs::path& workingDirectory = {})
     {
         const fs::path scenario = m_program.scratchDir() / "scenario.json";
         std::ofstream(scenario, std::ios::binary) << scenarioJson;
-        m_program.start({{"ZANDREL_TEST_SCENARIO", windowsPath(scenario)},
-                         {"ZANDREL_TEST_GAME_LOG", windowsPath(gameLog())}});
+        environment.emplace("ZANDREL_TEST_SCENARIO", windowsPath(scenario));
+        environment.emplace("ZANDREL_TEST_GAME_LOG", windowsPath(gameLog()));
+        m_program.start(environment, workingDirectory);
+    }
+
+    // The message box the program shows, read and closed as the player would: its text, or
+    // nothing when none came.
+    std::optional<std::string> closeMessageBox()
+    {
+        const FinishedRun run = runToEnd("wine", {fromEnvironment("ZANDREL_E2E_DIALOG").string(), "Zandrel", "90"}, 120000);
+        if (run.exitCode != 0)
+            return std::nullopt;
+        return run.output;
     }
 
     fs::path gameLog() const { return m_program.scratchDir() / "game.log"; }
@@ -355,12 +373,19 @@ TEST_F(PackagedProgram, ShipsSettingsThatNameThePublishersHosts)
     EXPECT_THAT(linesOf(m_packagedSettings), Contains("site=https://lol.qq.com"));
 }
 
-TEST_F(PackagedProgram, WithoutTheComponentStartUpEndsWithStatusOne)
+// The player sees why in a message box that names dm.dll, the folder it was looked for in and the
+// system's code; the program ends with status 1 once the box is closed.
+TEST_F(PackagedProgram, WithoutTheComponentStartUpSaysSoInABoxAndEndsWithStatusOne)
 {
     start(oneShopScenario);
-    ASSERT_TRUE(m_program.waitForExit(120000)) << describe(windows()) << output();
+    const auto shown = closeMessageBox();
+    ASSERT_TRUE(shown) << describe(windows()) << output() << m_program.standardError();
+    EXPECT_THAT(*shown, HasSubstr("dm.dll is missing: it was looked for in " + windowsPath(m_program.programDir()) + "."));
+    EXPECT_THAT(*shown, HasSubstr("CLSIDFromProgID: 0x800401F3"));
+    ASSERT_TRUE(m_program.waitForExit(60000)) << describe(windows()) << output();
     EXPECT_EQ(m_program.exitCode(), 1) << output();
-    EXPECT_THAT(m_program.standardError(), HasSubstr("dm.dmsoft"));
+    // The same reason on standard error.
+    EXPECT_THAT(m_program.standardError(), HasSubstr(*shown));
     // The registration was tried with the path in the working directory, and failed. Wine's
     // regsvr32 prints its result where Windows' shows a dialog.
     EXPECT_THAT(linesOf(output()), Contains("dm.dll路径= " + windowsPath(m_program.programDir())));
@@ -612,6 +637,164 @@ TEST_F(HighDpiProgram, At144DpiTheOverlayIsOneAndAHalfTimesAsLargeHidesOnItsKeyA
     const std::vector<std::string> settings = linesOf(readFile(m_program.programDir() / "zandrel.ini"));
     EXPECT_THAT(settings, Contains("toolbar=200,140"));
     EXPECT_THAT(settings, Contains("strategy=" + std::to_string((m_screen.width() - strategy.width) * 2 / 3) + ",0"));
+}
+
+// With no server to fetch from, start-up ends before any window; the box names the address.
+TEST_F(PackagedProgram, WithTheServerGoneStartUpSaysSoInABoxAndEndsWithStatusOne)
+{
+    putComponentBeside();
+    MirrorServer stopped{sampleDir};
+    const int port = stopped.start();
+    stopped.stop();
+    const std::string address = "http://127.0.0.1:" + std::to_string(port);
+    m_program.writeFile("zandrel.ini", "[hosts]\nasset=" + address + "\nsite=" + address + "\n");
+
+    start(oneShopScenario);
+    const auto shown = closeMessageBox();
+    ASSERT_TRUE(shown) << output() << m_program.standardError();
+    EXPECT_THAT(*shown, HasSubstr(address + "/images/lol/act/img/tft/js/"));
+    ASSERT_TRUE(m_program.waitForExit(60000)) << output();
+    EXPECT_EQ(m_program.exitCode(), 1);
+    EXPECT_THAT(m_program.standardError(), HasSubstr(*shown));
+    EXPECT_THAT(output(), testing::Not(HasSubstr("dm.dll路径=")));
+}
+
+// The names of a log line that ends in a list: "目前的自动列表: ['岩铠', '诺瓦']".
+std::vector<std::string> namesOfLine(const std::string& line)
+{
+    std::vector<std::string> names;
+    for (size_t open = line.find('\''); open != std::string::npos; open = line.find('\'', open + 1)) {
+        const size_t close = line.find('\'', open + 1);
+        names.push_back(line.substr(open + 1, close - open - 1));
+        open = close;
+    }
+    return names;
+}
+
+std::optional<std::string> lastLineStarting(const std::string& text, const std::string& start)
+{
+    std::optional<std::string> found;
+    for (const std::string& line : linesOf(text))
+        if (line.starts_with(start))
+            found = line;
+    return found;
+}
+
+// A Western Windows (ANSI code page 1252) has no place for the Chinese names: a list from a UTF-8
+// machine loads, the list that confirm-auto makes is saved as UTF-8 after a byte-order mark with a
+// log line, and the next start loads it again.
+TEST_F(PackagedProgram, OnAWesternWindowsTheSavedListIsLoadedAndSavedInUtf8)
+{
+    const std::map<std::string, std::string> western = {{"LANG", "en_US.UTF-8"}};
+    const std::string listLine = "目前的自动列表: ";
+    putComponentBeside();
+    m_program.writeFile("data/zdlist.ini", "岩铠 诺瓦 赫刃 ");
+
+    start(oneShopScenario, western);
+    const auto shown = waitForStartUp();
+    ASSERT_TRUE(shown) << describe(windows()) << output() << m_program.standardError();
+    const auto& [toolbar, strategy, strip] = *shown;
+    EXPECT_THAT(linesOf(output()), Contains("目前的自动列表: ['岩铠', '诺瓦', '赫刃']"));
+
+    // The first lineup's members become the list.
+    ASSERT_TRUE(clickButton(toolbar, toolbarButtons, lineupListButton));
+    std::optional<TopLevelWindow> list;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            list = shownWindow(windows(), lineupListTitle);
+            return list && list->y == strip.bottom() - stripOverlap;
+        },
+        60s))
+        << describe(windows()) << output();
+    m_screen.click(list->x + 10, list->y + 20);
+    const auto before = lastLineStarting(output(), listLine);
+    ASSERT_TRUE(clickButton(strategy, strategyButtons, confirmAutoButton));
+    std::optional<std::string> confirmed;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            confirmed = lastLineStarting(output(), listLine);
+            return confirmed && confirmed != before;
+        },
+        30s))
+        << output();
+    const std::vector<std::string> lineup = namesOfLine(*confirmed);
+    ASSERT_FALSE(lineup.empty()) << *confirmed;
+    ASSERT_NE(lineup, (std::vector<std::string>{"岩铠", "诺瓦", "赫刃"}));
+
+    ASSERT_TRUE(clickButton(toolbar, toolbarButtons, closeButton));
+    ASSERT_TRUE(m_program.waitForExit(30000)) << output();
+    EXPECT_EQ(m_program.exitCode(), 0) << m_program.standardError();
+    EXPECT_THAT(linesOf(output()), Contains("自动列表以UTF-8保存 系统代码页写不下其中的名字 data/zdlist.ini"));
+    const std::string saved = readFile(m_program.programDir() / "data/zdlist.ini");
+    ASSERT_TRUE(saved.starts_with("\xEF\xBB\xBF")) << saved;
+    EXPECT_EQ(words(saved.substr(3)), lineup);
+
+    m_program.standardOutput();
+    const size_t firstRun = output().size();
+    start(oneShopScenario, western);
+    ASSERT_TRUE(waitForStartUp()) << describe(windows()) << output().substr(firstRun);
+    EXPECT_THAT(linesOf(output().substr(firstRun)), Contains(*confirmed));
+}
+
+// Started from a shortcut whose "Start in" names another folder: the program reads its own
+// settings (the other folder's would fail), registers its own dm.dll and keeps its cache beside
+// itself.
+TEST_F(PackagedProgram, StartedFromAnotherFolderItWorksInItsOwn)
+{
+    putComponentBeside();
+    const fs::path elsewhere = m_program.scratchDir() / "elsewhere";
+    fs::create_directories(elsewhere);
+    std::ofstream(elsewhere / "zandrel.ini") << "[hosts]\nasset=http://127.0.0.1:1\nsite=http://127.0.0.1:1\n";
+
+    start(oneShopScenario, {}, elsewhere);
+    ASSERT_TRUE(waitForStartUp()) << describe(windows()) << output() << m_program.standardError();
+    const std::string programDir = windowsPath(m_program.programDir());
+    EXPECT_THAT(linesOf(output()), Contains("dm.dll路径= " + programDir));
+    EXPECT_EQ(registryDefaultValue(classKey + "\\InprocServer32"), programDir + "\\dm.dll");
+    EXPECT_TRUE(fs::is_directory(m_program.programDir() / "data/chess"));
+    EXPECT_FALSE(fs::exists(elsewhere / "data"));
+}
+
+// The widgets take the look of the Windows they run on: Qt's Vista style, from the package's
+// styles/ folder, is what the program loads for them.
+TEST_F(PackagedProgram, DrawsItsWidgetsInTheWindowsVistaStyle)
+{
+    putComponentBeside();
+    start(oneShopScenario, {{"WINEDEBUG", "-all,+loaddll"}});
+    ASSERT_TRUE(waitForStartUp()) << describe(windows()) << output();
+    const std::string style = windowsPath(m_program.programDir() / "styles/qwindowsvistastyle.dll");
+    std::string doubled; // Wine writes the path as a C string
+    for (char c : style)
+        doubled += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    EXPECT_THAT(m_program.standardError(), HasSubstr("Loaded L\"" + doubled + "\""));
+}
+
+// zandrel.exe carries its manifest (common controls 6, per-monitor DPI awareness, the starting
+// user's rights), its icon at every size and the project's version, as the mingw tools read them
+// back; it is a GUI program.
+TEST_F(PackagedProgram, TheExecutableCarriesItsManifestIconAndVersion)
+{
+    const std::string exe = (m_program.programDir() / "zandrel.exe").string();
+    const FinishedRun resources = runToEnd(fromEnvironment("ZANDREL_E2E_RESOURCE_TOOL").string(), {"-i", exe, "-O", "rc"}, 60000);
+    ASSERT_EQ(resources.exitCode, 0);
+    const std::string& rc = resources.output;
+    EXPECT_THAT(rc, HasSubstr("1 24 /* RT_MANIFEST */"));
+    for (const char* part : {R"(name=""Microsoft.Windows.Common-Controls"" version=""6.0.0.0"")",
+                             R"(level=""asInvoker"")", ">true/pm</dpiAware>", ">PerMonitor</dpiAwareness>"})
+        EXPECT_THAT(rc, HasSubstr(part));
+    EXPECT_THAT(rc, HasSubstr("1 14 /* RT_GROUP_ICON */"));
+    EXPECT_THAT(rc, HasSubstr("Has 6 elements"));
+    for (const char* size : {R"("\020\020\000\000", 1, 32)", R"("\040\040\000\000", 1, 32)", R"("\000\000\000\000", 1, 32)"})
+        EXPECT_THAT(rc, HasSubstr(size));
+    EXPECT_THAT(rc, HasSubstr("1 VERSIONINFO"));
+    EXPECT_THAT(rc, HasSubstr(std::string("VALUE \"FileVersion\", \"") + ZANDREL_VERSION + "\""));
+    EXPECT_THAT(rc, HasSubstr(std::string("VALUE \"ProductVersion\", \"") + ZANDREL_VERSION + "\""));
+    EXPECT_THAT(rc, HasSubstr("VALUE \"OriginalFilename\", \"zandrel.exe\""));
+
+    const FinishedRun headers = runToEnd(fromEnvironment("ZANDREL_E2E_OBJDUMP").string(), {"-p", exe}, 60000);
+    ASSERT_EQ(headers.exitCode, 0);
+    EXPECT_THAT(headers.output, testing::ContainsRegex("Subsystem[ \t]+00000002[ \t]+\\(Windows GUI\\)"));
+    EXPECT_THAT(headers.output, HasSubstr("Resource Directory [.rsrc]"));
 }
 
 } // namespace

@@ -48,15 +48,18 @@ void WinePackagedProgram::writeFile(const fs::path& relative, const std::string&
         throw std::runtime_error("cannot write " + file.string());
 }
 
-void WinePackagedProgram::start(const std::map<std::string, std::string>& environment)
+void WinePackagedProgram::start(const std::map<std::string, std::string>& environment,
+                                const fs::path& workingDirectory)
 {
     m_process = std::make_unique<QProcess>();
-    m_process->setWorkingDirectory(QString::fromStdString(programDir().string()));
+    const bool elsewhere = !workingDirectory.empty();
+    m_process->setWorkingDirectory(QString::fromStdString((elsewhere ? workingDirectory : programDir()).string()));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const auto& [name, value] : environment)
         env.insert(QString::fromStdString(name), QString::fromStdString(value));
     m_process->setProcessEnvironment(env);
-    m_process->start(QStringLiteral("wine"), {QStringLiteral("zandrel.exe")});
+    const fs::path program = elsewhere ? programDir() / "zandrel.exe" : fs::path("zandrel.exe");
+    m_process->start(QStringLiteral("wine"), {QString::fromStdString(program.string())});
     if (!m_process->waitForStarted(10000))
         throw std::runtime_error("cannot start wine: " + m_process->errorString().toStdString());
 }
@@ -91,6 +94,24 @@ const std::string& WinePackagedProgram::standardError()
 {
     m_error += m_process->readAllStandardError().toStdString();
     return m_error;
+}
+
+FinishedRun runToEnd(const std::string& program, const std::vector<std::string>& arguments, int milliseconds)
+{
+    QProcess process;
+    QStringList list;
+    for (const std::string& argument : arguments)
+        list << QString::fromStdString(argument);
+    process.start(QString::fromStdString(program), list);
+    FinishedRun run;
+    if (!process.waitForFinished(milliseconds)) {
+        process.kill();
+        process.waitForFinished(10000);
+        return run;
+    }
+    run.output = process.readAllStandardOutput().toStdString();
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return run;
 }
 
 std::string windowsPath(const fs::path& file)

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class WinePackagedProgram {
 public:
@@ -25,8 +26,10 @@ public:
     // Writes the bytes as the whole file, relative to the program's directory.
     void writeFile(const std::filesystem::path& relative, const std::string& bytes) const;
 
-    // Starts "wine zandrel.exe" in the program's directory with these variables added.
-    void start(const std::map<std::string, std::string>& environment = {});
+    // Starts "wine zandrel.exe" in the program's directory with these variables added; or from
+    // another working directory, as a shortcut whose "Start in" names another folder does.
+    void start(const std::map<std::string, std::string>& environment = {},
+               const std::filesystem::path& workingDirectory = {});
     // Waits for the end; false when it still runs after the time-out.
     bool waitForExit(int milliseconds);
     bool running() const;
@@ -43,6 +46,15 @@ private:
     std::string m_output;
     std::string m_error;
 };
+
+// What a program run to its end wrote and how it ended.
+struct FinishedRun {
+    int exitCode = -1; // -1: it did not start, crashed or was still running at the time-out
+    std::string output;
+};
+
+// Runs a program (through "wine" for a Windows one) with these arguments and waits for its end.
+FinishedRun runToEnd(const std::string& program, const std::vector<std::string>& arguments, int milliseconds);
 
 // The Windows path under which Wine shows a file of this machine (drive Z: is the root).
 std::string windowsPath(const std::filesystem::path& file);

@@ -38,6 +38,7 @@ BOOL CALLBACK readChild(HWND child, LPARAM target)
 
 struct DialogSearch {
     const std::wstring& caption;
+    bool anyProcess;
     HWND found = nullptr;
 };
 
@@ -47,7 +48,7 @@ BOOL CALLBACK findOwnDialog(HWND window, LPARAM target)
     DialogSearch& search = *reinterpret_cast<DialogSearch*>(target);
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
-    if (process == GetCurrentProcessId() && IsWindowVisible(window) && className(window) == L"#32770"
+    if ((search.anyProcess || process == GetCurrentProcessId()) && IsWindowVisible(window) && className(window) == L"#32770"
         && windowText(window) == search.caption) {
         search.found = window;
         return FALSE;
@@ -57,9 +58,9 @@ BOOL CALLBACK findOwnDialog(HWND window, LPARAM target)
 
 } // namespace
 
-std::optional<HWND> waitForDialog(const std::wstring& caption, std::chrono::seconds limit)
+std::optional<HWND> waitForDialog(const std::wstring& caption, std::chrono::seconds limit, bool anyProcess)
 {
-    DialogSearch search{caption};
+    DialogSearch search{caption, anyProcess};
     const bool found = waitUntil(
         [&] {
             EnumWindows(findOwnDialog, reinterpret_cast<LPARAM>(&search));

@@ -18,9 +18,9 @@ struct MessageBoxView {
     DWORD thread = 0;         // the thread that runs the box
 };
 
-// A visible top-level dialog (class #32770) of this process with this caption, once one appears
-// within the limit.
-std::optional<HWND> waitForDialog(const std::wstring& caption, std::chrono::seconds limit);
+// A visible top-level dialog (class #32770) of this process (or of any, for a test that watches
+// another program) with this caption, once one appears within the limit.
+std::optional<HWND> waitForDialog(const std::wstring& caption, std::chrono::seconds limit, bool anyProcess = false);
 MessageBoxView describe(HWND box);
 // As if the user pressed the OK button.
 void pressOk(HWND box);
