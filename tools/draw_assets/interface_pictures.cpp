@@ -8,16 +8,7 @@
 #include <QRadialGradient>
 
 namespace assets {
-namespace {
 
-QImage transparentCanvas(int width, int height)
-{
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    return image;
-}
-
-// A hexagon with a point at the top and the bottom, filling `box`.
 QPainterPath hexagon(const QRectF& box)
 {
     const qreal quarter = box.height() / 4;
@@ -29,6 +20,15 @@ QPainterPath hexagon(const QRectF& box)
     path.addPolygon(corners);
     path.closeSubpath();
     return path;
+}
+
+namespace {
+
+QImage transparentCanvas(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    return image;
 }
 
 // Background of the quality badge: dark, so that the muted gold letter on it stays readable.

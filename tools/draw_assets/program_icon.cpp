@@ -1,27 +1,14 @@
 #include "program_icon.h"
 
+#include "interface_pictures.h"
+
 #include <QBuffer>
 #include <QDataStream>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
-#include <QPolygonF>
 
 namespace assets {
 namespace {
-
-QPainterPath hexagonIn(const QRectF& box)
-{
-    const qreal quarter = box.height() / 4;
-    QPolygonF corners;
-    corners << QPointF(box.center().x(), box.top()) << QPointF(box.right(), box.top() + quarter)
-            << QPointF(box.right(), box.bottom() - quarter) << QPointF(box.center().x(), box.bottom())
-            << QPointF(box.left(), box.bottom() - quarter) << QPointF(box.left(), box.top() + quarter);
-    QPainterPath path;
-    path.addPolygon(corners);
-    path.closeSubpath();
-    return path;
-}
 
 // A bitmap entry: the header, the colour rows bottom-up in BGRA, then the transparency mask
 // (unused beside the alpha channel, but its rows must be there, padded to 32 bits).
@@ -75,7 +62,7 @@ QImage programIcon(int size)
     gold.setColorAt(1, QColor(0x9A, 0x6A, 0x1E));
     painter.setPen(QPen(QBrush(gold), rim));
     painter.setBrush(face);
-    painter.drawPath(hexagonIn(box));
+    painter.drawPath(hexagon(box));
 
     // The letter as three strokes, so it reads at 16 pixels as well as at 256.
     const qreal left = s * 0.32, right = s * 0.68, top = s * 0.30, bottom = s * 0.70;
