@@ -1,6 +1,7 @@
 // The saved auto list: the input is the content of data/zdlist.ini, read under a UTF-8 locale with
 // the sample game's champions as the catalogue. A list that loads has no empty name and no white
-// space in a name, and saving it and loading it again gives the same list.
+// space in a name, and saving it and loading it again gives the same list, under that locale and
+// under one whose code page (ASCII) holds none of the names.
 
 #include "autobuy/saved_list.h"
 #include "fuzz_check.h"
@@ -71,5 +72,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     fuzzCheck(loadSavedList(isKnownChampion, again) == names, "a saved list loads back the same");
+
+    std::setlocale(LC_ALL, "C");
+    std::filesystem::remove(again);
+    const SavedListWrite written = saveSavedList(*names, again);
+    const bool same = loadSavedList(isKnownChampion, again) == names;
+    std::setlocale(LC_ALL, "C.UTF-8");
+    fuzzCheck(written == SavedListWrite::AsUtf8, "Chinese names are written as UTF-8 where the code page has no place for them");
+    fuzzCheck(same, "a list saved as UTF-8 loads back the same");
     return 0;
 }
