@@ -797,4 +797,41 @@ TEST_F(PackagedProgram, TheExecutableCarriesItsManifestIconAndVersion)
     EXPECT_THAT(headers.output, HasSubstr("Resource Directory [.rsrc]"));
 }
 
+// zandrel.ini as Notepad saves it: "UTF-8 with BOM", "Unicode" (UTF-16, little-endian) and
+// "Unicode big endian", each with its byte-order mark and Windows line ends. The player's hosts
+// are the ones asked, not the built-in ones, and the file keeps its encoding through the close.
+TEST_F(PackagedProgram, ReadsSettingsSavedWithAByteOrderMarkOrInUtf16)
+{
+    const std::string ini = "[hosts]\r\nasset=" + m_server.baseUrl() + "\r\nsite=" + m_server.baseUrl() + "\r\n";
+    const QString text = QString::fromStdString(ini);
+    std::string littleEndian = "\xFF\xFE";
+    std::string bigEndian = "\xFE\xFF";
+    for (const QChar c : text) {
+        littleEndian += {char(c.unicode() & 0xFF), char(c.unicode() >> 8)};
+        bigEndian += {char(c.unicode() >> 8), char(c.unicode() & 0xFF)};
+    }
+    const std::pair<const char*, std::string> files[] = {
+        {"UTF-8 with BOM", "\xEF\xBB\xBF" + ini},
+        {"UTF-16 little-endian", littleEndian},
+        {"UTF-16 big-endian", bigEndian},
+    };
+    putComponentBeside();
+    for (const auto& [what, bytes] : files) {
+        SCOPED_TRACE(what);
+        m_program.writeFile("zandrel.ini", bytes);
+        // The close writes the toolbars' places into the file: the next start reads it as well.
+        for (int run = 0; run < 2; ++run) {
+            m_server.clearRequests();
+            start(oneShopScenario);
+            const auto shown = waitForStartUp();
+            ASSERT_TRUE(shown) << describe(windows()) << output() << m_program.standardError();
+            EXPECT_FALSE(m_server.requests().empty());
+            ASSERT_TRUE(clickButton(shown->toolbar, toolbarButtons, closeButton));
+            ASSERT_TRUE(m_program.waitForExit(30000)) << output();
+            EXPECT_EQ(m_program.exitCode(), 0) << m_program.standardError();
+            EXPECT_EQ(readFile(m_program.programDir() / "zandrel.ini").substr(0, 2), bytes.substr(0, 2));
+        }
+    }
+}
+
 } // namespace
