@@ -6,6 +6,11 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 suppressions="$PWD/tools/sanitizer-suppressions"
 
+# With no session bus on the machine, Qt's D-Bus connection forks a launcher for one from a thread
+# of its own; in a program of many threads (under the sanitizers above all) the child can hang
+# before it runs, and the program waiting for it. Nothing here needs a session bus.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
+
 # The widget tests need a screen of 1920x1080: each widget run happens inside one Xvfb.
 in_screen() {
   xvfb-run -a -s "-screen 0 1920x1080x24" "$@"

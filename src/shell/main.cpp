@@ -25,6 +25,20 @@
 #include <cstdlib>
 #include <exception>
 
+namespace {
+
+// Ends a start that failed: the reason said, then the process ended without running destructors,
+// so neither the windows shown so far nor Qt's own threads can hold the exit up.
+[[noreturn]] void endFailedStart(const std::string& reason)
+{
+    std::fflush(stdout);
+    reportStartupFailure(reason);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     std::setlocale(LC_ALL, ""); // the saved auto list is in the locale's encoding
@@ -34,8 +48,7 @@ int main(int argc, char** argv)
         enterProgramFolder();
         settings = loadSettings();
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        return 1;
+        endFailedStart(error.what());
     }
 
     // The application comes before the data, so that a first start can show its downloads in a
@@ -62,8 +75,7 @@ int main(int argc, char** argv)
         // without network falls back on. Written before any window, so nothing else runs meanwhile.
         keepStartupFeeds(state, settings.data);
     } catch (const std::exception& error) {
-        reportStartupFailure(error.what());
-        return 1;
+        endFailedStart(error.what());
     }
 
     // The engine and its seams live until the process ends; nothing destroys them.
@@ -76,9 +88,7 @@ int main(int argc, char** argv)
             return *atpc;
         }, ShopWatcher::Start);
     } catch (const std::exception& error) {
-        std::fflush(stdout);
-        reportStartupFailure(error.what());
-        std::_Exit(1); // the windows shown so far close with the process
+        endFailedStart(error.what());
     }
 
     OverlayToggle toggle;

@@ -37,8 +37,14 @@ const std::string firstClassIcon = "/images/lol/act/img/tft/class/doushi.png";
 
 constexpr char StartedLine[] = "正在寻找游戏,等待开始!";
 
-// Well above the sample start's 60 MB, far below what any of the attacks took unbounded.
+// Well above the sample start's 60 MB, far below what any of the attacks took unbounded (2 GB
+// and more). Under AddressSanitizer its shadow memory and its quarantine of freed blocks (up to
+// 256 MB) come on top.
+#ifdef __SANITIZE_ADDRESS__
+constexpr long BoundKilobytes = 750 * 1024;
+#else
 constexpr long BoundKilobytes = 250 * 1024;
+#endif
 
 bool contains(const std::string& text, const std::string& part)
 {

@@ -450,18 +450,19 @@ TEST_F(PackagedProgram, StartsRegistersTheComponentShowsTheOverlayBuysAndClosesW
     screenshot(*grid, grid->height / 2, "03-item-grid.png");
 
     ASSERT_TRUE(clickButton(toolbar, toolbarButtons, lineupListButton));
-    // The list shows at once and fills while the click waits: it fetches every guide, in row order,
-    // and only then moves under the strip.
+    // The list shows under the strip at once and its guides come side by side in the background:
+    // every guide is fetched once (the rows' order is the Linux tests' to check).
     std::optional<TopLevelWindow> list;
     EXPECT_TRUE(waitUntil(
         [&] {
             list = shownWindow(windows(), lineupListTitle);
-            return list && list->x == 0 && list->y == strip.bottom() - stripOverlap;
+            return list && list->x == 0 && list->y == strip.bottom() - stripOverlap &&
+                guideRequests().size() >= guidePathsInRowOrder().size();
         },
         60s))
         << describe(windows()) << output();
     ASSERT_TRUE(list) << describe(windows()) << output();
-    EXPECT_EQ(guideRequests(), guidePathsInRowOrder());
+    EXPECT_THAT(guideRequests(), testing::UnorderedElementsAreArray(guidePathsInRowOrder()));
     screenshot(*list, 20, "04-lineup-list.png");
 
     // A click on a row opens the early-transition panel of its guide at the right screen edge under
