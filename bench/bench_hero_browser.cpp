@@ -16,7 +16,7 @@
 #include "gamedata/split.h"
 #include "shell/build_windows.h"
 #include "views/hero_browser.h"
-#include "views/picture_cache.h"
+#include "views/pixmap_cache.h"
 
 #include "working_directory.h"
 

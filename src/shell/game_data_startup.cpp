@@ -4,7 +4,7 @@
 #include "gamedata/cache_files.h"
 #include "gamedata/feed_error.h"
 #include "gamedata/paths.h"
-#include "gamedata/picture_cache.h"
+#include "gamedata/picture_refresh.h"
 #include "gamedata/tft.h"
 #include "shell/data_freshness.h"
 

@@ -4,7 +4,7 @@
 
 #include "gamedata/data_set.h"
 #include "gamedata/http_client.h"
-#include "gamedata/picture_cache.h"
+#include "gamedata/picture_refresh.h"
 #include "shell/shell_state.h"
 
 #include <filesystem>

@@ -2,7 +2,7 @@
 
 #include "gamedata/paths.h"
 #include "views/looks.h"
-#include "views/picture_cache.h"
+#include "views/pixmap_cache.h"
 #include "views/tooltips.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "views/auto_list_strip.h"
 #include "views/champion_card.h"
 #include "views/looks.h"
-#include "views/picture_cache.h"
+#include "views/pixmap_cache.h"
 #include "views/tool_window.h"
 #include "views/tooltips.h"
 #include "views/qt_text.h"
@@ -293,12 +293,16 @@ void Hero_loadingList(HeroBrowserWindow& browser, const std::vector<const ChessR
     heroItems = champions;
 
     // The first card tells the size at which the cards keep their pictures; the pictures of the
-    // others are read ahead at that size, several at a time: the cache's copies at that size when
-    // it has the first one's, else the wide pictures, scaled as they are read.
-    std::optional<PicturesReadAhead> pictures;
+    // others are read ahead at that size, several at a time, each handed to the cache just before
+    // its card is built: the cache's copies at that size when it has the first one's, else the wide
+    // pictures, scaled as they are read.
+    std::optional<PictureReadAhead> pictures;
+    QStringList picturePaths;
     for (size_t i = 0; i < heroItems.size(); ++i) {
         const int row = int(i) / cardsPerRow;
         const int column = int(i) % cardsPerRow;
+        if (pictures)
+            pictures->handOver(picturePaths[int(i)]);
         const BrowserCard card = browserCard(*heroItems[i], browser.catalogue(), *table.viewport());
         table.setCellWidget(row, column, card.frame);
         table.setColumnWidth(column, cardColumnWidth);
@@ -307,10 +311,13 @@ void Hero_loadingList(HeroBrowserWindow& browser, const std::vector<const ChessR
             const QSize size = cardPictureSize(*card.picture);
             const QString firstCopy =
                 QString::fromStdString(chessWideScaledPath(*heroItems[0], size.width(), size.height()));
-            if (cachedPicture(firstCopy).size() == size) // read for the first card already
-                pictures.emplace(widePicturePaths(heroItems, size));
-            else
-                pictures.emplace(widePicturePaths(heroItems, std::nullopt), size);
+            if (cachedPicture(firstCopy).size() == size) { // read for the first card already
+                picturePaths = widePicturePaths(heroItems, size);
+                pictures.emplace(picturePaths);
+            } else {
+                picturePaths = widePicturePaths(heroItems, std::nullopt);
+                pictures.emplace(picturePaths, size);
+            }
         }
     }
 }

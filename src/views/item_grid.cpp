@@ -4,7 +4,7 @@
 #include "gamedata/paths.h"
 #include "views/champion_card.h"
 #include "views/looks.h"
-#include "views/picture_cache.h"
+#include "views/pixmap_cache.h"
 #include "views/tool_window.h"
 #include "views/tooltips.h"
 #include "views/overlay_layout.h"
@@ -84,21 +84,26 @@ void ui_zb::initshow()
             if (const EquipRecord* item = equip_get_dj_Data(equip, componentId(v), componentId(w)))
                 combinations.push_back({v, w, item});
 
-    // The grid's pictures, read several at a time while the grid is built.
+    // The grid's pictures, read several at a time while the grid is built; each goes to the cache
+    // just before its cells are built.
     QStringList paths;
     for (int k = 0; k < componentCount; ++k)
         paths << QString::fromStdString(componentPath(componentId(k)));
     for (const Combination& combination : combinations)
         paths << QString::fromStdString(equipPicturePath(*combination.item));
-    const PicturesReadAhead pictures(paths);
+    PictureReadAhead pictures(paths);
 
+    int next = 0;
     for (int k = 0; k < componentCount; ++k) {
         const std::string id = componentId(k);
+        pictures.handOver(paths[next++]);
         grid->addWidget(componentPicture(id), 0, k + 1);
         grid->addWidget(componentPicture(id), k + 1, 0);
     }
-    for (const Combination& combination : combinations)
+    for (const Combination& combination : combinations) {
+        pictures.handOver(paths[next++]);
         grid->addWidget(combinedPicture(equip, *combination.item), combination.v + 1, combination.w + 1);
+    }
 
     from_kj->setLayout(grid);
     setStyleSheet(gridSheet());

@@ -5,7 +5,7 @@
 #include "autobuy/platform.h"
 #include "shell/build_windows.h"
 #include "views/hero_browser.h"
-#include "views/picture_cache.h"
+#include "views/pixmap_cache.h"
 #include "views/tooltips.h"
 
 #include "case_names.h"

@@ -3,7 +3,7 @@
 
 #include "shell/build_windows.h"
 #include "views/item_grid.h"
-#include "views/picture_cache.h"
+#include "views/pixmap_cache.h"
 #include "views/tooltips.h"
 
 #include "picture_writer.h"

@@ -5,7 +5,7 @@
 #include "gamedata/paths.h"
 #include "gamedata/scaled_copies.h"
 #include "views/champion_card.h"
-#include "views/picture_cache.h"
+#include "views/pixmap_cache.h"
 
 #include "picture_fixtures.h"
 #include "picture_writer.h"
@@ -89,7 +89,8 @@ TEST_P(ScaledPicture, ReadAheadDrawsExactlyAsTheWholePicture)
     clearPictureCache();
     const std::unique_ptr<QLabel> scaled = card();
     const QSize size = cardPictureSize(*scaled);
-    const PicturesReadAhead ahead({path()}, size);
+    PictureReadAhead ahead({path()}, size);
+    ahead.handOver(path());
     scaled->setPixmap(cachedPicture(path(), size));
     EXPECT_EQ(scaled->grab().toImage(), expected);
 }
@@ -184,15 +185,17 @@ TEST_F(ReadAhead, GivesWhatReadingTheFileGives)
         direct.push_back(cachedPicture(path).toImage());
     clearPictureCache();
 
-    const PicturesReadAhead ahead(paths());
-    for (size_t i = 0; i < direct.size(); ++i)
+    PictureReadAhead ahead(paths());
+    for (size_t i = 0; i < direct.size(); ++i) {
+        ahead.handOver(paths()[int(i)]);
         EXPECT_EQ(cachedPicture(paths()[int(i)]).toImage(), direct[i]) << paths()[int(i)].toStdString();
+    }
     EXPECT_TRUE(cachedPicture(QStringLiteral("data/equip/missing.png")).isNull());
 }
 
 TEST_F(ReadAhead, KeepsNothingThatWasNotAskedFor)
 {
-    { const PicturesReadAhead ahead(paths()); } // read, never asked for
+    { const PictureReadAhead ahead(paths()); } // read, never handed over
     writePicture(QStringLiteral("data/equip/0.png"), QSize(10, 10), Qt::green);
     EXPECT_EQ(cachedPicture(QStringLiteral("data/equip/0.png")).toImage().pixelColor(5, 5), QColor(Qt::green));
 }
@@ -211,7 +214,8 @@ TEST_F(ReadAhead, HugePictureIsNullWithoutBeingDecoded)
     EXPECT_TRUE(cachedPicture(bomb).isNull());
     EXPECT_TRUE(cachedPicture(bomb, QSize(204, 102)).isNull());
     clearPictureCache();
-    const PicturesReadAhead ahead({bomb}, QSize(204, 102));
+    PictureReadAhead ahead({bomb}, QSize(204, 102));
+    ahead.handOver(bomb);
     EXPECT_TRUE(cachedPicture(bomb, QSize(204, 102)).isNull());
 }
 

@@ -1,4 +1,4 @@
-#include "gamedata/picture_cache.h"
+#include "gamedata/picture_refresh.h"
 
 #include "common/diag.h"
 #include "gamedata/cache_files.h"
