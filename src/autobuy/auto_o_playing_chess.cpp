@@ -57,17 +57,3 @@ long AutoOPlayingChess::SetDict(const std::string& path, long errorMsg)
     dm.SetShowErrorMsg(errorMsg);
     return dm.SetDict(0, path);
 }
-
-void AutoOPlayingChess::stop()
-{
-    m_stop.request_stop();
-    std::list<PresenceWatcher> watchers;
-    {
-        std::unique_lock<std::mutex> hold(m_threadsLock);
-        m_threadsChanged.wait(hold, [this] { return m_runningWorkers == 0; });
-        // Only startAuto starts presence watchers, so once it has returned the list is complete.
-        watchers.splice(watchers.end(), m_presenceWatchers);
-    }
-    for (PresenceWatcher& watcher : watchers)
-        watcher.thread.join();
-}

@@ -28,15 +28,11 @@ struct ChessSnapshot {
 };
 
 // The one engine of the program. The list operations are for the GUI thread (any thread is safe);
-// startAuto runs on a background thread of its own.
-//
-// Threads: startAuto runs on a thread of the caller's (which the caller joins or detaches), and each
-// binding starts a presence watcher thread of the engine's own. Both touch only the engine, its component and the seams. stop()
-// wakes them from any pause, waits until startAuto has returned and joins every presence watcher;
-// the destructor calls stop() before it releases the binding, so no thread of the engine outlives
-// the engine or its component. (The program itself never destroys the engine: it ends with
-// std::_Exit, which ends every thread at once without running a destructor, so shutdown does not
-// wait for a pause or a component call to finish.)
+// startAuto runs on a background thread of the caller's, and each binding starts a presence
+// watcher thread of the engine's own; both touch only the engine, its component and the seams.
+// How they start and end, and what stop() does, is told at the top of shop_watcher.cpp. The
+// destructor calls stop() before it releases the binding, so no thread of the engine outlives the
+// engine or its component.
 class AutoOPlayingChess {
 public:
     // Creates the component (regDM); throws when it cannot be created even after registration.
@@ -104,9 +100,9 @@ private:
     std::vector<std::string> chess;
     std::vector<std::string> chess_bn;
 
-    // Whether the shop watcher holds the input lock on; only the startAuto thread uses it.
-    bool m_inputLocked = false;
-
+    // The threads' life cycle (shop_watcher.cpp): the one stop request every pause wakes for, and
+    // under m_threadsLock the number of startAuto calls running and the presence watchers started
+    // so far (a finished one is joined when the next binding starts one, or by stop()).
     struct PresenceWatcher {
         std::thread thread;
         std::atomic<bool> done{false};

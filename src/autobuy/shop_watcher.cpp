@@ -1,3 +1,23 @@
+// The engine's threads, from start to stop.
+//
+// startAuto is the worker, on a thread of the caller's (the program starts it once): it searches
+// for the game window, binds it, watches the shop while the window is there and starts over when
+// it goes. Each binding starts a presence watcher (hwnd_is_True) on a thread of the engine's own,
+// which stores 0 in hwnd once the window has gone, or when its check fails, and then ends; the
+// worker sees the 0 at the top of its next scan cycle and releases the binding.
+//
+// The worker ends in one of three ways, and in no other:
+// - five failed binds of one window: it shows the warning and returns;
+// - a component call that fails, or an OCR entry of a wanted name without its coordinates: it
+//   writes the error to standard error and returns;
+// - stop(): every pause of the worker (the 5 s after a window search and after a failed bind, the
+//   0.2 s of a scan cycle and the one after a click) wakes at once and throws StopRequested, which
+//   leaves the loops from any depth; the presence watchers' 20 s pause ends them the same way.
+// On the way out the input lock is switched off if a click had switched it on. stop() then waits
+// until every running startAuto has returned and joins every presence watcher; a startAuto called
+// after stop() returns at once. The program itself never calls stop(): it ends with std::_Exit,
+// which ends every thread at once, whatever pause or component call it is in.
+
 #include "autobuy/auto_o_playing_chess.h"
 #include "autobuy/shop_scan.h"
 
@@ -31,6 +51,40 @@ void writeError(const std::string& line)
     std::fflush(stderr);
 }
 
+// The input lock of one click: on from on() until off(). When the click is left by an exception
+// instead (a failed call, or a stop in the pause after the click), it is switched off on the way
+// out, and a failure of that is passed over: the error that ends the worker is the one to report.
+class ClickInputLock {
+public:
+    explicit ClickInputLock(SerializedComponent& dm) : m_dm(dm) {}
+    ~ClickInputLock()
+    {
+        if (!m_on)
+            return;
+        try {
+            m_dm.LockInput(0);
+        } catch (const std::exception&) {
+        }
+    }
+    ClickInputLock(const ClickInputLock&) = delete;
+    ClickInputLock& operator=(const ClickInputLock&) = delete;
+
+    void on()
+    {
+        m_on = true;
+        m_dm.LockInput(1);
+    }
+    void off()
+    {
+        m_dm.LockInput(0);
+        m_on = false;
+    }
+
+private:
+    SerializedComponent& m_dm;
+    bool m_on = false;
+};
+
 } // namespace
 
 void AutoOPlayingChess::pause(Clock::Duration d)
@@ -48,6 +102,7 @@ void AutoOPlayingChess::startAuto(int starX, int starY, const std::string& color
             return;
         ++m_runningWorkers;
     }
+    // However the worker ends, stop() goes on once every worker has.
     struct Leave {
         AutoOPlayingChess& engine;
         ~Leave()
@@ -57,17 +112,6 @@ void AutoOPlayingChess::startAuto(int starX, int starY, const std::string& color
             engine.m_threadsChanged.notify_all();
         }
     } leave{*this};
-
-    auto releaseInputLock = [this] {
-        if (!m_inputLocked)
-            return;
-        m_inputLocked = false;
-        try {
-            dm.LockInput(0);
-        } catch (const std::exception&) {
-            // The watcher is ending either way; the error that ends it is the one to report.
-        }
-    };
 
     try {
         for (;;) {
@@ -83,11 +127,23 @@ void AutoOPlayingChess::startAuto(int starX, int starY, const std::string& color
             m_log("游戏结束或者退出了!");
         }
     } catch (const StopRequested&) {
-        releaseInputLock();
     } catch (const std::exception& error) {
-        releaseInputLock();
         writeError(std::string("auto-buy stopped: ") + error.what());
     }
+}
+
+void AutoOPlayingChess::stop()
+{
+    m_stop.request_stop();
+    std::list<PresenceWatcher> watchers;
+    {
+        std::unique_lock<std::mutex> hold(m_threadsLock);
+        m_threadsChanged.wait(hold, [this] { return m_runningWorkers == 0; });
+        // Only the workers start presence watchers, so once they have returned the list is complete.
+        watchers.splice(watchers.end(), m_presenceWatchers);
+    }
+    for (PresenceWatcher& watcher : watchers)
+        watcher.thread.join();
 }
 
 void AutoOPlayingChess::checkHwnd()
@@ -152,15 +208,14 @@ void AutoOPlayingChess::watchShop(int starX, int starY, const std::string& color
                 remembered = scan;
                 break;
             }
-            m_inputLocked = true;
-            dm.LockInput(1);
+            ClickInputLock inputLock(dm);
+            inputLock.on();
             dm.MoveTo(x, y);
             dm.LeftClick();
             m_log("发现了 " + name + " 坐标: " + std::to_string(x) + " " + std::to_string(y));
             pause(afterClickPause);
             remembered = readShop();
-            dm.LockInput(0);
-            m_inputLocked = false;
+            inputLock.off();
         }
     }
 }
