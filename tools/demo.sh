@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # The demo: builds and installs the program into build/demo, serves the offline mirror on a free
 # loopback port, and runs the overlay against it with the simulated game and a saved auto list.
-# Without a display it runs inside Xvfb for DEMO_SECONDS (default 90) and then ends.
+# Without a display it runs inside Xvfb for DEMO_SECONDS (default 90) and then ends. It builds
+# only what it runs (the program, its interface pictures and the mirror server), not the tests
+# and benchmarks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$(pwd)
 demo=$top/build/demo
 
 cmake --preset default
-cmake --build --preset default -j "$(nproc)"
+cmake --build build/default -j "$(nproc)" --target zandrel zandrel_assets zandrel-mirror
 cmake --install build/default --prefix "$demo"
 
 mirror_log=$(mktemp)
