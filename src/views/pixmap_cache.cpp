@@ -72,9 +72,8 @@ QPixmap readPicture(const PictureKey& key)
     return !key.size.isValid() || picture.isNull() ? picture : scaled(picture, key.size);
 }
 
-// At most this many threads read ahead, each holding one whole picture at a time: as many as read
-// at once when two reading threads and the GUI thread shared the reading.
-constexpr int readingThreads = 3;
+// At most this many threads read ahead: each holds one whole picture at a time.
+constexpr int readingThreads = 2;
 
 } // namespace
 
@@ -94,15 +93,19 @@ const QPixmap& cachedPicture(const QString& path, QSize scaledTo)
     return *it;
 }
 
-PictureReadAhead::PictureReadAhead(const QStringList& paths, QSize scaledTo) : m_scaledTo(scaledTo)
+PictureReadAhead::PictureReadAhead(const QStringList& paths, QSize scaledTo)
+    : m_scaledTo(scaledTo), m_scalable(pixmapOpaqueFormat())
 {
     m_threads.setMaxThreadCount(std::max(1, std::min(QThread::idealThreadCount(), readingThreads)));
-    const QImage::Format scalable = pixmapOpaqueFormat();
     for (const QString& path : paths) {
         if (cachedPaths().contains(path) || m_reads.contains(path))
             continue;
         const PictureKey key{path, scaledTo};
-        m_reads.insert(path, QtConcurrent::run(&m_threads, [key, scalable] { return readFile(key, scalable); }));
+        auto taken = std::make_shared<std::atomic<bool>>(false);
+        QFuture<ReadPicture> picture = QtConcurrent::run(&m_threads, [key, taken, scalable = m_scalable] {
+            return taken->exchange(true) ? ReadPicture{} : readFile(key, scalable);
+        });
+        m_reads.insert(path, {std::move(taken), std::move(picture)});
     }
 }
 
@@ -117,9 +120,10 @@ void PictureReadAhead::handOver(const QString& path)
     const auto found = m_reads.find(path);
     if (found == m_reads.end())
         return;
-    ReadPicture picture = found->result();
-    m_reads.erase(found);
     const PictureKey key{path, m_scaledTo};
+    // Reading it here costs no more than waiting for a thread that has not started on it.
+    ReadPicture picture = found->taken->exchange(true) ? found->picture.result() : readFile(key, m_scalable);
+    m_reads.erase(found);
     if (pictures().contains(key))
         return;
     const QPixmap pixmap = QPixmap::fromImage(std::move(picture.image));

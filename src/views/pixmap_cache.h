@@ -13,6 +13,9 @@
 #include <QStringList>
 #include <QThreadPool>
 
+#include <atomic>
+#include <memory>
+
 // The picture at the path, or a null pixmap when the file is missing, unreadable or larger than
 // readPictureFile takes. GUI thread only.
 const QPixmap& cachedPicture(const QString& path);
@@ -26,8 +29,8 @@ const QPixmap& cachedPicture(const QString& path, QSize scaledTo);
 // Reads ahead the pictures of a window that is about to draw many of them: the files are read, and
 // scaled as cachedPicture scales them when a size is given, in the order of the paths on a few
 // QtConcurrent threads while the window builds its widgets. The window hands each picture to the
-// cache right before it builds the widget that draws it; cachedPicture itself never looks here.
-// GUI thread.
+// cache right before it builds the widget that draws it (reading it itself when no thread has
+// started on it yet); cachedPicture itself never looks here. GUI thread.
 class PictureReadAhead {
 public:
     // Starts reading the pictures at the paths that the cache holds in no form yet.
@@ -36,8 +39,9 @@ public:
     PictureReadAhead(const PictureReadAhead&) = delete;
     PictureReadAhead& operator=(const PictureReadAhead&) = delete;
 
-    // Puts the picture at the path into the cache, in the form asked for at the start, waiting for
-    // its read if need be. A path read here is handed over once; any other path is left alone.
+    // Puts the picture at the path into the cache, in the form asked for at the start: waits for its
+    // read, or reads it here when no thread has taken it yet. A path read ahead is handed over
+    // once; any other path is left alone.
     void handOver(const QString& path);
 
     // A picture as read on a reading thread: scaled as asked, or whole when it could not be scaled
@@ -48,9 +52,16 @@ public:
     };
 
 private:
+    // One picture's read: whoever takes it first (a reading thread or handOver) reads the file.
+    struct Read {
+        std::shared_ptr<std::atomic<bool>> taken;
+        QFuture<ReadPicture> picture;
+    };
+
     QSize m_scaledTo;
+    QImage::Format m_scalable;
     QThreadPool m_threads;
-    QHash<QString, QFuture<ReadPicture>> m_reads;
+    QHash<QString, Read> m_reads;
 };
 
 // Forgets every picture read so far, so the next request reads the file again. For benchmarks and
