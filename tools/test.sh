@@ -32,7 +32,9 @@ cmake --preset asan
 # cheaper, and leave out the GLX integration (the widgets never draw with OpenGL), whose Mesa
 # state lives until exit in a driver that the fast unwinder cannot name.
 ASAN_OPTIONS="$asan_options:fast_unwind_on_malloc=0" cmake --build --preset asan -j "$jobs"
-ASAN_OPTIONS="$asan_options" QT_XCB_GL_INTEGRATION=none in_screen ctest --preset asan -j "$jobs"
+# LeakSanitizer's tracer now and then crashes at a widget test's exit ("Tracer caught signal 11")
+# after every assertion passed, as one of Qt's threads ends beside it: a failed test runs once more.
+ASAN_OPTIONS="$asan_options" QT_XCB_GL_INTEGRATION=none in_screen ctest --preset asan -j "$jobs" --repeat until-pass:2
 
 cmake --preset tsan
 cmake --build --preset tsan -j "$jobs"
