@@ -218,6 +218,28 @@ protected:
         return shown;
     }
 
+    // Clicks the list's first row until its early-transition and item-analysis panels are open,
+    // top one first: a row whose guide is still on its way selects nothing, so one click may not do.
+    std::vector<TopLevelWindow> openFirstRowsPanels(const TopLevelWindow& list)
+    {
+        std::vector<TopLevelWindow> panels;
+        waitUntil(
+            [&] {
+                panels.clear();
+                for (const TopLevelWindow& window : windows())
+                    if (window.viewable && window.title == untitled && window.x > 0)
+                        panels.push_back(window);
+                if (panels.size() == 2)
+                    return true;
+                m_screen.click(list.x + 10, list.y + 20);
+                m_program.waitForExit(400);
+                return false;
+            },
+            30s);
+        std::sort(panels.begin(), panels.end(), [](const auto& a, const auto& b) { return a.y < b.y; });
+        return panels;
+    }
+
     // Start-up fetches the catalogue and downloads every picture before the first window.
     std::optional<StartUpWindows> waitForStartUp()
     {
@@ -323,16 +345,7 @@ TEST_F(PackagedProgram, ClicksOnTheToolbarsAndALineupRowLeaveTheForegroundToTheG
         },
         60s))
         << describe(windows()) << output();
-    m_screen.click(list->x + 10, list->y + 20);
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            int panels = 0;
-            for (const TopLevelWindow& window : windows())
-                panels += window.viewable && window.title == untitled && window.x > 0;
-            return panels == 2;
-        },
-        30s))
-        << describe(windows()) << output();
+    ASSERT_EQ(openFirstRowsPanels(*list).size(), 2u) << describe(windows()) << output();
     for (size_t button = 0; button < strategyButtons; ++button)
         ASSERT_TRUE(clickButton(strategy, strategyButtons, button));
     // Confirm-auto, the last of them, has done its work: the program handled every click.
@@ -467,19 +480,8 @@ TEST_F(PackagedProgram, StartsRegistersTheComponentShowsTheOverlayBuysAndClosesW
 
     // A click on a row opens the early-transition panel of its guide at the right screen edge under
     // the strategy toolbar, and the item analysis under it.
-    m_screen.click(list->x + 10, list->y + 20);
-    std::vector<TopLevelWindow> panels;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            panels.clear();
-            for (const TopLevelWindow& window : windows())
-                if (window.viewable && window.title == untitled && window.x > 0)
-                    panels.push_back(window);
-            return panels.size() == 2;
-        },
-        30s))
-        << describe(windows()) << output();
-    std::sort(panels.begin(), panels.end(), [](const auto& a, const auto& b) { return a.y < b.y; });
+    const std::vector<TopLevelWindow> panels = openFirstRowsPanels(*list);
+    ASSERT_EQ(panels.size(), 2u) << describe(windows()) << output();
     const TopLevelWindow& early = panels[0];
     const TopLevelWindow& items = panels[1];
     EXPECT_EQ(early.right(), m_screen.width());
@@ -707,7 +709,7 @@ TEST_F(PackagedProgram, OnAWesternWindowsTheSavedListIsLoadedAndSavedInUtf8)
         },
         60s))
         << describe(windows()) << output();
-    m_screen.click(list->x + 10, list->y + 20);
+    ASSERT_EQ(openFirstRowsPanels(*list).size(), 2u) << describe(windows()) << output();
     const auto before = lastLineStarting(output(), listLine);
     ASSERT_TRUE(clickButton(strategy, strategyButtons, confirmAutoButton));
     std::optional<std::string> confirmed;
