@@ -1,9 +1,9 @@
-// How long the champion browser takes to rebuild its table, with the picture cache and with every
-// picture read from disk again (the cache cleared before each rebuild), side by side: the rebuild
-// alone on the browser as start-up leaves it (shown once, hidden), and a click on a cost radio of
-// the open browser, which rebuilds twice. Each run ends with the posted events (layout requests,
-// the deletion of the cards before); the paint that follows comes from the window system's timer
-// and is not counted.
+// How long the champion browser takes to show its cards: its first opening, where the browser as
+// start-up leaves it (hidden, no card built) builds every card, with the picture cache and with
+// every picture read from disk (the cache cleared before each opening); the rebuild of the whole
+// table on the open browser, which puts back the cards it keeps; and a click on a cost radio of
+// the open browser, which rebuilds twice. Each run ends with the posted events (layout requests
+// and the like); the paint that follows comes from the window system's timer and is not counted.
 //
 // The catalogue is the sample mirror's when it has been generated (or that of the mirror folder
 // ZANDREL_BENCH_SAMPLE names, e.g. one from `zandrel-make-sample --scale 10`), else 56 made-up
@@ -15,6 +15,7 @@
 #include "gamedata/scaled_copies.h"
 #include "gamedata/split.h"
 #include "shell/build_windows.h"
+#include "views/champion_card.h"
 #include "views/hero_browser.h"
 #include "views/pixmap_cache.h"
 
@@ -117,7 +118,8 @@ void writeCardPictures(const Catalogue& catalogue)
         writePicture(traitIconPath(job), QSize(64, 64), "PNG", ++seed);
     for (const RaceRecord& race : catalogue.race)
         writePicture(traitIconPath(race), QSize(64, 64), "PNG", ++seed);
-    refreshScaledCopies(catalogue, WideCardPictureWidth, WideCardPictureHeight);
+    const QSize copies = browserCardPictureSize();
+    refreshScaledCopies(catalogue, copies.width(), copies.height());
 }
 
 // The browser as start-up builds it, over a catalogue, with its pictures in a temporary directory.
@@ -131,20 +133,20 @@ public:
             state.data.catalogue = madeUpCatalogue();
         writeCardPictures(state.data.catalogue);
 
-        // As start-up leaves it: shown once and hidden again, so its native window exists.
+        buildAnew();
+    }
+
+    // A new browser as start-up leaves it (hidden, no card built), in place of the one before.
+    void buildAnew()
+    {
+        state.windows.heroForm.reset();
+        state.browser = {};
         buildHeroBrowser(state);
-        state.windows.heroForm->show();
-        state.windows.heroForm->hide();
         settle();
     }
 
-    // What the event loop does after a rebuild: the new cards' posted events (layout and the like),
-    // then deleting the cards of the table before.
-    static void settle()
-    {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    // What the event loop does after a rebuild: the new cards' posted events (layout and the like).
+    static void settle() { QCoreApplication::sendPostedEvents(); }
 
     QRadioButton& radio(const char* box, int index)
     {
@@ -173,35 +175,49 @@ Browser& browser()
     return *builtBrowser();
 }
 
-// Argument 0: every rebuild reads its pictures from disk (the cache is cleared before it);
+// Argument 0: every opening reads its pictures from disk (the cache is cleared before it);
 // argument 1: the pictures come from the cache.
 bool cached(const benchmark::State& run)
 {
     return run.range(0) == 1;
 }
 
+void BM_HeroBrowser_firstOpening(benchmark::State& run)
+{
+    Browser& b = browser();
+    for (auto _ : run) {
+        run.PauseTiming();
+        b.buildAnew();
+        if (!cached(run))
+            clearPictureCache();
+        run.ResumeTiming();
+        b.state.windows.heroForm->show();
+        Browser::settle();
+    }
+    b.state.windows.heroForm->hide();
+    run.SetLabel(b.label() + (cached(run) ? ", cached" : ", from disk"));
+}
+BENCHMARK(BM_HeroBrowser_firstOpening)->ArgName("cached")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)->ReportAggregatesOnly(true);
+
+// The whole catalogue again on the open browser, whose cards are built already.
 void BM_Hero_loadingList(benchmark::State& run)
 {
     Browser& b = browser();
+    b.state.windows.heroForm->show();
+    Browser::settle();
     const std::vector<const ChessRecord*> everyone = Hero_filter(b.state.data.catalogue.chess);
     for (auto _ : run) {
-        if (!cached(run)) {
-            run.PauseTiming();
-            clearPictureCache();
-            run.ResumeTiming();
-        }
         Hero_loadingList(*b.state.windows.heroForm, everyone);
         Browser::settle();
     }
-    run.SetLabel(b.label() + (cached(run) ? ", cached" : ", from disk"));
+    b.state.windows.heroForm->hide();
+    run.SetLabel(b.label());
 }
-BENCHMARK(BM_Hero_loadingList)->ArgName("cached")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
-    ->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Hero_loadingList)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
 // One click on a cost radio of the open browser: the handler runs for the radio losing the check
-// (the whole list again) and for the one gaining it (the champions of one cost). From disk, the
-// cache is cleared after each run of the handler, so both rebuilds read their pictures, as
-// without a cache.
+// (the whole list again) and for the one gaining it (the champions of one cost).
 void BM_rb_click_radio(benchmark::State& run)
 {
     Browser& b = browser();
@@ -209,12 +225,9 @@ void BM_rb_click_radio(benchmark::State& run)
     Browser::settle();
     QRadioButton& all = b.radio("groupBox_price", 0);
     QRadioButton& oneCoin = b.radio("groupBox_price", 1);
-    std::vector<QMetaObject::Connection> connections;
-    if (!cached(run))
-        for (QRadioButton* radio : {&all, &oneCoin}) // after the handler's own connection
-            connections.push_back(QObject::connect(radio, &QRadioButton::toggled, [] { clearPictureCache(); }));
     // Each click goes to the radio that is not checked, so that every click changes the check.
     int handlerRuns = 0;
+    std::vector<QMetaObject::Connection> connections;
     for (QRadioButton* radio : {&all, &oneCoin})
         connections.push_back(QObject::connect(radio, &QRadioButton::toggled, [&handlerRuns] { ++handlerRuns; }));
     for (auto _ : run) {
@@ -226,10 +239,9 @@ void BM_rb_click_radio(benchmark::State& run)
     if (handlerRuns != 2 * int(run.iterations()))
         run.SkipWithError("a click did not run the handler twice");
     b.state.windows.heroForm->hide();
-    run.SetLabel(b.label() + (cached(run) ? ", cached" : ", from disk"));
+    run.SetLabel(b.label());
 }
-BENCHMARK(BM_rb_click_radio)->ArgName("cached")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
-    ->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_rb_click_radio)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
 } // namespace
 

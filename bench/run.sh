@@ -26,5 +26,5 @@ done
 echo "catalogue x10"
 ZANDREL_BENCH_SAMPLE="$large/sample" "$build/bench/bench_startup" "$prefix"
 ZANDREL_BENCH_SAMPLE="$large/sample" QT_QPA_PLATFORM=offscreen "$build/bench/bench_hero_browser" \
-  --benchmark_filter=BM_Hero_loadingList 2>&1 | grep -E '_median' || true
+  --benchmark_filter='BM_HeroBrowser_firstOpening|BM_Hero_loadingList' 2>&1 | grep -E '_median' || true
 echo "uptime after: $(uptime)"

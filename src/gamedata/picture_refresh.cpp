@@ -129,7 +129,7 @@ void plan(RefreshPlan& plan, const SetDirectories& set, const std::vector<Record
 } // namespace
 
 void downSJ(const Catalogue& catalogue, HttpClient& http, const std::string& assetHost, size_t parallel,
-           const PictureProgress& progress)
+           const PictureProgress& progress, CopySize copies)
 {
     const auto champion = [&](const ChessRecord& c) { return championDownload(c, assetHost); };
     const auto wideChampion = [&](const ChessRecord& c) { return wideChampionDownload(c, assetHost); };
@@ -148,7 +148,7 @@ void downSJ(const Catalogue& catalogue, HttpClient& http, const std::string& ass
 
     const size_t total = pictures.requests.size();
     if (total == 0) {
-        refreshScaledCopies(catalogue, WideCardPictureWidth, WideCardPictureHeight);
+        refreshScaledCopies(catalogue, copies.width, copies.height);
         return;
     }
     if (progress)
@@ -171,5 +171,5 @@ void downSJ(const Catalogue& catalogue, HttpClient& http, const std::string& ass
     } catch (const HttpError& e) {
         throw TransportError(e.what());
     }
-    refreshScaledCopies(catalogue, WideCardPictureWidth, WideCardPictureHeight);
+    refreshScaledCopies(catalogue, copies.width, copies.height);
 }

@@ -4,6 +4,7 @@
 
 #include "gamedata/http_client.h"
 #include "gamedata/records.h"
+#include "gamedata/scaled_copies.h"
 
 #include <cstddef>
 #include <functional>
@@ -23,7 +24,7 @@ using PictureProgress = std::function<void(size_t done, size_t total)>;
 // FeedError names what failed. `progress`, when set,
 // hears of the total before the first download (never when there is nothing to fetch) and of
 // every picture after it. Then, downloads or none, every wide picture without an up-to-date copy
-// at the browser cards' size gets one (see refreshScaledCopies). Paths are relative to the working
+// at `copies` (the browser cards' size) gets one (see refreshScaledCopies). Paths are relative to the working
 // directory; the seven directories must exist.
 void downSJ(const Catalogue& catalogue, HttpClient& http, const std::string& assetHost, size_t parallel = 1,
-            const PictureProgress& progress = {});
+            const PictureProgress& progress = {}, CopySize copies = {});

@@ -79,11 +79,11 @@ void buildWindows(ShellState& state, const EngineFactory& createEngine, ShopWatc
     buildStrategyToolbar(state);
     windows.straForm->show();
 
-    // Shown and hidden at once: their native windows and layouts are made now, not at the first opening.
+    // Its cards are built when it is first shown: a start does not wait for a window that stays
+    // hidden until the player opens it.
     buildHeroBrowser(state);
-    windows.heroForm->show();
-    windows.heroForm->hide();
 
+    // Shown and hidden at once: its native window and layout are made now, not at the first opening.
     buildItemGrid(state);
     windows.equipForm->show();
     windows.equipForm->hide();

@@ -7,6 +7,7 @@
 #include "gamedata/picture_refresh.h"
 #include "gamedata/tft.h"
 #include "shell/data_freshness.h"
+#include "views/champion_card.h"
 
 #include <atomic>
 #include <ctime>
@@ -14,6 +15,13 @@
 #include <filesystem>
 
 namespace {
+
+// The copies of the wide pictures are made at the size the browser's cards draw them on this screen.
+CopySize browserCardCopySize()
+{
+    const QSize size = browserCardPictureSize();
+    return {size.width(), size.height()};
+}
 
 // The lineup list and its names, one request after another from the site host, come on a
 // thread of their own while the pictures download side by side from the asset host. The first
@@ -40,7 +48,7 @@ std::vector<LineSummary> picturesBesideLineList(const TFT& tft, const Catalogue&
                 throw ListFailed{};
             if (source.progress)
                 source.progress(done, total);
-        });
+        }, browserCardCopySize());
     } catch (const ListFailed&) {
         return lines.get(); // throws the list's failure
     } catch (...) {
@@ -66,7 +74,7 @@ void readGameData(ShellState& state, HttpClient* pictures, const GameDataSource&
         if (pictures) {
             // A second program started in this folder meanwhile waits here, then finds the cache full.
             const CacheLock cacheLock;
-            downSJ(catalogue, *pictures, source.assetHost, source.parallel, source.progress);
+            downSJ(catalogue, *pictures, source.assetHost, source.parallel, source.progress, browserCardCopySize());
         }
         lines = state.data.tft->get_linelist();
     }

@@ -5,6 +5,9 @@
 #include "views/pixmap_cache.h"
 #include "views/tooltips.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 namespace {
 
 // A label of a fixed size that scales its picture to fill it.
@@ -35,10 +38,17 @@ const QPixmap& widePictureAt(const ChessRecord& chess, QSize size)
 
 QSize cardPictureSize(QLabel& card)
 {
-    // As the label paints a scaled picture: its contents rectangle less its margin.
+    // As the label paints a scaled picture: its contents rectangle less its margin, in the pixels
+    // of its screen (the screen's own ratio: the paint device's is rounded differently).
     card.ensurePolished();
     const int margin = card.margin();
-    return card.contentsRect().adjusted(margin, margin, -margin, -margin).size() * card.devicePixelRatioF();
+    return card.contentsRect().adjusted(margin, margin, -margin, -margin).size() * card.screen()->devicePixelRatio();
+}
+
+QSize browserCardPictureSize()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return QSize(WideCardPictureWidth, WideCardPictureHeight) * (screen ? screen->devicePixelRatio() : 1.0);
 }
 
 QLabel* championCard(const ChessRecord& chess, const Catalogue& catalogue, const ChampionCardLook& look,

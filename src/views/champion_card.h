@@ -28,6 +28,10 @@ struct ChampionCardLook {
 // taken its window's style. A card with the wide picture keeps only this scaled copy of it.
 QSize cardPictureSize(QLabel& card);
 
+// The size in device pixels at which a browser card draws its wide picture on the primary screen:
+// what cardPictureSize measures of a card there, so the picture cache's copies are made at it.
+QSize browserCardPictureSize();
+
 // The champion's wide picture scaled to the size: the cache's copy at that size when there is one,
 // else the wide picture scaled here (the same pixels).
 const QPixmap& widePictureAt(const ChessRecord& chess, QSize size);

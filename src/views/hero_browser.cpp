@@ -157,12 +157,12 @@ QStringList widePicturePaths(const std::vector<const ChessRecord*>& champions, s
     return paths;
 }
 
-// Deletes an index widget at once when its cell goes, instead of leaving it to the event loop:
-// each deletion posted for later would make every later deletion search a longer event queue.
-class ImmediateDeletion : public QStyledItemDelegate {
+// A card that leaves the table is only hidden (the view does that) and stays with the browser for
+// the next table: nothing is deleted, so nothing is left for the event loop either.
+class KeptCards : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    void destroyEditor(QWidget* editor, const QModelIndex&) const override { delete editor; }
+    void destroyEditor(QWidget*, const QModelIndex&) const override {}
 };
 
 } // namespace
@@ -183,7 +183,14 @@ HeroBrowserWindow::~HeroBrowserWindow()
 
 bool HeroBrowserWindow::tableIsEmpty() const
 {
-    return heroFormUI->tabHero->rowCount() == 0;
+    return m_browsing.heroItems.empty();
+}
+
+void HeroBrowserWindow::showEvent(QShowEvent* event)
+{
+    if (m_tableOutdated)
+        Hero_loadingList(*this, std::vector<const ChessRecord*>(m_browsing.heroItems));
+    QDialog::showEvent(event);
 }
 
 std::unique_ptr<HeroBrowserWindow> buildHeroBrowser(const Catalogue& catalogue, HeroBrowsing& browsing)
@@ -208,7 +215,7 @@ void heroFormInitialize(HeroBrowserWindow& browser)
     ui.tabHero->horizontalHeader()->setVisible(false);
     ui.tabHero->verticalHeader()->setVisible(false);
     ui.tabHero->setShowGrid(false);
-    ui.tabHero->setItemDelegate(new ImmediateDeletion(ui.tabHero));
+    ui.tabHero->setItemDelegate(new KeptCards(ui.tabHero));
     QObject::connect(ui.tabHero, &QTableWidget::doubleClicked, ui.tabHero,
                      [&browser](const QModelIndex& cell) { double_click_Hero_Add(browser, cell); });
 
@@ -269,9 +276,17 @@ void rb_click(HeroBrowserWindow& browser, const QAbstractButton& sender, std::st
     std::vector<const ChessRecord*> champions =
         Hero_filter(catalogue.chess, filter.price, filter.job, filter.race, filter.keyword);
     // The table already shows these champions in this order: a rebuild would show nothing new. So
-    // set-up builds the table once, and a radio click builds it for the gaining radio only.
-    if (champions != browser.browsing().heroItems)
+    // a radio click builds the table for the gaining radio only. A hidden browser, as set-up leaves
+    // it, builds its cards when it is first shown.
+    std::vector<const ChessRecord*>& shown = browser.browsing().heroItems;
+    if (champions == shown)
+        return;
+    if (browser.isVisible()) {
         Hero_loadingList(browser, champions);
+    } else {
+        shown = std::move(champions);
+        browser.m_tableOutdated = true;
+    }
 }
 
 void bjk_editing(HeroBrowserWindow& browser, const QLineEdit& keywordBox)
@@ -284,42 +299,56 @@ void bjk_editing(HeroBrowserWindow& browser, const QLineEdit& keywordBox)
 void Hero_loadingList(HeroBrowserWindow& browser, const std::vector<const ChessRecord*>& champions)
 {
     QTableWidget& table = *browser.heroFormUI->tabHero;
-    // The cards go with their rows, at once (the table's delegate deletes them), so the event loop
-    // never has a deletion of them to do.
+    // The cards leave the table with their rows and wait, hidden, for the cells they go to next.
     table.setRowCount(0);
     table.setColumnCount(cardsPerRow);
     table.setRowCount(int((champions.size() + cardsPerRow - 1) / cardsPerRow));
     std::vector<const ChessRecord*>& heroItems = browser.browsing().heroItems;
     heroItems = champions;
+    browser.m_tableOutdated = false;
 
-    // The first card tells the size at which the cards keep their pictures; the pictures of the
-    // others are read ahead at that size, several at a time, each handed to the cache just before
-    // its card is built: the cache's copies at that size when it has the first one's, else the wide
-    // pictures, scaled as they are read.
+    std::vector<const ChessRecord*> unbuilt;
+    for (const ChessRecord* chess : heroItems)
+        if (browser.m_cards.count(chess) == 0)
+            unbuilt.push_back(chess);
+
+    // The first card built tells the size at which the cards keep their pictures; the pictures of
+    // the other new cards are read ahead at that size, several at a time, each handed to the cache
+    // just before its card is built: the cache's copies at that size when it has the first one's,
+    // else the wide pictures, scaled as they are read.
     std::optional<PictureReadAhead> pictures;
     QStringList picturePaths;
+    int built = 0;
     for (size_t i = 0; i < heroItems.size(); ++i) {
+        const ChessRecord& chess = *heroItems[i];
+        QFrame*& card = browser.m_cards[&chess];
+        if (card == nullptr) {
+            if (pictures)
+                pictures->handOver(picturePaths[built]);
+            const BrowserCard made = browserCard(chess, browser.catalogue(), *table.viewport());
+            card = made.frame;
+            if (built == 0) {
+                const QSize size = cardPictureSize(*made.picture);
+                const QString firstCopy = QString::fromStdString(chessWideScaledPath(chess, size.width(), size.height()));
+                if (cachedPicture(firstCopy).size() == size) { // read for the first card already
+                    picturePaths = widePicturePaths(unbuilt, size);
+                    pictures.emplace(picturePaths);
+                } else {
+                    picturePaths = widePicturePaths(unbuilt, std::nullopt);
+                    pictures.emplace(picturePaths, size);
+                }
+            }
+            ++built;
+        }
         const int row = int(i) / cardsPerRow;
         const int column = int(i) % cardsPerRow;
-        if (pictures)
-            pictures->handOver(picturePaths[int(i)]);
-        const BrowserCard card = browserCard(*heroItems[i], browser.catalogue(), *table.viewport());
-        table.setCellWidget(row, column, card.frame);
+        table.setCellWidget(row, column, card);
         table.setColumnWidth(column, cardColumnWidth);
         table.setRowHeight(row, cardRowHeight);
-        if (i == 0) {
-            const QSize size = cardPictureSize(*card.picture);
-            const QString firstCopy =
-                QString::fromStdString(chessWideScaledPath(*heroItems[0], size.width(), size.height()));
-            if (cachedPicture(firstCopy).size() == size) { // read for the first card already
-                picturePaths = widePicturePaths(heroItems, size);
-                pictures.emplace(picturePaths);
-            } else {
-                picturePaths = widePicturePaths(heroItems, std::nullopt);
-                pictures.emplace(picturePaths, size);
-            }
-        }
     }
+    // In their cells at once, not at the table's next layout: a browser opened just now shows
+    // its first frame with every card in place.
+    table.doItemsLayout();
 }
 
 void double_click_Hero_Add(HeroBrowserWindow& browser, const QModelIndex& cell)

@@ -9,10 +9,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class AutoListStripWindow;
 class QAbstractButton;
+class QFrame;
 class QLineEdit;
 class QModelIndex;
 class Ui_Form_hero;
@@ -44,36 +46,48 @@ public:
     void setStrip(AutoListStripWindow& strip) { m_strip = &strip; }
     AutoListStripWindow* strip() const { return m_strip; }
 
-    // Whether the table has no card, as after a filter that matched nothing.
+    // Whether the browser shows no champion, as after a filter that matched nothing.
     bool tableIsEmpty() const;
+
+protected:
+    // A filter that ran while the browser was hidden is shown now (set-up's runs among them).
+    void showEvent(QShowEvent* event) override;
 
 private:
     friend void heroFormInitialize(HeroBrowserWindow&);
+    friend void rb_click(HeroBrowserWindow&, const QAbstractButton&, std::string_view);
     friend void Hero_loadingList(HeroBrowserWindow&, const std::vector<const ChessRecord*>&);
 
     const Catalogue& m_catalogue;
     HeroBrowsing& m_browsing;
     AutoListStripWindow* m_strip = nullptr;
     std::unique_ptr<Ui_Form_hero> heroFormUI;
+    // The shown champions (heroItems) changed while the browser was hidden: no card built for them yet.
+    bool m_tableOutdated = false;
+    // Each champion's card, built at its first showing and kept for every later table, hidden while
+    // it is out of it: a rebuild only puts back the cards it has. Children of the table's viewport.
+    std::unordered_map<const ChessRecord*, QFrame*> m_cards;
 };
 
 // Builds the browser as start-up does: its widgets, then heroFormInitialize.
 std::unique_ptr<HeroBrowserWindow> buildHeroBrowser(const Catalogue& catalogue, HeroBrowsing& browsing);
 
 // Window settings, the three filter rows and the connections (the widgets are built). Checking
-// each row's "全部" runs the filter, so the table holds every champion when this returns.
+// each row's "全部" runs the filter, so the browser shows every champion: its cards are built
+// when it is first shown.
 void heroFormInitialize(HeroBrowserWindow& browser);
 
 // A filter radio gained or lost its check, or the search button was pressed (tag "keyword"):
 // takes the filter value from the sender's text under the tag ("price", "job", "race") and
-// rebuilds the table from the filtered champions.
+// rebuilds the table from the filtered champions, unless it shows them already. A hidden browser
+// only keeps them as its shown champions and rebuilds when it is shown.
 void rb_click(HeroBrowserWindow& browser, const QAbstractButton& sender, std::string_view tag);
 
 // The keyword box finished editing: its text becomes the keyword; the table stays as it is.
 void bjk_editing(HeroBrowserWindow& browser, const QLineEdit& keywordBox);
 
 // Rebuilds the table from the champions, in order, four to a row, and keeps them as the shown
-// champions (heroItems).
+// champions (heroItems). A champion's card is built once and kept while it is out of the table.
 void Hero_loadingList(HeroBrowserWindow& browser, const std::vector<const ChessRecord*>& champions);
 
 // A double-click on a table cell: puts the champion shown there on the auto list and the strip,

@@ -61,6 +61,7 @@ protected:
         state.atpc = m_engine.get();
         buildToolbarStandIn(state, {500, 40});
         buildHeroBrowser(state);
+        state.windows.heroForm->show(); // its cards are built when it opens
     }
 
     void buildStrip()

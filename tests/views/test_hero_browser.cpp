@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -226,19 +227,56 @@ TEST_F(HeroBrowser, AFilterRunThatShowsTheSameChampionsLogsButKeepsTheCards)
     EXPECT_EQ(shownNames(), everyone);
 }
 
-TEST_F(HeroBrowser, ARadioClickBuildsTheTableOnceAndTheOldCardsGoAtOnce)
+TEST_F(HeroBrowser, ARadioClickPutsBackTheCardsItHasAndBuildsNone)
 {
     openBrowser();
     std::vector<QPointer<QWidget>> before;
     for (int i = 0; i < int(everyone.size()); ++i)
         before.emplace_back(table().cellWidget(i / 4, i % 4));
+    const auto cardOf = [&](const std::string& name) {
+        return before[size_t(std::find(everyone.begin(), everyone.end(), name) - everyone.begin())].data();
+    };
     CardsAdded cards;
     click("groupBox_price", "3金币"); // the losing "全部" shows everyone still; the gaining one, three
-    EXPECT_EQ(cards.count, 3);
-    // Deleted by the rebuild itself, with nothing left for the event loop to do.
-    for (const QPointer<QWidget>& card : before)
-        EXPECT_TRUE(card.isNull());
+    EXPECT_EQ(cards.count, 0);
     EXPECT_EQ(shownNames(), (Names{"阿狸", "亚索", "锐雯"}));
+    EXPECT_EQ(table().cellWidget(0, 0), cardOf("阿狸"));
+    EXPECT_EQ(table().cellWidget(0, 2), cardOf("锐雯"));
+    // The others wait, hidden, for the next table.
+    for (const QPointer<QWidget>& card : before) {
+        ASSERT_FALSE(card.isNull());
+        const bool shown = card == cardOf("阿狸") || card == cardOf("亚索") || card == cardOf("锐雯");
+        EXPECT_EQ(card->isVisible(), shown);
+    }
+
+    click("groupBox_price", "全部");
+    EXPECT_EQ(cards.count, 0);
+    EXPECT_EQ(shownNames(), everyone);
+    for (int i = 0; i < int(everyone.size()); ++i) {
+        EXPECT_EQ(table().cellWidget(i / 4, i % 4), before[size_t(i)].data()) << i;
+        EXPECT_TRUE(before[size_t(i)]->isVisible()) << i;
+        // Laid out in its cell before the event loop runs again.
+        EXPECT_EQ(before[size_t(i)]->geometry(), table().visualRect(table().model()->index(i / 4, i % 4))) << i;
+    }
+}
+
+TEST_F(HeroBrowser, AFilterOfTheHiddenBrowserBuildsItsCardsWhenItOpensAndEachCardOnce)
+{
+    CardsAdded cards;
+    buildHeroBrowser(state);
+    radio("groupBox_price", "3金币")->setChecked(true);
+    EXPECT_EQ(cards.count, 0);
+    EXPECT_EQ(table().rowCount(), 0);
+    EXPECT_EQ(state.browser.heroItems.size(), 3u);
+    EXPECT_FALSE(state.windows.heroForm->tableIsEmpty());
+
+    state.windows.heroForm->show();
+    EXPECT_EQ(cards.count, 3);
+    EXPECT_EQ(shownNames(), (Names{"阿狸", "亚索", "锐雯"}));
+
+    click("groupBox_price", "全部");
+    EXPECT_EQ(cards.count, int(everyone.size()));
+    EXPECT_EQ(shownNames(), everyone);
 }
 
 TEST_F(HeroBrowser, RowsHoldTheirRadiosInOrderWithAllChecked)

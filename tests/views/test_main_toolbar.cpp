@@ -230,8 +230,10 @@ TEST_F(MainToolbarTest, StartUpShowsTheToolbarTheStrategyToolbarAndTheStripOnly)
     for (QDialog* window : lowerWindows())
         EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
 
-    // The browser is full already, the lineup list is empty and has fetched nothing.
-    EXPECT_EQ(table(browser(), "tabHero").rowCount(), 2);
+    // The browser shows every champion once opened but has built no card yet; the lineup list is
+    // empty and has fetched nothing.
+    EXPECT_EQ(state.browser.heroItems.size(), state.data.catalogue.chess.size());
+    EXPECT_EQ(table(browser(), "tabHero").rowCount(), 0);
     EXPECT_EQ(table(lineupList(), "tabZhengR").rowCount(), 0);
     EXPECT_TRUE(m_mirror.requests().empty());
 }
