@@ -28,6 +28,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QRadioButton>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -148,6 +149,25 @@ public:
     // What the event loop does after a rebuild: the new cards' posted events (layout and the like).
     static void settle() { QCoreApplication::sendPostedEvents(); }
 
+    // Opens the browser and lets the window system show it: only a window on the screen is painted,
+    // and Qt keeps every widget to paint until then.
+    void open()
+    {
+        QDialog& window = *state.windows.heroForm;
+        window.show();
+        for (int round = 0; round < 1000 && !window.windowHandle()->isExposed(); ++round)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        window.repaint();
+    }
+
+    // The frame the event loop paints after a rebuild, before the player's next click: not counted.
+    void paint(benchmark::State& run)
+    {
+        run.PauseTiming();
+        state.windows.heroForm->repaint();
+        run.ResumeTiming();
+    }
+
     QRadioButton& radio(const char* box, int index)
     {
         return *state.windows.heroForm->findChild<QGroupBox*>(QLatin1String(box))->findChildren<QRadioButton*>().at(index);
@@ -204,12 +224,12 @@ BENCHMARK(BM_HeroBrowser_firstOpening)->ArgName("cached")->Arg(0)->Arg(1)->Unit(
 void BM_Hero_loadingList(benchmark::State& run)
 {
     Browser& b = browser();
-    b.state.windows.heroForm->show();
-    Browser::settle();
+    b.open();
     const std::vector<const ChessRecord*> everyone = Hero_filter(b.state.data.catalogue.chess);
     for (auto _ : run) {
         Hero_loadingList(*b.state.windows.heroForm, everyone);
         Browser::settle();
+        b.paint(run);
     }
     b.state.windows.heroForm->hide();
     run.SetLabel(b.label());
@@ -221,8 +241,7 @@ BENCHMARK(BM_Hero_loadingList)->Unit(benchmark::kMillisecond)->Repetitions(10)->
 void BM_rb_click_radio(benchmark::State& run)
 {
     Browser& b = browser();
-    b.state.windows.heroForm->show();
-    Browser::settle();
+    b.open();
     QRadioButton& all = b.radio("groupBox_price", 0);
     QRadioButton& oneCoin = b.radio("groupBox_price", 1);
     // Each click goes to the radio that is not checked, so that every click changes the check.
@@ -233,6 +252,7 @@ void BM_rb_click_radio(benchmark::State& run)
     for (auto _ : run) {
         (oneCoin.isChecked() ? all : oneCoin).click();
         Browser::settle();
+        b.paint(run);
     }
     for (const QMetaObject::Connection& connection : connections)
         QObject::disconnect(connection);

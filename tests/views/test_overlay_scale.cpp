@@ -12,6 +12,9 @@
 #include "shell/build_windows.h"
 #include "shell/game_data_startup.h"
 #include "shell/screen_scale.h"
+#include "gamedata/paths.h"
+#include "views/champion_card.h"
+#include "views/pixmap_cache.h"
 #include "views/lineup_list.h"
 
 #include "mirror_server.h"
@@ -161,6 +164,23 @@ TEST_F(OverlayScale, TheToolbarsDoNotOverlapUpTo150Percent)
     EXPECT_FALSE(state.windows.mainWindow->frameGeometry().intersects(state.windows.straForm->frameGeometry()));
     EXPECT_FALSE(state.windows.zdlistForm->frameGeometry().intersects(state.windows.straForm->frameGeometry()));
     EXPECT_FALSE(state.windows.zdlistForm->frameGeometry().intersects(state.windows.mainWindow->frameGeometry()));
+}
+
+// Start-up makes the copies of the wide pictures at the size the cards draw them on this screen,
+// so the browser reads them instead of decoding and scaling the large pictures.
+TEST_F(OverlayScale, TheBrowsersCardsDrawTheCopiesMadeAtTheirSize)
+{
+    click(*state.windows.mainWindow, "bt_yx");
+    QTableWidget& cards = find<QTableWidget>(*state.windows.heroForm, "tabHero");
+    ASSERT_GT(cards.rowCount(), 0);
+    QLabel* picture = cards.cellWidget(0, 0)->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly).value(0);
+    ASSERT_NE(picture, nullptr);
+    const QSize size = cardPictureSize(*picture);
+    EXPECT_EQ(size, QSize(204, 102) * (screenDpi() / 96 * uiScale()));
+    const ChessRecord& first = *state.browser.heroItems.front();
+    const QString copy = QString::fromStdString(chessWideScaledPath(first, size.width(), size.height()));
+    ASSERT_TRUE(fs::exists(copy.toStdString())) << copy.toStdString();
+    EXPECT_EQ(picture->pixmap()->toImage(), cachedPicture(copy).toImage());
 }
 
 TEST_F(OverlayScale, NoLabelOrButtonIsSqueezedInAnyWindow)
