@@ -45,37 +45,12 @@ unpack() { # archive, folder it unpacks into
   touch "$(done_stamp "$deps/$2")"
 }
 
-# Debian's source package of the given name, unpacked with Debian's patches under DEPS/src;
-# prints the folder. The upstream version must be the one this build is made for.
-debian_source() { # source package, upstream version
-  local apt=$deps/src/apt
-  local options=(-o "Dir::Etc::SourceList=$apt/sources.list" -o "Dir::Etc::SourceParts=$apt/sources.list.d"
-                 -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache")
-  if [[ ! -d $apt/lists ]]; then
-    mkdir -p "$apt/sources.list.d" "$apt/lists/partial" "$apt/cache/archives/partial"
-    # The machine's own archive, as deb-src: one-line and deb822 source lists alike.
-    sed -n 's/^deb \(.*\)$/deb-src \1/p' /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null \
-      > "$apt/sources.list" || true
-    for list in /etc/apt/sources.list.d/*.sources; do
-      if [[ -e $list ]]; then
-        sed 's/^Types:.*$/Types: deb-src/' "$list" > "$apt/sources.list.d/$(basename "$list")"
-      fi
-    done
-    apt-get "${options[@]}" update >&2
-  fi
-  local work=$deps/src/$1
-  rm -rf "$work"
-  mkdir -p "$work"
-  (cd "$work" && apt-get "${options[@]}" source "$1" >&2)
-  local folder
-  folder=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name "*-$2*" | head -n 1)
-  [[ -n $folder ]] || { echo "build-windows-deps: Debian's $1 is not version $2" >&2; exit 1; }
-  echo "$folder"
-}
+# debian_source DEPS PACKAGE VERSION: Debian's source package unpacked under DEPS/src.
+source "$top/tools/debian-source.sh"
 
 build_qt() {
   local source
-  source=$(debian_source qtbase-opensource-src "$qt_version")
+  source=$(debian_source "$deps" qtbase-opensource-src "$qt_version")
   # A copy of the win32-g++ mkspec that names the -posix compilers, whose standard library has
   # std::thread and std::mutex; installed with Qt, so programs built against it use them too.
   local spec=$source/mkspecs/win32-g++-posix
@@ -101,7 +76,7 @@ SPEC
 
 build_curl() {
   local source
-  source=$(debian_source curl "$curl_version")
+  source=$(debian_source "$deps" curl "$curl_version")
   local build=$deps/src/curl-build
   rm -rf "$build" "$deps/curl-i686"
   # Without the two CA options the build machine's CA bundle path would be baked into the library.

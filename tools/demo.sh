@@ -9,6 +9,7 @@ cd "$(dirname "$0")/.."
 top=$(pwd)
 demo=$top/build/demo
 
+tools/build-curl.sh
 cmake --preset default
 cmake --build build/default -j "$(nproc)" --target zandrel zandrel_assets zandrel-mirror
 cmake --install build/default --prefix "$demo"

@@ -28,6 +28,7 @@ done
 parallel=${FUZZ_JOBS:-$(nproc)}
 
 build=build/fuzz
+tools/build-curl.sh
 cmake --preset fuzz
 cmake --build --preset fuzz
 

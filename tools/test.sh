@@ -16,6 +16,8 @@ in_screen() {
   xvfb-run -a -s "-screen 0 1920x1080x24" "$@"
 }
 
+# The static libcurl that every Linux preset links, made once (tools/build-curl.sh).
+tools/build-curl.sh
 cmake --preset default
 cmake --build --preset default -j "$jobs"
 in_screen ctest --preset default -j "$jobs"
