@@ -7,6 +7,8 @@
 #include "test_certificates.h"
 #include "test_support.h"
 
+#include <curl/curl.h>
+
 #include <algorithm>
 #include <chrono>
 #include <future>
@@ -322,6 +324,25 @@ TEST_F(HttpsClient, UnknownAuthorityIsRefused)
     EXPECT_THROW(http->get(m_server.baseUrl() + "/doc.js"), HttpError);
     EXPECT_TRUE(m_server.requests().empty());
 }
+
+#ifndef _WIN32
+// With no [tls] ca_file the client trusts what the library was built to trust: the machine's CA
+// bundle and certificate folder, as Debian's own libcurl does. A library built without them
+// would trust nothing at all and refuse every real host. (On Windows Schannel trusts the
+// system's certificate store.)
+TEST(HttpsDefaults, TheSystemAuthoritiesAreTrustedWithoutACaFile)
+{
+    const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(), curl_easy_cleanup);
+    ASSERT_TRUE(handle);
+    const char* bundle = nullptr;
+    const char* folder = nullptr;
+    ASSERT_EQ(curl_easy_getinfo(handle.get(), CURLINFO_CAINFO, &bundle), CURLE_OK);
+    ASSERT_EQ(curl_easy_getinfo(handle.get(), CURLINFO_CAPATH, &folder), CURLE_OK);
+    ASSERT_TRUE(bundle && folder);
+    EXPECT_STREQ(bundle, "/etc/ssl/certs/ca-certificates.crt");
+    EXPECT_STREQ(folder, "/etc/ssl/certs");
+}
+#endif
 
 TEST_F(HttpsClient, RedirectFromHttpsToHttpIsFollowed)
 {
