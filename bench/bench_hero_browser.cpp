@@ -3,7 +3,7 @@
 // every picture read from disk (the cache cleared before each opening); the rebuild of the whole
 // table on the open browser, which puts back the cards it keeps; and a click on a cost radio of
 // the open browser, which rebuilds twice. Each run ends with the posted events (layout requests
-// and the like); the paint that follows comes from the window system's timer and is not counted.
+// and the like); the event loop's turn that follows, with the paint of the new cards, is not counted.
 //
 // The catalogue is the sample mirror's when it has been generated (or that of the mirror folder
 // ZANDREL_BENCH_SAMPLE names, e.g. one from `zandrel-make-sample --scale 10`), else 56 made-up
@@ -160,11 +160,13 @@ public:
         window.repaint();
     }
 
-    // The frame the event loop paints after a rebuild, before the player's next click: not counted.
-    void paint(benchmark::State& run)
+    // The event loop's turn after a rebuild, before the player's next click: the new frame painted,
+    // timers and the window system's events. Not counted.
+    void letTheEventLoopRun(benchmark::State& run)
     {
         run.PauseTiming();
-        state.windows.heroForm->repaint();
+        for (int turn = 0; turn < 20; ++turn)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
         run.ResumeTiming();
     }
 
@@ -229,7 +231,7 @@ void BM_Hero_loadingList(benchmark::State& run)
     for (auto _ : run) {
         Hero_loadingList(*b.state.windows.heroForm, everyone);
         Browser::settle();
-        b.paint(run);
+        b.letTheEventLoopRun(run);
     }
     b.state.windows.heroForm->hide();
     run.SetLabel(b.label());
@@ -252,7 +254,7 @@ void BM_rb_click_radio(benchmark::State& run)
     for (auto _ : run) {
         (oneCoin.isChecked() ? all : oneCoin).click();
         Browser::settle();
-        b.paint(run);
+        b.letTheEventLoopRun(run);
     }
     for (const QMetaObject::Connection& connection : connections)
         QObject::disconnect(connection);

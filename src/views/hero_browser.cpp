@@ -299,6 +299,11 @@ void bjk_editing(HeroBrowserWindow& browser, const QLineEdit& keywordBox)
 void Hero_loadingList(HeroBrowserWindow& browser, const std::vector<const ChessRecord*>& champions)
 {
     QTableWidget& table = *browser.heroFormUI->tabHero;
+    // No card asks for a paint of its own while the table changes, the viewport is painted once
+    // afterwards: Qt would keep every card shown out of sight as one to paint, and each card
+    // hidden at the next rebuild would search all of them.
+    QWidget& viewport = *table.viewport();
+    viewport.setUpdatesEnabled(false);
     // The cards leave the table with their rows and wait, hidden, for the cells they go to next.
     table.setRowCount(0);
     table.setColumnCount(cardsPerRow);
@@ -325,7 +330,7 @@ void Hero_loadingList(HeroBrowserWindow& browser, const std::vector<const ChessR
         if (card == nullptr) {
             if (pictures)
                 pictures->handOver(picturePaths[built]);
-            const BrowserCard made = browserCard(chess, browser.catalogue(), *table.viewport());
+            const BrowserCard made = browserCard(chess, browser.catalogue(), viewport);
             card = made.frame;
             if (built == 0) {
                 const QSize size = cardPictureSize(*made.picture);
@@ -349,6 +354,7 @@ void Hero_loadingList(HeroBrowserWindow& browser, const std::vector<const ChessR
     // In their cells at once, not at the table's next layout: a browser opened just now shows
     // its first frame with every card in place.
     table.doItemsLayout();
+    viewport.setUpdatesEnabled(true);
 }
 
 void double_click_Hero_Add(HeroBrowserWindow& browser, const QModelIndex& cell)
