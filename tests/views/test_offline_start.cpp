@@ -200,8 +200,9 @@ TEST_F(OfflineStart, AFailureOnTheWayAsksTheHostForNothingMore)
         ASSERT_FALSE(requested.empty());
         EXPECT_EQ(requested.back(), path);
         EXPECT_EQ(std::count(requested.begin(), requested.end(), path), 1);
-        if (path == chessPath)
+        if (path == chessPath) {
             EXPECT_EQ(requested.size(), 1u);
+        }
         EXPECT_EQ(std::count_if(requested.begin(), requested.end(),
                                 [](const std::string& p) { return p.find("ProdDetail_66_") != std::string::npos; }),
                   0);
