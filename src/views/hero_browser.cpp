@@ -189,7 +189,7 @@ bool HeroBrowserWindow::tableIsEmpty() const
 void HeroBrowserWindow::showEvent(QShowEvent* event)
 {
     if (m_tableOutdated)
-        Hero_loadingList(*this, std::vector<const ChessRecord*>(m_browsing.heroItems));
+        Hero_loadingList(*this, m_browsing.heroItems);
     QDialog::showEvent(event);
 }
 

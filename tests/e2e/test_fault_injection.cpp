@@ -200,14 +200,6 @@ std::vector<std::string> nameScriptPaths()
     return paths;
 }
 
-std::vector<std::string> requestedPaths(const MirrorServer& server)
-{
-    std::vector<std::string> paths;
-    for (const MirrorRequest& request : server.requests())
-        paths.push_back(request.path);
-    return paths;
-}
-
 // ---- The cache ----
 
 // A cache directory and the mirror directory whose files it holds byte for byte; the white trait
@@ -292,7 +284,7 @@ void expectGoodStartCompletes(ProgramRun& run)
     run.start();
     std::string output;
     ASSERT_TRUE(run.waitForOutput(StartedLine, output)) << output << run.standardError();
-    const std::vector<std::string> requested = requestedPaths(good);
+    const std::vector<std::string> requested = good.requestedPaths();
     for (const std::string& path : nameScriptPaths())
         EXPECT_NE(std::find(requested.begin(), requested.end(), path), requested.end()) << path;
     EXPECT_TRUE(run.running()) << run.standardError();
@@ -428,14 +420,14 @@ TEST_P(StartupFault, EndsBeforeAnyWindowAndTheNextStartCompletes)
     if (c.parallel == 1) {
         // It stopped at the faulted request: nothing after it reached the server (a refused one
         // never did), and everything before came in the order of one-at-a-time start-up.
-        EXPECT_EQ(requestedPaths(m_faulty), std::vector<std::string>(requests.begin(), requests.begin() + long(reached)));
+        EXPECT_EQ(m_faulty.requestedPaths(), std::vector<std::string>(requests.begin(), requests.begin() + long(reached)));
     } else {
         // The catalogue comes first, one document after another. Then the pictures download side
         // by side while the lineup list and its names come one after another beside them, so
         // their order may mix; the first failure of either ends both, and how many requests of
         // the other reached the server by then depends on when it was noticed (that no new
         // download starts after it is the picture cache's own test).
-        const std::vector<std::string> requested = requestedPaths(m_faulty);
+        const std::vector<std::string> requested = m_faulty.requestedPaths();
         const size_t documents = 4;
         const size_t picturesEnd = size_t(std::find(requests.begin(), requests.end(), listPath) - requests.begin());
         const size_t madeDocuments = std::min(documents, reached);

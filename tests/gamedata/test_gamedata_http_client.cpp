@@ -50,14 +50,6 @@ protected:
         return requests;
     }
 
-    std::vector<std::string> requestedPaths() const
-    {
-        std::vector<std::string> paths;
-        for (const MirrorRequest& request : m_server.requests())
-            paths.push_back(request.path);
-        return paths;
-    }
-
     // The answers for files [from, to) wait until the server lets them go.
     void holdFiles(int from, int to)
     {
@@ -121,7 +113,7 @@ TEST_F(HttpClientTest, BatchRunsAsManyAtOnceAsAllowedInListOrder)
     std::this_thread::sleep_for(50ms); // time for a fourth that must not come
     EXPECT_EQ(m_server.heldCount(), 3u);
     // The first three of the list, in whichever order their connections reached the server.
-    std::vector<std::string> first = requestedPaths();
+    std::vector<std::string> first = m_server.requestedPaths();
     std::sort(first.begin(), first.end());
     EXPECT_EQ(first, (std::vector<std::string>{"/f/0", "/f/1", "/f/2"}));
     m_server.releaseHeld();
@@ -136,7 +128,7 @@ TEST_F(HttpClientTest, ParallelOneIsOneAfterAnotherInListOrder)
     m_server.setDelayPerRequest(5ms);
     m_http->getEach(files(8), 1, [&](size_t index, HttpResult) { order.push_back(index); });
     EXPECT_EQ(order, (std::vector<size_t>{0, 1, 2, 3, 4, 5, 6, 7}));
-    EXPECT_EQ(requestedPaths(), (std::vector<std::string>{"/f/0", "/f/1", "/f/2", "/f/3", "/f/4", "/f/5", "/f/6", "/f/7"}));
+    EXPECT_EQ(m_server.requestedPaths(), (std::vector<std::string>{"/f/0", "/f/1", "/f/2", "/f/3", "/f/4", "/f/5", "/f/6", "/f/7"}));
     EXPECT_EQ(m_server.connections(), 1u);
 }
 

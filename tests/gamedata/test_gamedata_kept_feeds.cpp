@@ -87,14 +87,6 @@ protected:
         tft.get_linelist();
     }
 
-    std::vector<std::string> requestedPaths() const
-    {
-        std::vector<std::string> paths;
-        for (const MirrorRequest& request : m_server.requests())
-            paths.push_back(request.path);
-        return paths;
-    }
-
     TFT online(const DataSet& set = {}) { return TFT(*m_http, m_server.baseUrl(), m_server.baseUrl(), set, &m_kept); }
     TFT offline(const DataSet& set = {})
     {
@@ -142,7 +134,7 @@ TEST_F(KeptFeedsTest, EveryRequestPathIsBuiltFromTheSet)
         const TFT tft(*m_http, m_server.baseUrl(), m_server.baseUrl(), c.set);
         fetchAll(tft);
         EXPECT_EQ(tft.get_strategy("2001").lineup_name(), "星川剑客攻略");
-        EXPECT_EQ(requestedPaths(), c.paths);
+        EXPECT_EQ(m_server.requestedPaths(), c.paths);
     }
 }
 

@@ -73,14 +73,6 @@ protected:
         return catalogue;
     }
 
-    std::vector<std::string> requestedPaths() const
-    {
-        std::vector<std::string> paths;
-        for (const MirrorRequest& request : m_server.requests())
-            paths.push_back(request.path);
-        return paths;
-    }
-
     // Every file under the working directory, relative to it.
     std::set<std::string> filesWritten() const
     {
@@ -105,7 +97,7 @@ TEST_F(PictureCache, EmptyCacheFetchesEverySetInOrderWithoutCustomHeaders)
 
     downSJ(catalogue, *m_http, m_base);
 
-    EXPECT_EQ(requestedPaths(), (std::vector<std::string>{
+    EXPECT_EQ(m_server.requestedPaths(), (std::vector<std::string>{
         "/images/lol/act/img/tft/champions/Aatrox.png", "/images/lol/act/img/tft/champions/Miss Fortune.png",
         "/images/lol/tft/cham-icons/624x318/Aatrox.jpg", "/images/lol/tft/cham-icons/624x318/Miss Fortune.jpg",
         "/img/equip/301.png", "/img/equip/302.png", "/img/job/1.png", "/img/race/5.png"}));
@@ -140,7 +132,7 @@ TEST_F(PictureCache, DirectoryWithAsManyEntriesAsRecordsIsLeftAlone)
 
     downSJ(catalogue, *m_http, m_base);
 
-    for (const std::string& path : requestedPaths()) {
+    for (const std::string& path : m_server.requestedPaths()) {
         EXPECT_NE(path.rfind(Champions, 0), 0u) << path;
         EXPECT_NE(path.rfind(WideChampions, 0), 0u) << path;
     }
@@ -158,7 +150,7 @@ TEST_F(PictureCache, OneFileFewerDownloadsTheWholeSetAgain)
 
     downSJ(catalogue, *m_http, m_base);
 
-    EXPECT_EQ(requestedPaths(), (std::vector<std::string>{"/images/lol/act/img/tft/champions/Aatrox.png",
+    EXPECT_EQ(m_server.requestedPaths(), (std::vector<std::string>{"/images/lol/act/img/tft/champions/Aatrox.png",
                                                           "/images/lol/act/img/tft/champions/Miss Fortune.png"}));
     EXPECT_EQ(readFile("data/chess/Aatrox.png"), "square Aatrox");
     EXPECT_EQ(readFile("data/chess/Miss Fortune.png"), "square Miss Fortune");
@@ -173,7 +165,7 @@ TEST_F(PictureCache, TwoRecordsWithOneFileNameDownloadAtEveryStart)
     m_server.clearRequests();
     downSJ(catalogue, *m_http, m_base);
 
-    EXPECT_EQ(requestedPaths(), (std::vector<std::string>{
+    EXPECT_EQ(m_server.requestedPaths(), (std::vector<std::string>{
         "/images/lol/act/img/tft/champions/Aatrox.png", "/images/lol/act/img/tft/champions/Aatrox.png",
         "/images/lol/tft/cham-icons/624x318/Aatrox.jpg", "/images/lol/tft/cham-icons/624x318/Aatrox.jpg"}));
 }
@@ -186,13 +178,13 @@ TEST_F(PictureCache, TraitIconsAreJudgedByTheirWhiteDirectory)
     fs::remove("data/race2/5.png");
     m_server.clearRequests();
     downSJ(catalogue, *m_http, m_base);
-    EXPECT_TRUE(requestedPaths().empty());
+    EXPECT_TRUE(m_server.requestedPaths().empty());
     EXPECT_FALSE(fs::exists("data/race2/5.png"));
 
     fs::remove("data/job/1.png");
     fs::remove("data/job2/1.png");
     downSJ(catalogue, *m_http, m_base);
-    EXPECT_EQ(requestedPaths(), (std::vector<std::string>{"/img/job/1.png"}));
+    EXPECT_EQ(m_server.requestedPaths(), (std::vector<std::string>{"/img/job/1.png"}));
     EXPECT_EQ(readFile("data/job2/1.png"), iconWithAlpha());
     EXPECT_EQ(readPixels("data/job/1.png").values[0], 255);
 }
@@ -211,12 +203,12 @@ TEST_F(PictureCache, ExcludedItemsAreNeitherCountedNorDownloaded)
     m_server.clearRequests();
 
     downSJ(catalogue, *m_http, m_base);
-    EXPECT_EQ(requestedPaths(), (std::vector<std::string>{"/img/equip/301.png"}));
+    EXPECT_EQ(m_server.requestedPaths(), (std::vector<std::string>{"/img/equip/301.png"}));
 
     // One item file is as many as the catalogue's items: nothing more is fetched.
     m_server.clearRequests();
     downSJ(catalogue, *m_http, m_base);
-    EXPECT_TRUE(requestedPaths().empty());
+    EXPECT_TRUE(m_server.requestedPaths().empty());
 }
 
 TEST_F(PictureCache, ErrorStatusIsLoggedAndNotCachedSoTheNextStartFetchesAgain)
@@ -244,7 +236,7 @@ TEST_F(PictureCache, ErrorStatusIsLoggedAndNotCachedSoTheNextStartFetchesAgain)
     m_server.clearFaults();
     m_server.clearRequests();
     downSJ(catalogue, *m_http, m_base);
-    EXPECT_EQ(requestedPaths(), (std::vector<std::string>{"/images/lol/act/img/tft/champions/Aatrox.png",
+    EXPECT_EQ(m_server.requestedPaths(), (std::vector<std::string>{"/images/lol/act/img/tft/champions/Aatrox.png",
                                                           "/images/lol/act/img/tft/champions/Miss Fortune.png",
                                                           "/img/job/1.png"}));
     EXPECT_EQ(readFile("data/chess/Aatrox.png"), "square Aatrox");
@@ -268,7 +260,7 @@ TEST_F(PictureCache, NameThatIsNoPlainFileNameIsNeverFetchedOrWritten)
     downSJ(catalogue, *m_http, m_base);
     const std::string log = testing::internal::GetCapturedStdout();
 
-    EXPECT_EQ(requestedPaths(), (std::vector<std::string>{"/images/lol/act/img/tft/champions/a?b#c.png",
+    EXPECT_EQ(m_server.requestedPaths(), (std::vector<std::string>{"/images/lol/act/img/tft/champions/a?b#c.png",
                                                           "/images/lol/tft/cham-icons/624x318/a?b#c.jpg",
                                                           "/img/equip/301.png"}));
     EXPECT_EQ(filesWritten(),
@@ -449,7 +441,7 @@ TEST_F(PictureCache, SideBySideStoresExactlyWhatOneAfterAnotherStores)
 
     downSJ(catalogue, *m_http, m_base, 4, [&](size_t done, size_t total) { progress.emplace_back(done, total); });
 
-    std::vector<std::string> requested = requestedPaths();
+    std::vector<std::string> requested = m_server.requestedPaths();
     std::sort(requested.begin(), requested.end());
     EXPECT_EQ(requested, (std::vector<std::string>{
         "/images/lol/act/img/tft/champions/Aatrox.png", "/images/lol/act/img/tft/champions/Miss Fortune.png",
@@ -505,7 +497,7 @@ TEST_F(PictureCache, FailureAmongSideBySideDownloadsStopsTheRestAndLeavesNoPartF
         "/images/lol/act/img/tft/champions/Aatrox.png", "/images/lol/act/img/tft/champions/Miss Fortune.png",
         "/images/lol/tft/cham-icons/624x318/Aatrox.jpg", "/images/lol/tft/cham-icons/624x318/Miss Fortune.jpg",
         "/img/equip/301.png"};
-    const std::vector<std::string> requested = requestedPaths();
+    const std::vector<std::string> requested = m_server.requestedPaths();
     for (const std::string& path : requested)
         EXPECT_EQ(window.count(path), 1u) << path;
     EXPECT_NE(std::find(requested.begin(), requested.end(), failing), requested.end());
@@ -704,7 +696,7 @@ TEST_F(PictureCache, StoredWidePicturesGetALosslessCopyAtTheCardSizeOutsideTheCo
     const fs::file_time_type made = fs::last_write_time(AatroxCopy);
     m_server.clearRequests();
     downSJ(catalogue, *m_http, m_base);
-    EXPECT_TRUE(requestedPaths().empty());
+    EXPECT_TRUE(m_server.requestedPaths().empty());
     EXPECT_EQ(fs::last_write_time(AatroxCopy), made);
 }
 
@@ -718,7 +710,7 @@ TEST_F(PictureCache, AFullCacheWithoutCopiesGetsThemWithoutAnyDownload)
     m_server.clearRequests();
     downSJ(catalogue, *m_http, m_base);
 
-    EXPECT_TRUE(requestedPaths().empty());
+    EXPECT_TRUE(m_server.requestedPaths().empty());
     EXPECT_EQ(QImage(QString::fromLatin1(AatroxCopy)), scaledAsTheBrowserDoes("data/chess_d/Aatrox.jpg"));
 }
 

@@ -136,14 +136,6 @@ protected:
         QTest::mouseClick(table().viewport(), Qt::LeftButton, {}, cell.center());
     }
 
-    std::vector<std::string> guideRequests() const
-    {
-        std::vector<std::string> paths;
-        for (const MirrorRequest& request : m_server.requests())
-            paths.push_back(request.path);
-        return paths;
-    }
-
     ShellState state;
     TempDir m_root;
     MirrorServer m_server{m_root.path()};
@@ -158,7 +150,7 @@ TEST_F(LineupList, FirstOpeningFetchesEveryGuideOnceInRowOrder)
 
     open();
 
-    EXPECT_EQ(guideRequests(), (std::vector<std::string>{guidePath("30"), guidePath("10"), guidePath("20")}));
+    EXPECT_EQ(m_server.requestedPaths(), (std::vector<std::string>{guidePath("30"), guidePath("10"), guidePath("20")}));
     ASSERT_EQ(table().rowCount(), 3);
     EXPECT_EQ(table().columnCount(), 11);
     ASSERT_EQ(state.guides.strategyS.size(), 3u);

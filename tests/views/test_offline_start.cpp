@@ -194,9 +194,7 @@ TEST_F(OfflineStart, AFailureOnTheWayAsksTheHostForNothingMore)
         openLineupList(state);
         EXPECT_EQ(std::count(state.guides.strategyS.begin(), state.guides.strategyS.end(), std::nullopt), 0);
 
-        std::vector<std::string> requested;
-        for (const MirrorRequest& request : m_server.requests())
-            requested.push_back(request.path);
+        const std::vector<std::string> requested = m_server.requestedPaths();
         ASSERT_FALSE(requested.empty());
         EXPECT_EQ(requested.back(), path);
         EXPECT_EQ(std::count(requested.begin(), requested.end(), path), 1);

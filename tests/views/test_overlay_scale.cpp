@@ -180,7 +180,7 @@ TEST_F(OverlayScale, TheBrowsersCardsDrawTheCopiesMadeAtTheirSize)
     const ChessRecord& first = *state.browser.heroItems.front();
     const QString copy = QString::fromStdString(chessWideScaledPath(first, size.width(), size.height()));
     ASSERT_TRUE(fs::exists(copy.toStdString())) << copy.toStdString();
-    EXPECT_EQ(picture->pixmap()->toImage(), cachedPicture(copy).toImage());
+    EXPECT_EQ(picture->pixmap(Qt::ReturnByValue).toImage(), cachedPicture(copy).toImage());
 }
 
 TEST_F(OverlayScale, NoLabelOrButtonIsSqueezedInAnyWindow)

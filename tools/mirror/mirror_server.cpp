@@ -262,6 +262,14 @@ std::vector<MirrorRequest> MirrorServer::requests() const
     return m_requests;
 }
 
+std::vector<std::string> MirrorServer::requestedPaths() const
+{
+    std::vector<std::string> paths;
+    for (const MirrorRequest& request : requests())
+        paths.push_back(request.path);
+    return paths;
+}
+
 void MirrorServer::clearRequests()
 {
     std::lock_guard<std::mutex> hold(m_lock);

@@ -103,6 +103,8 @@ public:
     size_t heldCount() const;
 
     std::vector<MirrorRequest> requests() const;
+    // The paths of those requests, in the order they came.
+    std::vector<std::string> requestedPaths() const;
     // The connections that carried the requests since the last clearRequests().
     size_t connections() const;
     void clearRequests();
