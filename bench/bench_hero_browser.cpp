@@ -150,7 +150,9 @@ public:
     static void settle() { QCoreApplication::sendPostedEvents(); }
 
     // Opens the browser and lets the window system show it: only a window on the screen is painted,
-    // and Qt keeps every widget to paint until then.
+    // and Qt keeps every widget to paint until then. The event loop then delivers what the opening
+    // posted (an update for each widget of the window), as it does before the player's first click;
+    // left queued, they would slow down the first rebuild, whose layout requests search the queue.
     void open()
     {
         QDialog& window = *state.windows.heroForm;
@@ -158,6 +160,7 @@ public:
         for (int round = 0; round < 1000 && !window.windowHandle()->isExposed(); ++round)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         window.repaint();
+        turnTheEventLoop();
     }
 
     // The event loop's turn after a rebuild, before the player's next click: the new frame painted,
@@ -165,9 +168,14 @@ public:
     void letTheEventLoopRun(benchmark::State& run)
     {
         run.PauseTiming();
+        turnTheEventLoop();
+        run.ResumeTiming();
+    }
+
+    static void turnTheEventLoop()
+    {
         for (int turn = 0; turn < 20; ++turn)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-        run.ResumeTiming();
     }
 
     QRadioButton& radio(const char* box, int index)

@@ -215,6 +215,7 @@ void heroFormInitialize(HeroBrowserWindow& browser)
     ui.tabHero->horizontalHeader()->setVisible(false);
     ui.tabHero->verticalHeader()->setVisible(false);
     ui.tabHero->setShowGrid(false);
+    ui.tabHero->verticalHeader()->setDefaultSectionSize(cardRowHeight);
     ui.tabHero->setItemDelegate(new KeptCards(ui.tabHero));
     QObject::connect(ui.tabHero, &QTableWidget::doubleClicked, ui.tabHero,
                      [&browser](const QModelIndex& cell) { double_click_Hero_Add(browser, cell); });
@@ -299,14 +300,13 @@ void bjk_editing(HeroBrowserWindow& browser, const QLineEdit& keywordBox)
 void Hero_loadingList(HeroBrowserWindow& browser, const std::vector<const ChessRecord*>& champions)
 {
     QTableWidget& table = *browser.heroFormUI->tabHero;
-    // No card asks for a paint of its own while the table changes, the viewport is painted once
-    // afterwards: Qt would keep every card shown out of sight as one to paint, and each card
-    // hidden at the next rebuild would search all of them.
     QWidget& viewport = *table.viewport();
-    viewport.setUpdatesEnabled(false);
     // The cards leave the table with their rows and wait, hidden, for the cells they go to next.
+    // Every new row is as high as a card (the header's default size), so no row is resized.
     table.setRowCount(0);
     table.setColumnCount(cardsPerRow);
+    for (int column = 0; column < cardsPerRow; ++column)
+        table.setColumnWidth(column, cardColumnWidth);
     table.setRowCount(int((champions.size() + cardsPerRow - 1) / cardsPerRow));
     std::vector<const ChessRecord*>& heroItems = browser.browsing().heroItems;
     heroItems = champions;
@@ -345,16 +345,11 @@ void Hero_loadingList(HeroBrowserWindow& browser, const std::vector<const ChessR
             }
             ++built;
         }
-        const int row = int(i) / cardsPerRow;
-        const int column = int(i) % cardsPerRow;
-        table.setCellWidget(row, column, card);
-        table.setColumnWidth(column, cardColumnWidth);
-        table.setRowHeight(row, cardRowHeight);
+        table.setCellWidget(int(i) / cardsPerRow, int(i) % cardsPerRow, card);
     }
     // In their cells at once, not at the table's next layout: a browser opened just now shows
     // its first frame with every card in place.
     table.doItemsLayout();
-    viewport.setUpdatesEnabled(true);
 }
 
 void double_click_Hero_Add(HeroBrowserWindow& browser, const QModelIndex& cell)
