@@ -1,9 +1,11 @@
 // How long the champion browser takes to show its cards: its first opening, where the browser as
-// start-up leaves it (hidden, no card built) builds every card, with the picture cache and with
-// every picture read from disk (the cache cleared before each opening); the rebuild of the whole
-// table on the open browser, which puts back the cards it keeps; and a click on a cost radio of
-// the open browser, which rebuilds twice. Each run ends with the posted events (layout requests
-// and the like); the event loop's turn that follows, with the paint of the new cards, is not counted.
+// start-up leaves it (hidden, no card built) builds the cards in sight, with the picture cache and
+// with every picture read from disk (the cache cleared before each opening); the rebuild of the
+// whole table on the open browser, which puts back the cards it keeps into the rows in sight; a
+// click on a cost radio of the open browser, which rebuilds twice; and a scroll through the whole
+// table, a row at a time, which puts the cards into the rows coming into sight. Each run ends with
+// the posted events (layout requests and the like); the event loop's turn that follows, with the
+// paint of the new cards, is not counted.
 //
 // The catalogue is the sample mirror's when it has been generated (or that of the mirror folder
 // ZANDREL_BENCH_SAMPLE names, e.g. one from `zandrel-make-sample --scale 10`), else 56 made-up
@@ -28,6 +30,8 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <QWindow>
 
 #include <benchmark/benchmark.h>
@@ -272,6 +276,33 @@ void BM_rb_click_radio(benchmark::State& run)
     run.SetLabel(b.label());
 }
 BENCHMARK(BM_rb_click_radio)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+
+// The whole catalogue scrolled through on the open browser, one row at a time from the top, as the
+// player looks for a champion; every card has been built before.
+void BM_HeroBrowser_scrollThrough(benchmark::State& run)
+{
+    Browser& b = browser();
+    b.open();
+    Hero_loadingList(*b.state.windows.heroForm, Hero_filter(b.state.data.catalogue.chess));
+    QScrollBar& scrollBar = *b.state.windows.heroForm->findChild<QTableWidget*>()->verticalScrollBar();
+    const auto scrollThrough = [&scrollBar] {
+        for (int row = 0; row <= scrollBar.maximum(); ++row) {
+            scrollBar.setValue(row);
+            Browser::settle();
+        }
+    };
+    scrollThrough(); // builds the cards
+    for (auto _ : run) {
+        run.PauseTiming();
+        scrollBar.setValue(0);
+        Browser::turnTheEventLoop();
+        run.ResumeTiming();
+        scrollThrough();
+    }
+    b.state.windows.heroForm->hide();
+    run.SetLabel(b.label());
+}
+BENCHMARK(BM_HeroBrowser_scrollThrough)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
 } // namespace
 

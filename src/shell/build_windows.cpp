@@ -79,8 +79,8 @@ void buildWindows(ShellState& state, const EngineFactory& createEngine, ShopWatc
     buildStrategyToolbar(state);
     windows.straForm->show();
 
-    // Its cards are built when it is first shown: a start does not wait for a window that stays
-    // hidden until the player opens it.
+    // Its cards are built when they first come into sight: a start does not wait for a window that
+    // stays hidden until the player opens it.
     buildHeroBrowser(state);
 
     // Shown and hidden at once: its native window and layout are made now, not at the first opening.

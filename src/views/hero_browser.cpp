@@ -15,6 +15,7 @@
 
 #include "ui_Form_hero.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStringList>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -219,6 +221,10 @@ void heroFormInitialize(HeroBrowserWindow& browser)
     ui.tabHero->setItemDelegate(new KeptCards(ui.tabHero));
     QObject::connect(ui.tabHero, &QTableWidget::doubleClicked, ui.tabHero,
                      [&browser](const QModelIndex& cell) { double_click_Hero_Add(browser, cell); });
+    // Only the rows in sight hold cards: the others get theirs as they come into sight.
+    QObject::connect(ui.tabHero->verticalScrollBar(), &QScrollBar::valueChanged, &browser,
+                     [&browser] { browser.putCardsInSight(); });
+    ui.tabHero->viewport()->installEventFilter(&browser);
 
     for (QHBoxLayout* row : {ui.hbox_price, ui.hbox_job, ui.hbox_race})
         row->setContentsMargins(20, 20, 0, 0);
@@ -300,22 +306,48 @@ void bjk_editing(HeroBrowserWindow& browser, const QLineEdit& keywordBox)
 void Hero_loadingList(HeroBrowserWindow& browser, const std::vector<const ChessRecord*>& champions)
 {
     QTableWidget& table = *browser.heroFormUI->tabHero;
-    QWidget& viewport = *table.viewport();
     // The cards leave the table with their rows and wait, hidden, for the cells they go to next.
     // Every new row is as high as a card (the header's default size), so no row is resized.
     table.setRowCount(0);
     table.setColumnCount(cardsPerRow);
     for (int column = 0; column < cardsPerRow; ++column)
         table.setColumnWidth(column, cardColumnWidth);
-    table.setRowCount(int((champions.size() + cardsPerRow - 1) / cardsPerRow));
-    std::vector<const ChessRecord*>& heroItems = browser.browsing().heroItems;
-    heroItems = champions;
+    browser.browsing().heroItems = champions;
     browser.m_tableOutdated = false;
+    table.setRowCount(int((champions.size() + cardsPerRow - 1) / cardsPerRow));
+    browser.putCardsInSight();
+}
 
+void HeroBrowserWindow::putCardsInSight()
+{
+    if (m_tableOutdated)
+        return; // the rows are not those of the shown champions yet
+    QTableWidget& table = *heroFormUI->tabHero;
+    QWidget& viewport = *table.viewport();
+    const int top = table.rowAt(0);
+    if (top < 0 || viewport.height() <= 0)
+        return; // no rows, or none can be seen
+    int bottom = table.rowAt(viewport.height() - 1);
+    if (bottom < 0)
+        bottom = table.rowCount() - 1; // the last row ends above the viewport's bottom
+
+    struct EmptyCell {
+        int index;
+        const ChessRecord* chess;
+    };
+    const std::vector<const ChessRecord*>& heroItems = m_browsing.heroItems;
+    std::vector<EmptyCell> emptyCells;
     std::vector<const ChessRecord*> unbuilt;
-    for (const ChessRecord* chess : heroItems)
-        if (browser.m_cards.count(chess) == 0)
+    for (int index = top * cardsPerRow; index < (bottom + 1) * cardsPerRow && index < int(heroItems.size()); ++index) {
+        if (table.cellWidget(index / cardsPerRow, index % cardsPerRow) != nullptr)
+            continue;
+        const ChessRecord* chess = heroItems[size_t(index)];
+        emptyCells.push_back({index, chess});
+        if (m_cards.count(chess) == 0)
             unbuilt.push_back(chess);
+    }
+    if (emptyCells.empty())
+        return;
 
     // The first card built tells the size at which the cards keep their pictures; the pictures of
     // the other new cards are read ahead at that size, several at a time, each handed to the cache
@@ -324,17 +356,17 @@ void Hero_loadingList(HeroBrowserWindow& browser, const std::vector<const ChessR
     std::optional<PictureReadAhead> pictures;
     QStringList picturePaths;
     int built = 0;
-    for (size_t i = 0; i < heroItems.size(); ++i) {
-        const ChessRecord& chess = *heroItems[i];
-        QFrame*& card = browser.m_cards[&chess];
+    for (const EmptyCell& cell : emptyCells) {
+        QFrame*& card = m_cards[cell.chess];
         if (card == nullptr) {
             if (pictures)
                 pictures->handOver(picturePaths[built]);
-            const BrowserCard made = browserCard(chess, browser.catalogue(), viewport);
+            const BrowserCard made = browserCard(*cell.chess, m_catalogue, viewport);
             card = made.frame;
             if (built == 0) {
                 const QSize size = cardPictureSize(*made.picture);
-                const QString firstCopy = QString::fromStdString(chessWideScaledPath(chess, size.width(), size.height()));
+                const QString firstCopy =
+                    QString::fromStdString(chessWideScaledPath(*cell.chess, size.width(), size.height()));
                 if (cachedPicture(firstCopy).size() == size) { // read for the first card already
                     picturePaths = widePicturePaths(unbuilt, size);
                     pictures.emplace(picturePaths);
@@ -345,11 +377,18 @@ void Hero_loadingList(HeroBrowserWindow& browser, const std::vector<const ChessR
             }
             ++built;
         }
-        table.setCellWidget(int(i) / cardsPerRow, int(i) % cardsPerRow, card);
+        table.setCellWidget(cell.index / cardsPerRow, cell.index % cardsPerRow, card);
     }
-    // In their cells at once, not at the table's next layout: a browser opened just now shows
-    // its first frame with every card in place.
+    // In their cells at once, not at the table's next layout: the next frame (the first of a
+    // browser opened just now, or the one after a scroll) shows every card in place.
     table.doItemsLayout();
+}
+
+bool HeroBrowserWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && watched == heroFormUI->tabHero->viewport())
+        putCardsInSight();
+    return QDialog::eventFilter(watched, event);
 }
 
 void double_click_Hero_Add(HeroBrowserWindow& browser, const QModelIndex& cell)

@@ -52,8 +52,15 @@ public:
 protected:
     // A filter that ran while the browser was hidden is shown now (set-up's runs among them).
     void showEvent(QShowEvent* event) override;
+    // A resized table may have more rows in sight.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Puts the cards of the shown champions into the empty cells of the rows in sight, building
+    // those the browser does not have yet. Cells out of sight stay empty until they are scrolled
+    // to: a rebuild costs what is seen, not what the catalogue holds.
+    void putCardsInSight();
+
     friend void heroFormInitialize(HeroBrowserWindow&);
     friend void rb_click(HeroBrowserWindow&, const QAbstractButton&, std::string_view);
     friend void Hero_loadingList(HeroBrowserWindow&, const std::vector<const ChessRecord*>&);
@@ -64,8 +71,9 @@ private:
     std::unique_ptr<Ui_Form_hero> heroFormUI;
     // The shown champions (heroItems) changed while the browser was hidden: no card built for them yet.
     bool m_tableOutdated = false;
-    // Each champion's card, built at its first showing and kept for every later table, hidden while
-    // it is out of it: a rebuild only puts back the cards it has. Children of the table's viewport.
+    // Each champion's card, built when its cell first comes into sight and kept for every later
+    // table, hidden while it is out of it: a rebuild only puts back the cards it has. Children of
+    // the table's viewport.
     std::unordered_map<const ChessRecord*, QFrame*> m_cards;
 };
 
@@ -73,8 +81,8 @@ private:
 std::unique_ptr<HeroBrowserWindow> buildHeroBrowser(const Catalogue& catalogue, HeroBrowsing& browsing);
 
 // Window settings, the three filter rows and the connections (the widgets are built). Checking
-// each row's "全部" runs the filter, so the browser shows every champion: its cards are built
-// when it is first shown.
+// each row's "全部" runs the filter, so the browser shows every champion: the cards in sight are
+// built when it is first shown.
 void heroFormInitialize(HeroBrowserWindow& browser);
 
 // A filter radio gained or lost its check, or the search button was pressed (tag "keyword"):
@@ -87,7 +95,8 @@ void rb_click(HeroBrowserWindow& browser, const QAbstractButton& sender, std::st
 void bjk_editing(HeroBrowserWindow& browser, const QLineEdit& keywordBox);
 
 // Rebuilds the table from the champions, in order, four to a row, and keeps them as the shown
-// champions (heroItems). A champion's card is built once and kept while it is out of the table.
+// champions (heroItems). Only the rows in sight get their cards now, the others when they are
+// scrolled into sight. A champion's card is built once and kept while it is out of the table.
 void Hero_loadingList(HeroBrowserWindow& browser, const std::vector<const ChessRecord*>& champions);
 
 // A double-click on a table cell: puts the champion shown there on the auto list and the strip,

@@ -14,6 +14,7 @@
 #include "picture_writer.h"
 #include "working_directory.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QImage>
 #include <QInputMethodEvent>
@@ -131,34 +132,61 @@ protected:
         QApplication::sendEvent(&keywordBox(), &commit);
     }
 
-    // The display names on the cards, in cell order, after checking that the cards fill the table
-    // four to a row and that the shown champions are the same.
-    Names shownNames()
+    // The cells that hold a card now, in cell order.
+    int cellsWithCards()
     {
-        Names names;
+        int count = 0;
+        for (int i = 0; i < table().rowCount() * 4; ++i)
+            count += table().cellWidget(i / 4, i % 4) != nullptr;
+        return count;
+    }
+
+    // The card of each shown champion, in cell order, as the player sees them scrolling the table
+    // down row by row (each row holds its cards once it is in sight); back at the top afterwards.
+    // Checks that the cards fill the table four to a row and that the cells after the last are empty.
+    std::vector<QWidget*> cardsInCellOrder()
+    {
+        std::vector<QWidget*> cards;
         const int count = int(state.browser.heroItems.size());
         EXPECT_EQ(table().columnCount(), 4);
         EXPECT_EQ(table().rowCount(), (count + 3) / 4);
         for (int i = 0; i < table().rowCount() * 4; ++i) {
+            table().scrollTo(table().model()->index(i / 4, i % 4));
             QWidget* card = table().cellWidget(i / 4, i % 4);
-            if (i >= count) {
+            if (i >= count)
                 EXPECT_EQ(card, nullptr) << "cell " << i;
-                continue;
-            }
-            if (card == nullptr) {
+            else if (card == nullptr)
                 ADD_FAILURE() << "no card in cell " << i;
-                continue;
+            else
+                cards.push_back(card);
+            // Shown in its cell at once, before the event loop paints the scrolled table.
+            if (card != nullptr) {
+                EXPECT_TRUE(card->isVisible()) << "cell " << i;
+                EXPECT_EQ(card->geometry(), table().visualRect(table().model()->index(i / 4, i % 4))) << "cell " << i;
             }
+        }
+        table().scrollToTop();
+        return cards;
+    }
+
+    // The display names on the cards, in cell order, after checking that they are the shown
+    // champions' names.
+    Names shownNames()
+    {
+        Names names;
+        for (QWidget* card : cardsInCellOrder()) {
             const std::string name = card->findChild<QLabel*>(QStringLiteral("displayName"))->text().toStdString();
-            EXPECT_EQ(name, state.browser.heroItems[size_t(i)]->displayName());
+            EXPECT_EQ(name, state.browser.heroItems[names.size()]->displayName());
             names.push_back(name);
         }
         return names;
     }
 
     // A double-click as the window system delivers it: press and release, then the double-click.
+    // The cell is scrolled into sight first, as the player does.
     void doubleClickCell(int row, int column)
     {
+        table().scrollTo(table().model()->index(row, column));
         QWidget* card = table().cellWidget(row, column);
         // On a card the events go to the card, which leaves them to the table.
         QWidget* target = card != nullptr ? card : table().viewport();
@@ -206,11 +234,35 @@ protected:
     }
 };
 
-TEST_F(HeroBrowser, SetUpBuildsTheTableOnce)
+TEST_F(HeroBrowser, TheOpeningBuildsTheCardsInSightAndScrollingTheOthersEachOnce)
 {
     CardsAdded cards;
     openBrowser();
+    const int inSight = cellsWithCards();
+    EXPECT_GE(inSight, 4);
+    EXPECT_LT(inSight, int(everyone.size()));
+    EXPECT_EQ(cards.count, inSight);
+    // Every row in sight holds its cards, every row out of sight none.
+    for (int row = 0; row < table().rowCount(); ++row) {
+        const QRect cell = table().visualRect(table().model()->index(row, 0));
+        const bool seen = cell.intersects(table().viewport()->rect());
+        EXPECT_EQ(table().cellWidget(row, 0) != nullptr, seen) << "row " << row;
+    }
+
+    EXPECT_EQ(shownNames(), everyone); // down to the last row and back
     EXPECT_EQ(cards.count, int(everyone.size()));
+    EXPECT_EQ(shownNames(), everyone);
+    EXPECT_EQ(cards.count, int(everyone.size()));
+}
+
+TEST_F(HeroBrowser, ARowComingIntoSightOfAResizedTableGetsItsCards)
+{
+    openBrowser();
+    const int before = cellsWithCards();
+    state.windows.heroForm->resize(566, 900);
+    QApplication::sendPostedEvents(); // the layout gives the table the new height
+    EXPECT_EQ(cellsWithCards(), int(everyone.size()));
+    EXPECT_GT(cellsWithCards(), before);
 }
 
 TEST_F(HeroBrowser, AFilterRunThatShowsTheSameChampionsLogsButKeepsTheCards)
@@ -231,8 +283,9 @@ TEST_F(HeroBrowser, ARadioClickPutsBackTheCardsItHasAndBuildsNone)
 {
     openBrowser();
     std::vector<QPointer<QWidget>> before;
-    for (int i = 0; i < int(everyone.size()); ++i)
-        before.emplace_back(table().cellWidget(i / 4, i % 4));
+    for (QWidget* card : cardsInCellOrder()) // every card built
+        before.emplace_back(card);
+    ASSERT_EQ(before.size(), everyone.size());
     const auto cardOf = [&](const std::string& name) {
         return before[size_t(std::find(everyone.begin(), everyone.end(), name) - everyone.begin())].data();
     };
@@ -251,13 +304,16 @@ TEST_F(HeroBrowser, ARadioClickPutsBackTheCardsItHasAndBuildsNone)
 
     click("groupBox_price", "全部");
     EXPECT_EQ(cards.count, 0);
-    EXPECT_EQ(shownNames(), everyone);
-    for (int i = 0; i < int(everyone.size()); ++i) {
+    // The cards in sight are shown and laid out in their cells before the event loop runs again.
+    ASSERT_GE(cellsWithCards(), 4);
+    for (int i = 0; i < cellsWithCards(); ++i) {
         EXPECT_EQ(table().cellWidget(i / 4, i % 4), before[size_t(i)].data()) << i;
         EXPECT_TRUE(before[size_t(i)]->isVisible()) << i;
-        // Laid out in its cell before the event loop runs again.
         EXPECT_EQ(before[size_t(i)]->geometry(), table().visualRect(table().model()->index(i / 4, i % 4))) << i;
     }
+    const std::vector<QWidget*> after = cardsInCellOrder();
+    EXPECT_TRUE(std::equal(after.begin(), after.end(), before.begin(), before.end()));
+    EXPECT_EQ(cards.count, 0);
 }
 
 TEST_F(HeroBrowser, AFilterOfTheHiddenBrowserBuildsItsCardsWhenItOpensAndEachCardOnce)
@@ -275,8 +331,8 @@ TEST_F(HeroBrowser, AFilterOfTheHiddenBrowserBuildsItsCardsWhenItOpensAndEachCar
     EXPECT_EQ(shownNames(), (Names{"阿狸", "亚索", "锐雯"}));
 
     click("groupBox_price", "全部");
-    EXPECT_EQ(cards.count, int(everyone.size()));
     EXPECT_EQ(shownNames(), everyone);
+    EXPECT_EQ(cards.count, int(everyone.size()));
 }
 
 TEST_F(HeroBrowser, RowsHoldTheirRadiosInOrderWithAllChecked)

@@ -4,7 +4,7 @@
 // strip with three champions, one set aside; lineup list filled; a row clicked (early transition
 // with item analysis below it); each panel button of the strategy toolbar in turn; confirm-auto;
 // the champion tooltip of a lineup card; the item tooltip of the grid; the strip with twelve
-// champions and its scroll bar.
+// champions and its scroll bar; the browser scrolled to its last row.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" zandrel-screenshots OUT_DIR [SCALE]
 //
@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -219,6 +220,11 @@ void playTooltipsAndTheFullStrip(ShellState& state, Screenshots& shots)
     state.atpc->setChess(names);
     zdlistLoading(*state.windows.zdlistForm, names);
     shots.take("14-strip-twelve-champions");
+
+    // The browser's last rows get their cards as they come into sight.
+    click(find<QPushButton>(*state.windows.mainWindow, "bt_yx"));
+    find<QTableWidget>(*state.windows.heroForm, "tabHero").verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    shots.take("15-browser-scrolled-to-the-end");
 }
 
 // A fresh program directory: the interface pictures and the dictionary of the build tree.
