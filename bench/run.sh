@@ -25,6 +25,6 @@ for program in bench_hero_browser bench_lineup_fill bench_shop_decision bench_gu
 done
 echo "catalogue x10"
 ZANDREL_BENCH_SAMPLE="$large/sample" "$build/bench/bench_startup" "$prefix"
-ZANDREL_BENCH_SAMPLE="$large/sample" QT_QPA_PLATFORM=offscreen "$build/bench/bench_hero_browser" \
-  --benchmark_filter='BM_HeroBrowser_firstOpening|BM_Hero_loadingList' 2>&1 | grep -E '_median' || true
+ZANDREL_BENCH_SAMPLE="$large/sample" QT_QPA_PLATFORM=offscreen "$build/bench/bench_hero_browser" 2>&1 \
+  | grep -E '_median' || true
 echo "uptime after: $(uptime)"

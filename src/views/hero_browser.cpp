@@ -312,6 +312,7 @@ void Hero_loadingList(HeroBrowserWindow& browser, const std::vector<const ChessR
     table.setColumnCount(cardsPerRow);
     for (int column = 0; column < cardsPerRow; ++column)
         table.setColumnWidth(column, cardColumnWidth);
+    browser.m_rowsWithCards = {};
     browser.browsing().heroItems = champions;
     browser.m_tableOutdated = false;
     table.setRowCount(int((champions.size() + cardsPerRow - 1) / cardsPerRow));
@@ -330,6 +331,14 @@ void HeroBrowserWindow::putCardsInSight()
     int bottom = table.rowAt(viewport.height() - 1);
     if (bottom < 0)
         bottom = table.rowCount() - 1; // the last row ends above the viewport's bottom
+
+    // The rows gone out of sight give their cards back, hidden, so that each scroll step lays out
+    // the cards in sight only.
+    for (int row = m_rowsWithCards.first; row <= m_rowsWithCards.last; ++row)
+        if (row < top || row > bottom)
+            for (int column = 0; column < cardsPerRow; ++column)
+                table.QAbstractItemView::closePersistentEditor(table.model()->index(row, column));
+    m_rowsWithCards = {top, bottom};
 
     struct EmptyCell {
         int index;

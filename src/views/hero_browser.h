@@ -57,8 +57,9 @@ protected:
 
 private:
     // Puts the cards of the shown champions into the empty cells of the rows in sight, building
-    // those the browser does not have yet. Cells out of sight stay empty until they are scrolled
-    // to: a rebuild costs what is seen, not what the catalogue holds.
+    // those the browser does not have yet, and takes them out of the rows gone out of sight: only
+    // the rows in sight hold cards, so a rebuild or a scroll step costs what is seen, not what the
+    // catalogue holds.
     void putCardsInSight();
 
     friend void heroFormInitialize(HeroBrowserWindow&);
@@ -71,6 +72,12 @@ private:
     std::unique_ptr<Ui_Form_hero> heroFormUI;
     // The shown champions (heroItems) changed while the browser was hidden: no card built for them yet.
     bool m_tableOutdated = false;
+    // The rows whose cells hold cards: those in sight at the last placement.
+    struct RowRange {
+        int first = 0;
+        int last = -1;
+    };
+    RowRange m_rowsWithCards;
     // Each champion's card, built when its cell first comes into sight and kept for every later
     // table, hidden while it is out of it: a rebuild only puts back the cards it has. Children of
     // the table's viewport.

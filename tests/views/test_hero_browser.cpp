@@ -251,6 +251,9 @@ TEST_F(HeroBrowser, TheOpeningBuildsTheCardsInSightAndScrollingTheOthersEachOnce
 
     EXPECT_EQ(shownNames(), everyone); // down to the last row and back
     EXPECT_EQ(cards.count, int(everyone.size()));
+    // Back at the top, only the rows in sight hold cards again; those that left wait, hidden.
+    EXPECT_EQ(cellsWithCards(), inSight);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // none of them is deleted
     EXPECT_EQ(shownNames(), everyone);
     EXPECT_EQ(cards.count, int(everyone.size()));
 }
