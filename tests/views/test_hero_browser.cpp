@@ -132,7 +132,7 @@ protected:
         QApplication::sendEvent(&keywordBox(), &commit);
     }
 
-    // The cells that hold a card now, in cell order.
+    // How many cells hold a card now.
     int cellsWithCards()
     {
         int count = 0;
