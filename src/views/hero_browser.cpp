@@ -340,20 +340,15 @@ void HeroBrowserWindow::putCardsInSight()
                 table.QAbstractItemView::closePersistentEditor(table.model()->index(row, column));
     m_rowsWithCards = {top, bottom};
 
-    struct EmptyCell {
-        int index;
-        const ChessRecord* chess;
-    };
     const std::vector<const ChessRecord*>& heroItems = m_browsing.heroItems;
-    std::vector<EmptyCell> emptyCells;
+    std::vector<int> emptyCells; // entries of heroItems, as cells are numbered
     std::vector<const ChessRecord*> unbuilt;
     for (int index = top * cardsPerRow; index < (bottom + 1) * cardsPerRow && index < int(heroItems.size()); ++index) {
         if (table.cellWidget(index / cardsPerRow, index % cardsPerRow) != nullptr)
             continue;
-        const ChessRecord* chess = heroItems[size_t(index)];
-        emptyCells.push_back({index, chess});
-        if (m_cards.count(chess) == 0)
-            unbuilt.push_back(chess);
+        emptyCells.push_back(index);
+        if (m_cards.count(heroItems[size_t(index)]) == 0)
+            unbuilt.push_back(heroItems[size_t(index)]);
     }
     if (emptyCells.empty())
         return;
@@ -365,17 +360,17 @@ void HeroBrowserWindow::putCardsInSight()
     std::optional<PictureReadAhead> pictures;
     QStringList picturePaths;
     int built = 0;
-    for (const EmptyCell& cell : emptyCells) {
-        QFrame*& card = m_cards[cell.chess];
+    for (int index : emptyCells) {
+        const ChessRecord& chess = *heroItems[size_t(index)];
+        QFrame*& card = m_cards[&chess];
         if (card == nullptr) {
             if (pictures)
                 pictures->handOver(picturePaths[built]);
-            const BrowserCard made = browserCard(*cell.chess, m_catalogue, viewport);
+            const BrowserCard made = browserCard(chess, m_catalogue, viewport);
             card = made.frame;
             if (built == 0) {
                 const QSize size = cardPictureSize(*made.picture);
-                const QString firstCopy =
-                    QString::fromStdString(chessWideScaledPath(*cell.chess, size.width(), size.height()));
+                const QString firstCopy = QString::fromStdString(chessWideScaledPath(chess, size.width(), size.height()));
                 if (cachedPicture(firstCopy).size() == size) { // read for the first card already
                     picturePaths = widePicturePaths(unbuilt, size);
                     pictures.emplace(picturePaths);
@@ -386,7 +381,7 @@ void HeroBrowserWindow::putCardsInSight()
             }
             ++built;
         }
-        table.setCellWidget(cell.index / cardsPerRow, cell.index % cardsPerRow, card);
+        table.setCellWidget(index / cardsPerRow, index % cardsPerRow, card);
     }
     // In their cells at once, not at the table's next layout: the next frame (the first of a
     // browser opened just now, or the one after a scroll) shows every card in place.

@@ -308,8 +308,9 @@ TEST_F(HeroBrowser, ARadioClickPutsBackTheCardsItHasAndBuildsNone)
     click("groupBox_price", "全部");
     EXPECT_EQ(cards.count, 0);
     // The cards in sight are shown and laid out in their cells before the event loop runs again.
-    ASSERT_GE(cellsWithCards(), 4);
-    for (int i = 0; i < cellsWithCards(); ++i) {
+    const int inSight = cellsWithCards();
+    ASSERT_GE(inSight, 4);
+    for (int i = 0; i < inSight; ++i) {
         EXPECT_EQ(table().cellWidget(i / 4, i % 4), before[size_t(i)].data()) << i;
         EXPECT_TRUE(before[size_t(i)]->isVisible()) << i;
         EXPECT_EQ(before[size_t(i)]->geometry(), table().visualRect(table().model()->index(i / 4, i % 4))) << i;
