@@ -140,14 +140,14 @@ TEST_F(Game, EnginesOffsetsReachTheCardAndItsMarkerInEverySlot)
         bind();
 
         for (int other = 0; other < 5; ++other) {
-            const PixelRect name = ShopLayout::name(other, 1080);
+            const PixelRect name = ShopLayout(1920, 1080).name(other);
             EXPECT_GE(name.top, 1080 - 50);
             const long x = name.left + 40, y = name.top - 30;
             const PicMatch marker = m_game->FindPic(x - 70, y - 130, x - 40, y - 30, "data\\img\\tx.bmp", "050505", 0.6, 0);
             EXPECT_EQ(marker.index, other == slot ? 0 : -1) << other;
         }
 
-        const PixelRect name = ShopLayout::name(slot, 1080);
+        const PixelRect name = ShopLayout(1920, 1080).name(slot);
         clickAt(name.left + 40, name.top - 30);
         ASSERT_EQ(m_game->record().purchases().size(), 1u);
         EXPECT_EQ(m_game->record().purchases()[0].bought, "盖伦");
@@ -159,15 +159,15 @@ TEST_F(Game, MarkerIsFoundOnlyOnAChosenCard)
     play(oneShop({ShopCard{"安妮", "安妮"}, ShopCard{"盖伦", "盖伦", true}}));
     bind();
     const auto markerFor = [this](int slot) {
-        const PixelRect name = ShopLayout::name(slot, 1080);
+        const PixelRect name = ShopLayout(1920, 1080).name(slot);
         const long x = name.left + 40, y = name.top - 30;
         return m_game->FindPic(x - 70, y - 130, x - 40, y - 30, "data\\img\\tx.bmp", "050505", 0.6, 0);
     };
     EXPECT_EQ(markerFor(0).index, -1);
     const PicMatch found = markerFor(1);
     EXPECT_EQ(found.index, 0);
-    EXPECT_EQ(found.x, ShopLayout::marker(1, 1080).left);
-    EXPECT_EQ(found.y, ShopLayout::marker(1, 1080).top);
+    EXPECT_EQ(found.x, ShopLayout(1920, 1080).marker(1).left);
+    EXPECT_EQ(found.y, ShopLayout(1920, 1080).marker(1).top);
     EXPECT_EQ(m_game->FindPic(0, 0, 1920, 1080, "", "", 0.6, 0).index, 0);
     EXPECT_EQ(m_game->FindPic(0, 0, 600, 1080, "", "", 0.6, 0).index, -1);
 }
@@ -177,7 +177,7 @@ TEST_F(Game, ClickBuysTheCardUnderTheMouseAndNotesTheInputLock)
     play(oneShop({ShopCard{"安妮", "安妮"}, ShopCard{"盖伦", "盖伦", false, false}, ShopCard{"拉克丝", "拉克斯"}}));
     bind();
     const auto clickSlot = [this](int slot) {
-        const PixelRect card = ShopLayout::card(slot, 1080);
+        const PixelRect card = ShopLayout(1920, 1080).card(slot);
         clickAt(card.left + 50, card.top + 50);
     };
 
