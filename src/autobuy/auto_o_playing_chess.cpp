@@ -47,26 +47,26 @@ long AutoOPlayingChess::SetDict(const std::string& path, long errorMsg)
 {
     m_startDictionary = path;
     m_currentDictionary = path;
-    const std::filesystem::path file = std::filesystem::u8path(path);
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) {
-        const std::filesystem::path folder = std::filesystem::absolute(file, error).parent_path();
-        say("缺少字库 " + pathText(file.filename()) + ":自动购买无法识别商店,请把屏幕自动化组件的字库放在 "
-            + pathText(folder.lexically_normal().make_preferred()));
-    }
     dm.SetShowErrorMsg(errorMsg);
     return dm.SetDict(0, path);
 }
 
-void AutoOPlayingChess::checkMarkerPicture()
+void AutoOPlayingChess::checkShopFiles()
 {
-    const std::filesystem::path picture = std::filesystem::path("data") / "img" / "tx.bmp";
+    const auto folderOf = [](const std::filesystem::path& file) {
+        std::error_code ignored;
+        return pathText(std::filesystem::absolute(file, ignored).parent_path().lexically_normal().make_preferred());
+    };
     std::error_code error;
-    if (std::filesystem::is_regular_file(picture, error))
-        return;
-    const std::filesystem::path folder = std::filesystem::absolute(picture, error).parent_path();
-    say("缺少标记图片 tx.bmp:自动购买认不出天选英雄,会把它们也买下,请把屏幕自动化组件的标记图片放在 "
-        + pathText(folder.lexically_normal().make_preferred()));
+    const std::filesystem::path dictionary =
+        std::filesystem::u8path(m_tuning.dictionary.empty() ? m_startDictionary : m_tuning.dictionary);
+    if (!std::filesystem::is_regular_file(dictionary, error))
+        say("缺少字库 " + pathText(dictionary.filename()) + ":自动购买无法识别商店,请把屏幕自动化组件的字库放在 "
+            + folderOf(dictionary));
+    const std::filesystem::path marker = std::filesystem::path("data") / "img" / "tx.bmp";
+    if (!std::filesystem::is_regular_file(marker, error))
+        say("缺少标记图片 tx.bmp:自动购买认不出天选英雄,会把它们也买下,请把屏幕自动化组件的标记图片放在 "
+            + folderOf(marker));
 }
 
 void AutoOPlayingChess::setShopTuning(ShopTuning tuning)

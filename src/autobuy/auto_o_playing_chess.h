@@ -46,16 +46,17 @@ public:
     AutoOPlayingChess& operator=(const AutoOPlayingChess&) = delete;
 
     // Turns the component's own error dialogs on or off and sets OCR dictionary 0; gives the
-    // component's result (1 success, 0 failure). The component's result says nothing useful
-    // about a missing file, so a dictionary that is not there is said as a notice. The
-    // dictionaries of other client widths are looked for in the same folder.
+    // component's result (1 success, 0 failure). The dictionaries of other client widths are
+    // looked for in the same folder as this one.
     long SetDict(const std::string& path, long errorMsg = 0);
-
-    // Says a notice when the 1080p chosen-champion marker picture is not in data/img.
-    void checkMarkerPicture();
 
     // The player's corrections of the shop's places and of the dictionary; set before startAuto.
     void setShopTuning(ShopTuning tuning);
+
+    // Says a notice for each file auto-buy needs that is not there: the dictionary (the tuning's,
+    // or the one SetDict was given) and the chosen-champion marker picture. The component's
+    // results say nothing about a missing file, so the engine looks for them itself.
+    void checkShopFiles();
 
     // Where the engine's notices to the player go, besides the log.
     PlayerNotices& notices() { return m_notices; }

@@ -1,6 +1,7 @@
 #include "shell/settings.h"
 
 #include "common/utf8.h"
+#include "shell/autobuy_settings.h"
 
 #include <cerrno>
 #include <cstring>
@@ -248,10 +249,12 @@ Settings parseSettings(std::string_view iniText)
     std::string parallel = std::to_string(settings.parallel);
     take("net.parallel", parallel);
     settings.parallel = size_t(wholeNumber("[net] parallel", parallel, 1, 64, "downloads at once"));
-    settings.overlay = parseOverlaySettings([&values](const std::string& key) -> std::optional<std::string> {
+    const auto lookup = [&values](const std::string& key) -> std::optional<std::string> {
         const auto it = values.find(key);
         return it == values.end() ? std::nullopt : std::optional(it->second);
-    });
+    };
+    settings.overlay = parseOverlaySettings(lookup);
+    settings.shop = parseAutobuySettings(lookup);
     checkBaseAddress("[hosts] asset", settings.assetHost);
     checkBaseAddress("[hosts] site", settings.siteHost);
     readDataSettings(values, settings);

@@ -344,6 +344,12 @@ GameRecord SimulatedGame::record() const
     return m_record;
 }
 
+PixelRect SimulatedGame::cardPlace(int slot) const
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return layout().card(slot, shiftOf(slot));
+}
+
 bool SimulatedGame::inputLocked() const
 {
     std::lock_guard<std::mutex> hold(m_lock);

@@ -103,6 +103,8 @@ public:
 
     GameRecord record() const;
     bool inputLocked() const;
+    // Where the card in the slot of the present shop is drawn now, drift and all.
+    PixelRect cardPlace(int slot) const;
 
 private:
     Clock::Duration elapsed() const;
