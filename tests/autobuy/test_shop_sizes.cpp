@@ -317,6 +317,27 @@ TEST_F(ShopAtAnySize, ResolutionChangedInTheMiddleOfAGame)
     EXPECT_EQ(record.binds.size(), 1u); // the same binding throughout
 }
 
+// The worker reads the size when it binds; each later presence check reads it again, of the bound
+// window, and a size that has not changed changes nothing.
+TEST_F(ShopAtAnySize, EveryLaterPresenceCheckReadsTheSizeOfTheBoundWindow)
+{
+    Scenario scenario;
+    scenario.windows.push_back({1001, 0s});
+    scenario.shops.push_back({{card(annie), std::nullopt, std::nullopt, std::nullopt, std::nullopt}});
+    start(scenario, {annie}, {"1920.txt"});
+    runUntil(50s);
+
+    std::vector<Clock::Duration> times;
+    for (const TracedCall& call : m_trace.calls("GetClientSize")) {
+        times.push_back(call.at);
+        EXPECT_EQ(call.args, "1001");
+    }
+    EXPECT_EQ(times, (std::vector<Clock::Duration>{5s, 25s, 45s}));
+    EXPECT_THAT(m_log.starting("---仅支持1920*1080分辨率"), testing::SizeIs(1));
+    EXPECT_THAT(args("SetDict"), ElementsAre("0 1920.txt"));
+    EXPECT_THAT(boughtNames(m_game->record()), ElementsAre(annie));
+}
+
 // The shop rolls between the first and the second click of one reading: the second card's place
 // now shows another champion, so it is not clicked, and the next cycle buys from the new shop.
 TEST_F(ShopAtAnySize, NoClickAtAPlaceTheShopHasLeft)

@@ -559,9 +559,14 @@ TEST_F(PackagedProgram, MissingDictionaryIsSaidInABoxAndTheOverlayRunsOn)
     const std::string said = "缺少字库 1920.txt:自动购买无法识别商店,请把屏幕自动化组件的字库放在 "
                              + windowsPath(m_program.programDir());
     EXPECT_THAT(*box, HasSubstr(said));
-    EXPECT_THAT(linesOf(output()), Contains(said));
     const auto shown = waitForStartUp();
     ASSERT_TRUE(shown) << describe(windows()) << output() << m_program.standardError();
+    // The log's lines reach the test while it waits.
+    const auto logged = [&] {
+        const std::vector<std::string> lines = linesOf(output());
+        return std::find(lines.begin(), lines.end(), said) != lines.end();
+    };
+    EXPECT_TRUE(waitUntil(logged, 10s)) << output();
     ASSERT_TRUE(clickButton(shown->toolbar, toolbarButtons, closeButton));
     ASSERT_TRUE(m_program.waitForExit(30000)) << describe(windows()) << output();
     EXPECT_EQ(m_program.exitCode(), 0) << m_program.standardError();
