@@ -62,7 +62,7 @@ void playShop(SimulatedGame& game, const Scenario& scenario)
     (void)game.OcrEx(0, 0, width, height, "ffffff-060606", 0.9);
     (void)game.FindPic(0, 0, width, height, "data\\img\\tx.bmp", "050505", 0.6, 0);
     for (int slot = 0; slot < 5; ++slot) {
-        const PixelRect card = ShopLayout::card(slot, height);
+        const PixelRect card = ShopLayout(width, height).card(slot);
         game.LockInput(1);
         game.MoveTo(card.left + (card.right - card.left) / 2, card.top + (card.bottom - card.top) / 2);
         game.LeftClick();

@@ -1,17 +1,8 @@
 #include "autobuy/auto_o_playing_chess.h"
+#include "autobuy/path_text.h"
 
 #include <filesystem>
 #include <system_error>
-
-namespace {
-
-std::string utf8(const std::filesystem::path& path)
-{
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
-} // namespace
 
 AutoOPlayingChess::AutoOPlayingChess(ComponentHost& host, Clock& clock, WarningBox& warningBox, LogSink log)
     : m_host(host), m_clock(clock), m_warningBox(warningBox), m_log(std::move(log)), dm(regDM())
@@ -31,7 +22,7 @@ AutoOPlayingChess::~AutoOPlayingChess()
 std::unique_ptr<DmComponent> AutoOPlayingChess::regDM()
 {
     const std::filesystem::path workingDirectory = std::filesystem::current_path();
-    m_log("dm.dll路径= " + utf8(workingDirectory));
+    m_log("dm.dll路径= " + pathText(workingDirectory));
     try {
         return m_host.create("dm.dmsoft");
     } catch (...) {
@@ -45,15 +36,46 @@ std::unique_ptr<DmComponent> AutoOPlayingChess::regDM()
         // Start-up ends here: say what the player can do about it, and keep the system's words.
         std::error_code ignored;
         const std::string cause = std::filesystem::exists(dll, ignored)
-            ? "the screen-automation component dm.dll in " + utf8(workingDirectory)
+            ? "the screen-automation component dm.dll in " + pathText(workingDirectory)
                   + " is not registered and cannot be registered (registering it may need administrator rights)"
-            : "the screen-automation component dm.dll is missing: it was looked for in " + utf8(workingDirectory);
+            : "the screen-automation component dm.dll is missing: it was looked for in " + pathText(workingDirectory);
         throw ComponentError(cause + ". " + error.what());
     }
 }
 
 long AutoOPlayingChess::SetDict(const std::string& path, long errorMsg)
 {
+    m_startDictionary = path;
+    m_currentDictionary = path;
     dm.SetShowErrorMsg(errorMsg);
     return dm.SetDict(0, path);
+}
+
+void AutoOPlayingChess::checkShopFiles()
+{
+    const auto folderOf = [](const std::filesystem::path& file) {
+        std::error_code ignored;
+        return pathText(std::filesystem::absolute(file, ignored).parent_path().lexically_normal().make_preferred());
+    };
+    std::error_code error;
+    const std::filesystem::path dictionary =
+        std::filesystem::u8path(m_tuning.dictionary.empty() ? m_startDictionary : m_tuning.dictionary);
+    if (!std::filesystem::is_regular_file(dictionary, error))
+        say("缺少字库 " + pathText(dictionary.filename()) + ":自动购买无法识别商店,请把屏幕自动化组件的字库放在 "
+            + folderOf(dictionary));
+    const std::filesystem::path marker = std::filesystem::path("data") / "img" / "tx.bmp";
+    if (!std::filesystem::is_regular_file(marker, error))
+        say("缺少标记图片 tx.bmp:自动购买认不出天选英雄,会把它们也买下,请把屏幕自动化组件的标记图片放在 "
+            + folderOf(marker));
+}
+
+void AutoOPlayingChess::setShopTuning(ShopTuning tuning)
+{
+    m_tuning = std::move(tuning);
+}
+
+void AutoOPlayingChess::say(const std::string& notice)
+{
+    m_log(notice);
+    m_notices.say(notice);
 }

@@ -7,6 +7,8 @@
 #include "autobuy/component/component_host.h"
 #include "autobuy/component/serialized_component.h"
 #include "autobuy/log_sink.h"
+#include "autobuy/player_notices.h"
+#include "autobuy/shop_geometry.h"
 #include "autobuy/warning_box.h"
 #include "common/diag.h"
 
@@ -44,8 +46,20 @@ public:
     AutoOPlayingChess& operator=(const AutoOPlayingChess&) = delete;
 
     // Turns the component's own error dialogs on or off and sets OCR dictionary 0; gives the
-    // component's result (1 success, 0 failure).
+    // component's result (1 success, 0 failure). The dictionaries of other client widths are
+    // looked for in the same folder as this one.
     long SetDict(const std::string& path, long errorMsg = 0);
+
+    // The player's corrections of the shop's places and of the dictionary; set before startAuto.
+    void setShopTuning(ShopTuning tuning);
+
+    // Says a notice for each file auto-buy needs that is not there: the dictionary (the tuning's,
+    // or the one SetDict was given) and the chosen-champion marker picture. The component's
+    // results say nothing about a missing file, so the engine looks for them itself.
+    void checkShopFiles();
+
+    // Where the engine's notices to the player go, besides the log.
+    PlayerNotices& notices() { return m_notices; }
 
     // The auto list. Indexes are positions in the wanted list; bad indexes and missing names are
     // ignored, except that delChess_bn reports them.
@@ -81,12 +95,22 @@ private:
     std::unique_ptr<DmComponent> regDM();
 
     // The shop watcher's steps (shop_watcher.cpp).
+    // What one binding reads the shop with at the client's present size.
+    struct ShopReading {
+        ShopGeometry geometry;
+        std::string markerPicture;
+        bool dictionaryThere = true; // without it no shop is read
+    };
+
     void checkHwnd();
-    void hwnd_is_True();
+    void hwnd_is_True(long bound);
     bool bindGameWindow();
-    void startPresenceWatcher();
+    void startPresenceWatcher(long bound);
     void watchShop(int starX, int starY, const std::string& color_format, double sim);
+    ShopReading prepareShop(const ClientSize& client, int starX, int starY);
+    std::optional<ClientSize> takeSizeSeen();
     void pause(Clock::Duration d);
+    void say(const std::string& notice);
 
     ComponentHost& m_host;
     Clock& m_clock;
@@ -95,6 +119,16 @@ private:
 
     SerializedComponent dm;
     std::atomic<long> hwnd{0};
+    PlayerNotices m_notices;
+
+    // Set before the shop watcher starts, then read by it alone.
+    ShopTuning m_tuning;
+    std::string m_startDictionary;   // the one SetDict was given
+    std::string m_currentDictionary; // the one dictionary 0 holds now
+
+    // The client size the presence watcher read last, until the worker takes it.
+    std::mutex m_sizeLock;
+    std::optional<ClientSize> m_sizeSeen;
 
     mutable std::mutex m_listLock;
     std::vector<std::string> chess;

@@ -2,13 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace {
-
-// The click point lies this far from the name that OCR found.
-constexpr long clickOffsetX = 40;
-constexpr long clickOffsetY = -30;
 
 // No client area comes near this many pixels; a coordinate beyond it is no position OCR can have
 // read, and refusing it keeps the click point and the marker rectangle within the component's
@@ -54,7 +51,7 @@ std::vector<std::string> splitScan(const std::string& ocrText)
     return split(ocrText, '|');
 }
 
-EntryDecision decideEntry(const std::string& entry, const ChessSnapshot& lists)
+EntryDecision decideEntry(const std::string& entry, const ChessSnapshot& lists, long clickDx, long clickDy)
 {
     const std::vector<std::string> pieces = split(entry, '$');
     EntryDecision decision;
@@ -66,7 +63,29 @@ EntryDecision decideEntry(const std::string& entry, const ChessSnapshot& lists)
         return decision;
     }
     decision.kind = EntryDecision::LookAtCard;
-    decision.x = coordinate(pieces, 1, entry) + clickOffsetX;
-    decision.y = coordinate(pieces, 2, entry) + clickOffsetY;
+    decision.ocrX = coordinate(pieces, 1, entry);
+    decision.ocrY = coordinate(pieces, 2, entry);
+    decision.x = decision.ocrX + clickDx;
+    decision.y = decision.ocrY + clickDy;
     return decision;
+}
+
+bool scanShows(const std::vector<std::string>& scan, const std::string& name, long x, long y, long tolerance)
+{
+    for (const std::string& entry : scan) {
+        const std::vector<std::string> pieces = split(entry, '$');
+        if (pieces.size() != 3 || pieces[0] != name)
+            continue;
+        long atX = 0, atY = 0;
+        const auto read = [](const std::string& piece, long& value) {
+            const char* end = piece.data() + piece.size();
+            const auto [stop, error] = std::from_chars(piece.data(), end, value);
+            return !piece.empty() && error == std::errc() && stop == end && value >= -largestCoordinate
+                   && value <= largestCoordinate;
+        };
+        if (read(pieces[1], atX) && read(pieces[2], atY) && std::labs(atX - x) <= tolerance
+            && std::labs(atY - y) <= tolerance)
+            return true;
+    }
+    return false;
 }

@@ -19,8 +19,14 @@ struct EntryDecision {
     std::string name; // the entry's name (before its first "$")
     long x = 0;       // the click point, for LookAtCard
     long y = 0;
+    long ocrX = 0;    // where OCR found the name, for LookAtCard
+    long ocrY = 0;
 };
 
-// Decides for one entry ("name$x$y") by exact membership in the cycle's lists. Throws
-// std::runtime_error for a wanted, not set-aside entry without two decimal coordinates.
-EntryDecision decideEntry(const std::string& entry, const ChessSnapshot& lists);
+// Decides for one entry ("name$x$y") by exact membership in the cycle's lists; the click point is
+// the name's position plus the click offset. Throws std::runtime_error for a wanted, not
+// set-aside entry without two decimal coordinates.
+EntryDecision decideEntry(const std::string& entry, const ChessSnapshot& lists, long clickDx = 40, long clickDy = -30);
+
+// Whether a reading of the shop shows the name within `tolerance` pixels of (x, y) on both axes.
+bool scanShows(const std::vector<std::string>& scan, const std::string& name, long x, long y, long tolerance);

@@ -3,13 +3,16 @@
 // startAuto is the worker, on a thread of the caller's (the program starts it once): it searches
 // for the game window, binds it, watches the shop while the window is there and starts over when
 // it goes. Each binding starts a presence watcher (hwnd_is_True) on a thread of the engine's own,
-// which stores 0 in hwnd once the window has gone, or when its check fails, and then ends; the
-// worker sees the 0 at the top of its next scan cycle and releases the binding.
+// which stores 0 in hwnd once the bound window has gone, or another game's window has taken its
+// place, or its check fails, and then ends; the worker sees the 0 at the top of its next scan
+// cycle and releases the binding. The presence watcher also reads the client size at each later
+// check, and the worker reads the shop anew when the player has changed the game's resolution.
 //
 // The worker ends in one of three ways, and in no other:
 // - five failed binds of one window: it shows the warning and returns;
 // - a component call that fails, or an OCR entry of a wanted name without its coordinates: it
-//   writes the error to standard error and returns;
+//   says "自动购买已停止:" and the error (standard error, the log and the player's notices) and
+//   returns;
 // - stop(): every pause of the worker (the 5 s after a window search and after a failed bind, the
 //   0.2 s of a scan cycle and the one after a click) wakes at once and throws StopRequested, which
 //   leaves the loops from any depth; the presence watchers' 20 s pause ends them the same way.
@@ -19,9 +22,12 @@
 // which ends every thread at once, whatever pause or component call it is in.
 
 #include "autobuy/auto_o_playing_chess.h"
+#include "autobuy/marker_picture.h"
+#include "autobuy/path_text.h"
 #include "autobuy/shop_scan.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 
 using namespace std::chrono_literals;
@@ -39,8 +45,8 @@ constexpr auto cyclePause = 200ms;
 constexpr auto afterClickPause = 200ms;
 constexpr auto presenceInterval = 20s;
 
-// The chosen-champion marker is looked for in a rectangle given relative to the click point.
-constexpr long markerLeft = -70, markerTop = -130, markerRight = -40, markerBottom = -30;
+// Between two readings of one shop a card's name stays within this many pixels of its place.
+constexpr long stalePlaceTolerance = 4;
 
 // Thrown by a pause once stop() has been called, to leave the watcher's loops from any depth.
 struct StopRequested {};
@@ -128,7 +134,9 @@ void AutoOPlayingChess::startAuto(int starX, int starY, const std::string& color
         }
     } catch (const StopRequested&) {
     } catch (const std::exception& error) {
-        writeError(std::string("auto-buy stopped: ") + error.what());
+        const std::string line = std::string("自动购买已停止:") + error.what();
+        writeError(line);
+        say(line);
     }
 }
 
@@ -163,7 +171,6 @@ bool AutoOPlayingChess::bindGameWindow()
         dm.SetMouseDelay("dx", 60);
         if (bound == 1) {
             m_log("绑定成功! " + std::to_string(window));
-            m_log("---仅支持1920*1080分辨率,并且游戏要设置无边框模式---");
             return true;
         }
         m_log("第" + std::to_string(attempt) + "次绑定失败正在尝试! " + std::to_string(window));
@@ -173,35 +180,103 @@ bool AutoOPlayingChess::bindGameWindow()
     return false;
 }
 
+AutoOPlayingChess::ShopReading AutoOPlayingChess::prepareShop(const ClientSize& client, int starX, int starY)
+{
+    ShopReading reading;
+    reading.geometry = ShopGeometry::forClient(client.width, client.height, starX, starY, m_tuning);
+    const ShopGeometry& geometry = reading.geometry;
+
+    // The dictionary is made for one width: the one start-up set serves 1920, the others lie
+    // beside it, named after their width.
+    const std::filesystem::path startDictionary = std::filesystem::u8path(m_startDictionary);
+    const std::filesystem::path wanted = !m_tuning.dictionary.empty() ? std::filesystem::u8path(m_tuning.dictionary)
+                                         : geometry.width == 1920
+                                             ? startDictionary
+                                             : startDictionary.parent_path() / (std::to_string(geometry.width) + ".txt");
+    const std::string wantedName = pathText(wanted.filename());
+    const std::string size = std::to_string(geometry.width) + "x" + std::to_string(geometry.height);
+    std::error_code error;
+    reading.dictionaryThere = std::filesystem::is_regular_file(wanted, error);
+
+    if (geometry.is1080p()) {
+        m_log("---仅支持1920*1080分辨率,并且游戏要设置无边框模式---");
+    } else {
+        char scale[32];
+        std::snprintf(scale, sizeof scale, "%.3f", geometry.scale);
+        m_log("分辨率 " + size + " 缩放 " + scale + " 字库 " + wantedName);
+    }
+    if (!reading.dictionaryThere) {
+        say("没有 " + size + " 的字库 " + wantedName + " 自动购买暂停");
+    } else if (pathText(wanted) != m_currentDictionary) {
+        dm.SetDict(0, pathText(wanted));
+        m_currentDictionary = pathText(wanted);
+    }
+
+    if (geometry.is1080p() && !m_tuning.scale) {
+        reading.markerPicture = markerPicture;
+    } else {
+        const MarkerChoice marker = markerPictureFor(geometry.width, geometry.scale);
+        reading.markerPicture = marker.picture;
+        if (!marker.problem.empty())
+            say(marker.problem + ",天选英雄可能认不出");
+    }
+    return reading;
+}
+
+std::optional<ClientSize> AutoOPlayingChess::takeSizeSeen()
+{
+    std::lock_guard<std::mutex> hold(m_sizeLock);
+    std::optional<ClientSize> seen = m_sizeSeen;
+    m_sizeSeen.reset();
+    return seen;
+}
+
 void AutoOPlayingChess::watchShop(int starX, int starY, const std::string& color_format, double sim)
 {
-    const ClientSize client = dm.GetClientSize(hwnd.load());
-    const long bandTop = client.height - starY;
+    const long window = hwnd.load();
+    ShopReading shop = prepareShop(dm.GetClientSize(window), starX, starY);
     auto readShop = [&] {
-        return splitScan(dm.OcrEx(starX, bandTop, client.width, client.height, color_format, sim));
+        const ShopRect& band = shop.geometry.band;
+        return splitScan(dm.OcrEx(band.x1, band.y1, band.x2, band.y2, color_format, sim));
     };
-    startPresenceWatcher();
+    takeSizeSeen(); // a size of the binding before is no change of this one
+    startPresenceWatcher(window);
 
     std::vector<std::string> remembered;
     while (hwnd.load() != 0) {
         pause(cyclePause);
+        // The player may switch the game's resolution in the middle of a game.
+        if (const std::optional<ClientSize> seen = takeSizeSeen();
+            seen && (seen->width != shop.geometry.width || seen->height != shop.geometry.height)) {
+            shop = prepareShop(*seen, starX, starY);
+            remembered.clear();
+        }
         const ChessSnapshot lists = chessSnapshot();
-        if (lists.chess.empty())
+        if (lists.chess.empty() || !shop.dictionaryThere)
             continue;
         const std::vector<std::string> scan = readShop();
         if (scan == remembered)
             continue;
+        bool clicked = false;
         for (const std::string& entry : scan) {
-            const EntryDecision decision = decideEntry(entry, lists);
+            const EntryDecision decision = decideEntry(entry, lists, shop.geometry.clickDx, shop.geometry.clickDy);
             if (decision.kind == EntryDecision::Pass)
                 continue;
             if (decision.kind == EntryDecision::EndPass)
                 break;
+            // The clicks of one reading go out 0.2 s apart, and the shop may have rolled in
+            // between: a card is clicked only where the reading after the last click still shows
+            // it. Otherwise the next cycle reads the new shop afresh.
+            if (clicked && !scanShows(remembered, decision.name, decision.ocrX, decision.ocrY, stalePlaceTolerance)) {
+                remembered.clear();
+                break;
+            }
             const std::string& name = decision.name;
             const long x = decision.x;
             const long y = decision.y;
-            const PicMatch marker = dm.FindPic(x + markerLeft, y + markerTop, x + markerRight, y + markerBottom,
-                                               markerPicture, "050505", 0.6, 0);
+            const ShopRect around = shop.geometry.markerAround(x, y);
+            const PicMatch marker =
+                dm.FindPic(around.x1, around.y1, around.x2, around.y2, shop.markerPicture, "050505", 0.6, 0);
             if (marker.index != -1) {
                 m_log("发现天选英雄: " + name + " 坐标: " + std::to_string(x) + " " + std::to_string(y)
                       + " 处理方式:用户自拿");
@@ -216,11 +291,12 @@ void AutoOPlayingChess::watchShop(int starX, int starY, const std::string& color
             pause(afterClickPause);
             remembered = readShop();
             inputLock.off();
+            clicked = true;
         }
     }
 }
 
-void AutoOPlayingChess::startPresenceWatcher()
+void AutoOPlayingChess::startPresenceWatcher(long bound)
 {
     std::lock_guard<std::mutex> hold(m_threadsLock);
     m_presenceWatchers.remove_if([](PresenceWatcher& watcher) {
@@ -230,21 +306,33 @@ void AutoOPlayingChess::startPresenceWatcher()
         return true;
     });
     PresenceWatcher& watcher = m_presenceWatchers.emplace_back();
-    watcher.thread = startClockedThread(m_clock, [this, &watcher] {
-        hwnd_is_True();
+    watcher.thread = startClockedThread(m_clock, [this, &watcher, bound] {
+        hwnd_is_True(bound);
         watcher.done.store(true);
     });
 }
 
-void AutoOPlayingChess::hwnd_is_True()
+void AutoOPlayingChess::hwnd_is_True(long bound)
 {
     try {
-        while (hwnd.load() != 0) {
+        for (bool first = true;; first = false) {
             const long found = dm.FindWindowByProcess(gameProcess, gameWindowClass, "");
-            hwnd.store(found);
-            pause(presenceInterval);
-            if (found == 0)
+            if (found != bound) {
+                // Gone, or a new game's window already: either way this binding is over, and the
+                // worker searches again and binds whatever window is there.
+                hwnd.store(0);
+                pause(presenceInterval);
                 return;
+            }
+            // The worker read the size when it bound the window; from then on it is read here.
+            if (!first) {
+                const ClientSize client = dm.GetClientSize(bound);
+                if (client.width > 0 && client.height > 0) {
+                    std::lock_guard<std::mutex> hold(m_sizeLock);
+                    m_sizeSeen = client;
+                }
+            }
+            pause(presenceInterval);
         }
     } catch (const StopRequested&) {
     } catch (const std::exception& error) {

@@ -96,8 +96,10 @@ void buildWindows(ShellState& state, const EngineFactory& createEngine, ShopWatc
     buildAutoListStrip(state);
     windows.zdlistForm->show();
 
-    // A dictionary that cannot be set goes unnoticed: the shop watcher then recognises nothing.
+    // The component's result says nothing about a missing dictionary: the engine looks for the
+    // files it needs itself and says what is missing.
     state.atpc->SetDict("1920.txt");
+    state.atpc->checkShopFiles();
 
     if (watcher == ShopWatcher::Start) {
         // Never stopped or waited for: it ends with the process.

@@ -25,6 +25,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
+#include <mutex>
+#include <string>
 
 namespace {
 
@@ -37,6 +40,29 @@ namespace {
     std::fflush(stderr);
     std::_Exit(1);
 }
+
+// The engine's notices of start-up, for one box; later ones are the log's alone.
+class StartupNotices {
+public:
+    void add(const std::string& text)
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (m_open)
+            m_texts += (m_texts.empty() ? "" : "\n") + text;
+    }
+    // Everything said so far, one notice a line; nothing is gathered afterwards.
+    std::string close()
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_open = false;
+        return m_texts;
+    }
+
+private:
+    std::mutex m_lock;
+    bool m_open = true;
+    std::string m_texts;
+};
 
 } // namespace
 
@@ -83,15 +109,22 @@ int main(int argc, char** argv)
     // The engine and its seams live until the process ends; nothing destroys them.
     Platform platform;
     std::unique_ptr<AutoOPlayingChess> atpc;
+    const auto startupNotices = std::make_shared<StartupNotices>();
     try {
         buildWindows(state, [&]() -> AutoOPlayingChess& {
             platform = createPlatform({settings.scenario});
             atpc = std::make_unique<AutoOPlayingChess>(*platform.host, *platform.clock, *platform.warningBox);
+            atpc->setShopTuning(settings.shop);
+            atpc->notices().subscribe([startupNotices](const std::string& text) { startupNotices->add(text); });
             return *atpc;
         }, ShopWatcher::Start);
     } catch (const std::exception& error) {
         endFailedStart(error.what());
     }
+    // A program started from Explorer has no console: what auto-buy misses is shown once, and
+    // the overlay runs on without it.
+    if (const std::string missing = startupNotices->close(); !missing.empty())
+        platform.warningBox->warn(missing, "Zandrel");
 
     OverlayToggle toggle;
     const std::unique_ptr<GlobalKey> toggleKey = connectToggleKey(settings.overlay.toggleKey, toggle);

@@ -1,5 +1,6 @@
 #include "shell/settings.h"
 
+#include "shell/autobuy_settings.h"
 #include "shell/ini_file.h"
 
 #include <map>
@@ -155,10 +156,12 @@ Settings settingsOf(const ini::Document& document)
     std::string parallel = std::to_string(settings.parallel);
     take("net.parallel", parallel);
     settings.parallel = size_t(wholeNumber("[net] parallel", parallel, 1, 64, "downloads at once"));
-    settings.overlay = parseOverlaySettings([&values](const std::string& key) -> std::optional<std::string> {
+    const auto lookup = [&values](const std::string& key) -> std::optional<std::string> {
         const auto it = values.find(key);
         return it == values.end() ? std::nullopt : std::optional(it->second);
-    });
+    };
+    settings.overlay = parseOverlaySettings(lookup);
+    settings.shop = parseAutobuySettings(lookup);
     checkBaseAddress("[hosts] asset", settings.assetHost);
     checkBaseAddress("[hosts] site", settings.siteHost);
     readDataSettings(values, settings);

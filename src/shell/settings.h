@@ -2,6 +2,7 @@
 // The program's settings, read once from zandrel.ini in the working directory before any fetch.
 // A missing file or key gives the built-in value; users never need to edit the file.
 
+#include "autobuy/shop_geometry.h"
 #include "gamedata/data_set.h"
 #include "gamedata/http_client.h"
 #include "shell/overlay_settings.h"
@@ -20,6 +21,7 @@ struct Settings {
     DataSet data;          // [data] catalogue and lineups: the set's segments in the feeds' paths
     bool offlineLast = false; // [net] offline=last: a start without network uses the kept feeds
     OverlaySettings overlay; // [layout], [ui] and [keys]: bad values are logged, never fatal
+    ShopTuning shop;         // [autobuy]: where the shop lies; bad values are logged, never fatal
 };
 
 // Parses the INI text. Throws std::runtime_error when a host is not a base address (scheme http

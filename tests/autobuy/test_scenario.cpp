@@ -92,6 +92,19 @@ TEST(Scenario, RejectsWhatDoesNotFollowTheForm)
         {R"({"shops": [{"cards": [null, null, {"name": "x", "chosen": 1}, null, null]}]})", "chosen must be true or false"},
         {R"({"shops": [{"cards": [null, null, null, null, null], "roll": 0}]})", "a time after 0"},
         {R"({"shops": [{"cards": [null, null, null, null, null], "roll": "later"}]})", "roll must be a number"},
+        {R"({"jitter": 6})", "jitter must be a whole number of pixels from 0 to 5"},
+        {R"({"jitter": 1.5})", "jitter must be a whole number"},
+        {R"({"client": {"width": 16385, "height": 1080}})", "client is larger than 16384 pixels"},
+        {R"({"windows": [{"appears": 0, "client": {"height": 1440}}]})", "windows[0].client needs width and height"},
+        {R"({"windows": [{"appears": 0, "resized": {"at": 1}}]})", "windows[0].resized must be a list"},
+        {R"({"windows": [{"appears": 0, "resized": [{"width": 1, "height": 1}]}]})", "resized[0] has no at"},
+        {R"({"windows": [{"appears": 0, "resized": [{"at": 9, "width": 1280, "height": 720},
+                                                    {"at": 8, "width": 1920, "height": 1080}]}]})",
+         "resized[1] comes before the change before it"},
+        {R"({"windows": [{"appears": 0, "resized": [{"at": 9, "width": 0, "height": 720}]}]})",
+         "resized[0].width must be a positive whole number"},
+        {R"({"windows": [{"appears": 0, "resized": [{"at": 9, "width": 1280, "height": 720, "dpi": 2}]}]})",
+         "unknown member \"dpi\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
@@ -116,6 +129,26 @@ TEST(Scenario, RefusesAFileNestedWithoutEnd)
     } catch (const ScenarioError& error) {
         EXPECT_THAT(error.what(), HasSubstr("nested deeper than"));
     }
+}
+
+TEST(Scenario, ReadsEachWindowsSizeItsChangesAndTheJitter)
+{
+    const Scenario scenario = parseScenario(R"({
+        "jitter": 3,
+        "windows": [{"appears": 0, "goes": 30, "client": {"width": 2560, "height": 1440},
+                     "resized": [{"at": 10, "width": 1280, "height": 720}, {"at": 20, "width": 3440, "height": 1440}]},
+                    {"appears": 40}]
+    })");
+    EXPECT_EQ(scenario.jitter, 3);
+    ASSERT_EQ(scenario.windows.size(), 2u);
+    EXPECT_EQ(scenario.windows[0].clientWidth, 2560);
+    EXPECT_EQ(scenario.windows[0].clientHeight, 1440);
+    ASSERT_EQ(scenario.windows[0].resized.size(), 2u);
+    EXPECT_EQ(scenario.windows[0].resized[0].at, 10s);
+    EXPECT_EQ(scenario.windows[0].resized[0].width, 1280);
+    EXPECT_EQ(scenario.windows[0].resized[1].height, 1440);
+    EXPECT_FALSE(scenario.windows[1].clientWidth); // the scenario's size
+    EXPECT_TRUE(scenario.windows[1].resized.empty());
 }
 
 TEST(Scenario, ReadsTimesUpToAYear)

@@ -140,14 +140,14 @@ TEST_F(Game, EnginesOffsetsReachTheCardAndItsMarkerInEverySlot)
         bind();
 
         for (int other = 0; other < 5; ++other) {
-            const PixelRect name = ShopLayout::name(other, 1080);
+            const PixelRect name = ShopLayout(1920, 1080).name(other);
             EXPECT_GE(name.top, 1080 - 50);
             const long x = name.left + 40, y = name.top - 30;
             const PicMatch marker = m_game->FindPic(x - 70, y - 130, x - 40, y - 30, "data\\img\\tx.bmp", "050505", 0.6, 0);
             EXPECT_EQ(marker.index, other == slot ? 0 : -1) << other;
         }
 
-        const PixelRect name = ShopLayout::name(slot, 1080);
+        const PixelRect name = ShopLayout(1920, 1080).name(slot);
         clickAt(name.left + 40, name.top - 30);
         ASSERT_EQ(m_game->record().purchases().size(), 1u);
         EXPECT_EQ(m_game->record().purchases()[0].bought, "盖伦");
@@ -159,15 +159,15 @@ TEST_F(Game, MarkerIsFoundOnlyOnAChosenCard)
     play(oneShop({ShopCard{"安妮", "安妮"}, ShopCard{"盖伦", "盖伦", true}}));
     bind();
     const auto markerFor = [this](int slot) {
-        const PixelRect name = ShopLayout::name(slot, 1080);
+        const PixelRect name = ShopLayout(1920, 1080).name(slot);
         const long x = name.left + 40, y = name.top - 30;
         return m_game->FindPic(x - 70, y - 130, x - 40, y - 30, "data\\img\\tx.bmp", "050505", 0.6, 0);
     };
     EXPECT_EQ(markerFor(0).index, -1);
     const PicMatch found = markerFor(1);
     EXPECT_EQ(found.index, 0);
-    EXPECT_EQ(found.x, ShopLayout::marker(1, 1080).left);
-    EXPECT_EQ(found.y, ShopLayout::marker(1, 1080).top);
+    EXPECT_EQ(found.x, ShopLayout(1920, 1080).marker(1).left);
+    EXPECT_EQ(found.y, ShopLayout(1920, 1080).marker(1).top);
     EXPECT_EQ(m_game->FindPic(0, 0, 1920, 1080, "", "", 0.6, 0).index, 0);
     EXPECT_EQ(m_game->FindPic(0, 0, 600, 1080, "", "", 0.6, 0).index, -1);
 }
@@ -177,7 +177,7 @@ TEST_F(Game, ClickBuysTheCardUnderTheMouseAndNotesTheInputLock)
     play(oneShop({ShopCard{"安妮", "安妮"}, ShopCard{"盖伦", "盖伦", false, false}, ShopCard{"拉克丝", "拉克斯"}}));
     bind();
     const auto clickSlot = [this](int slot) {
-        const PixelRect card = ShopLayout::card(slot, 1080);
+        const PixelRect card = ShopLayout(1920, 1080).card(slot);
         clickAt(card.left + 50, card.top + 50);
     };
 
@@ -266,6 +266,87 @@ TEST_F(Game, WritesEachEventAsALogLine)
                                            "模拟游戏: 绑定失败 1001 3.0s", "模拟游戏: 绑定成功 1001 3.0s",
                                            "模拟游戏: 买下 安妮 输入已锁定 3.0s", "模拟游戏: 点击 100 100 没有买到 输入未锁定 3.0s",
                                            "模拟游戏: 窗口关闭 1001 30.0s", "模拟游戏: 解除绑定 31.0s"));
+}
+
+} // namespace
+
+namespace {
+
+// The shop drawn at 1440p is the 1080p shop times 4/3: a click at a card's 1080p place buys only
+// where that place still lies on the larger card, and the size follows the window's resolution.
+TEST_F(Game, ShopIsLaidOutAtTheWindowsOwnSizeAndFollowsAResize)
+{
+    Scenario scenario = oneShop({ShopCard{"安妮", "安妮"}, ShopCard{"盖伦", "盖伦"}, std::nullopt, std::nullopt,
+                                 ShopCard{"拉克丝", "拉克丝"}});
+    scenario.windows[0].clientWidth = 2560;
+    scenario.windows[0].clientHeight = 1440;
+    scenario.windows[0].resized.push_back({10s, 1280, 720});
+    play(scenario);
+    bind();
+
+    const ClientSize size = m_game->GetClientSize(1001);
+    EXPECT_EQ(size.width, 2560);
+    EXPECT_EQ(size.height, 1440);
+    const ShopLayout at1440p(2560, 1440);
+    const PixelRect name = at1440p.name(1);
+    EXPECT_EQ(name.left, std::lround((475 + 200 + 35) * 4.0 / 3));
+    EXPECT_EQ(name.top, 1440 - std::lround(35 * 4.0 / 3));
+    EXPECT_EQ(m_game->OcrEx(0, 1373, 2560, 1440, "", 0.9),
+              "安妮$" + std::to_string(at1440p.name(0).left) + "$" + std::to_string(at1440p.name(0).top) + "|盖伦$"
+                  + std::to_string(name.left) + "$" + std::to_string(name.top) + "|拉克丝$"
+                  + std::to_string(at1440p.name(4).left) + "$" + std::to_string(at1440p.name(4).top));
+
+    const PixelRect lux1080p = ShopLayout(1920, 1080).card(4);
+    clickAt(lux1080p.right - 5, lux1080p.bottom - 5); // on the 1080p card: at 1440p the empty fourth slot
+    EXPECT_THAT(m_game->record().purchases(), IsEmpty());
+    const PixelRect lux = at1440p.card(4);
+    clickAt(lux.right - 5, lux.top + 5);
+    ASSERT_EQ(m_game->record().purchases().size(), 1u);
+    EXPECT_EQ(m_game->record().purchases()[0].bought, "拉克丝");
+
+    at(10s);
+    EXPECT_EQ(m_game->GetClientSize(1001).width, 1280);
+    EXPECT_EQ(m_game->GetClientSize(1001).height, 720);
+    EXPECT_EQ(m_game->cardPlace(0).left, ShopLayout(1280, 720).card(0).left);
+}
+
+// A 21:9 client keeps the HUD's 16:9 middle: the shop is the 1440p shop moved right by the pillar.
+TEST_F(Game, WideClientCentresTheShop)
+{
+    const ShopLayout wide(3440, 1440), sixteenByNine(2560, 1440);
+    for (int slot = 0; slot < 5; ++slot) {
+        EXPECT_EQ(wide.card(slot).left, sixteenByNine.card(slot).left + 440);
+        EXPECT_EQ(wide.card(slot).top, sixteenByNine.card(slot).top);
+    }
+    // 16:10 scales by the width and keeps to the bottom edge.
+    const ShopLayout tall(1920, 1200);
+    EXPECT_EQ(tall.card(0).left, ShopLayout(1920, 1080).card(0).left);
+    EXPECT_EQ(tall.card(0).bottom, 1200);
+}
+
+// Every card drifts on its own, but its name and marker drift with it.
+TEST_F(Game, JitterMovesEachCardWithItsNameAndMarker)
+{
+    Scenario scenario = oneShop({ShopCard{"安妮", "安妮"}, ShopCard{"盖伦", "盖伦", true}, ShopCard{"安妮", "安妮"},
+                                 ShopCard{"安妮", "安妮"}, ShopCard{"安妮", "安妮"}});
+    scenario.jitter = 5;
+    play(scenario);
+    bind();
+    const ShopLayout layout(1920, 1080);
+    bool drifted = false;
+    for (int slot = 0; slot < 5; ++slot) {
+        const PixelRect placed = m_game->cardPlace(slot), plain = layout.card(slot);
+        const long dx = placed.left - plain.left, dy = placed.top - plain.top;
+        EXPECT_LE(std::labs(dx), 5);
+        EXPECT_LE(std::labs(dy), 5);
+        drifted = drifted || dx != 0 || dy != 0;
+        EXPECT_EQ(m_game->cardPlace(slot).left, placed.left); // the same at every look
+    }
+    EXPECT_TRUE(drifted);
+    const PixelRect chosen = m_game->cardPlace(1);
+    const PicMatch found = m_game->FindPic(chosen.left, chosen.top, chosen.right, chosen.bottom, "", "", 0.6, 0);
+    EXPECT_EQ(found.index, 0);
+    EXPECT_EQ(found.x - chosen.left, layout.marker(1).left - layout.card(1).left);
 }
 
 } // namespace

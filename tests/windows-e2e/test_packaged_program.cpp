@@ -513,6 +513,65 @@ TEST_F(PackagedProgram, StartsRegistersTheComponentShowsTheOverlayBuysAndClosesW
     EXPECT_THAT(linesOf(output()), Contains("单击了 关闭"));
 }
 
+// A game at 2560x1440: the dictionary of its width beside the program, and the marker picture
+// scaled from the 1080p one; the test server's game lays its shop out at that size and sells
+// only for clicks inside a card.
+TEST_F(PackagedProgram, At2560x1440BuysTheWantedCardsAndLeavesTheChosenOne)
+{
+    putComponentBeside();
+    fs::copy_file(m_program.programDir() / "sample/1920.txt", m_program.programDir() / "2560.txt");
+    writeSavedList();
+
+    start(R"({"client": {"width": 2560, "height": 1440}, "jitter": 3,
+              "windows": [{"handle": 1001, "appears": 0}],
+              "shops": [{"cards": ["岩铠", "阿琳", "诺瓦", "墨瞳", {"name": "赫刃", "chosen": true}]}]})");
+    const auto shown = waitForStartUp();
+    ASSERT_TRUE(shown) << describe(windows()) << output() << m_program.standardError();
+
+    const auto bought = [&](const std::string& name) {
+        const auto events = gameEvents();
+        return std::any_of(events.begin(), events.end(), [&](const std::string& e) { return e.starts_with("买下 " + name); });
+    };
+    const auto sawChosen = [&] { return output().find("发现天选英雄: 赫刃 坐标: ") != std::string::npos; };
+    ASSERT_TRUE(waitUntil([&] { return bought("岩铠") && bought("诺瓦") && sawChosen(); }, 60s))
+        << testing::PrintToString(gameEvents()) << output();
+    EXPECT_FALSE(bought("赫刃") || bought("阿琳") || bought("墨瞳")) << testing::PrintToString(gameEvents());
+    for (const std::string& event : gameEvents())
+        EXPECT_FALSE(event.starts_with("点击 ")) << "a click beside every card: " << event;
+    EXPECT_THAT(linesOf(output()), Contains("分辨率 2560x1440 缩放 1.333 字库 2560.txt"));
+    EXPECT_TRUE(fs::is_regular_file(m_program.programDir() / "data/img/tx_scaled_1333.bmp"));
+
+    ASSERT_TRUE(clickButton(shown->toolbar, toolbarButtons, closeButton));
+    ASSERT_TRUE(m_program.waitForExit(30000)) << describe(windows()) << output();
+    EXPECT_EQ(m_program.exitCode(), 0) << m_program.standardError();
+}
+
+// Without the dictionary the program cannot read the shop: a box says what to put where, and the
+// overlay runs on once it is closed.
+TEST_F(PackagedProgram, MissingDictionaryIsSaidInABoxAndTheOverlayRunsOn)
+{
+    putComponentBeside();
+    fs::remove(m_program.programDir() / "1920.txt");
+
+    start(oneShopScenario);
+    const auto box = closeMessageBox();
+    ASSERT_TRUE(box) << describe(windows()) << output() << m_program.standardError();
+    const std::string said = "缺少字库 1920.txt:自动购买无法识别商店,请把屏幕自动化组件的字库放在 "
+                             + windowsPath(m_program.programDir());
+    EXPECT_THAT(*box, HasSubstr(said));
+    const auto shown = waitForStartUp();
+    ASSERT_TRUE(shown) << describe(windows()) << output() << m_program.standardError();
+    // The log's lines reach the test while it waits.
+    const auto logged = [&] {
+        const std::vector<std::string> lines = linesOf(output());
+        return std::find(lines.begin(), lines.end(), said) != lines.end();
+    };
+    EXPECT_TRUE(waitUntil(logged, 10s)) << output();
+    ASSERT_TRUE(clickButton(shown->toolbar, toolbarButtons, closeButton));
+    ASSERT_TRUE(m_program.waitForExit(30000)) << describe(windows()) << output();
+    EXPECT_EQ(m_program.exitCode(), 0) << m_program.standardError();
+}
+
 // The desktop at 150 %, as Windows sets it for a 1080p laptop: every window of the overlay 1.5 times
 // as large as on a 100 % desktop and laid out the same, nothing cut; then the toggle key.
 class HighDpiProgram : public PackagedProgram {

@@ -33,7 +33,7 @@ const std::string scenario = R"({
 
 std::string ocrEntry(const std::string& name, int slot)
 {
-    const PixelRect at = ShopLayout::name(slot, 1080);
+    const PixelRect at = ShopLayout(1920, 1080).name(slot);
     return name + "$" + std::to_string(at.left) + "$" + std::to_string(at.top);
 }
 

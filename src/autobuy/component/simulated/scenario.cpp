@@ -4,6 +4,8 @@
 
 #include <fstream>
 #include <initializer_list>
+#include <tuple>
+#include <utility>
 #include <sstream>
 
 using nlohmann::json;
@@ -112,9 +114,24 @@ Shop shop(const json& value, const std::string& where)
     return shop;
 }
 
+// Far beyond any screen, and small enough that scaled coordinates stay plain integers.
+constexpr long largestClientSide = 16384;
+
+std::pair<long, long> clientSize(const json& value, const std::string& where)
+{
+    expectOnly(value, {"width", "height"}, where);
+    if (!value.contains("width") || !value.contains("height"))
+        fail(where + " needs width and height");
+    const long width = positive(value["width"], where + ".width");
+    const long height = positive(value["height"], where + ".height");
+    if (width > largestClientSide || height > largestClientSide)
+        fail(where + " is larger than " + std::to_string(largestClientSide) + " pixels on a side");
+    return {width, height};
+}
+
 GameWindow window(const json& value, size_t index, const std::string& where)
 {
-    expectOnly(value, {"handle", "appears", "goes"}, where);
+    expectOnly(value, {"handle", "appears", "goes", "client", "resized"}, where);
     GameWindow window;
     window.handle = value.contains("handle") ? positive(value["handle"], where + ".handle")
                                              : firstDefaultHandle + static_cast<long>(index);
@@ -125,6 +142,29 @@ GameWindow window(const json& value, size_t index, const std::string& where)
         window.goes = seconds(value["goes"], where + ".goes");
         if (*window.goes <= window.appears)
             fail(where + " goes before it appears");
+    }
+    if (value.contains("client")) {
+        const auto [width, height] = clientSize(value["client"], where + ".client");
+        window.clientWidth = width;
+        window.clientHeight = height;
+    }
+    if (value.contains("resized")) {
+        const json& resized = value["resized"];
+        if (!resized.is_array())
+            fail(where + ".resized must be a list");
+        for (size_t i = 0; i < resized.size(); ++i) {
+            const std::string at = where + ".resized[" + std::to_string(i) + "]";
+            expectOnly(resized[i], {"at", "width", "height"}, at);
+            if (!resized[i].contains("at"))
+                fail(at + " has no at");
+            const Clock::Duration when = seconds(resized[i]["at"], at + ".at");
+            if (!window.resized.empty() && when < window.resized.back().at)
+                fail(at + " comes before the change before it");
+            json size = resized[i];
+            size.erase("at");
+            const auto [width, height] = clientSize(size, at);
+            window.resized.push_back({when, width, height});
+        }
     }
     return window;
 }
@@ -145,16 +185,16 @@ Scenario parseScenario(const std::string& jsonText)
         // A syntax error, or a number too large for a double (out_of_range, no parse_error).
         fail(std::string("not JSON: ") + error.what());
     }
-    expectOnly(document, {"client", "windows", "failingBinds", "shops"}, "the scenario");
+    expectOnly(document, {"client", "jitter", "windows", "failingBinds", "shops"}, "the scenario");
 
     Scenario scenario;
-    if (document.contains("client")) {
-        const json& client = document["client"];
-        expectOnly(client, {"width", "height"}, "client");
-        if (!client.contains("width") || !client.contains("height"))
-            fail("client needs width and height");
-        scenario.clientWidth = positive(client["width"], "client.width");
-        scenario.clientHeight = positive(client["height"], "client.height");
+    if (document.contains("client"))
+        std::tie(scenario.clientWidth, scenario.clientHeight) = clientSize(document["client"], "client");
+    if (document.contains("jitter")) {
+        const json& jitter = document["jitter"];
+        if (!jitter.is_number_integer() || jitter.get<long>() < 0 || jitter.get<long>() > 5)
+            fail("jitter must be a whole number of pixels from 0 to 5");
+        scenario.jitter = jitter.get<long>();
     }
     if (document.contains("windows")) {
         const json& windows = document["windows"];

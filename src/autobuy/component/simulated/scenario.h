@@ -6,8 +6,12 @@
 // a year):
 //   {
 //     "client":  {"width": 1920, "height": 1080},                  optional, this by default
-//     "windows": [{"handle": 1001, "appears": 2, "goes": 60}],     handle optional (1001, 1002, ...),
-//                                                                  goes optional (never); in time order
+//     "jitter":  3,                                                optional: each card drawn up to this
+//                                                                  many pixels off its place (0 to 5)
+//     "windows": [{"handle": 1001, "appears": 2, "goes": 60,       handle optional (1001, 1002, ...),
+//                  "client": {"width": 2560, "height": 1440},      goes optional (never); in time order;
+//                  "resized": [{"at": 30, "width": 1280,           client optional (the scenario's);
+//                               "height": 720}]}],                 resized optional, in time order
 //     "failingBinds": 1,                                           the first n bind attempts fail
 //     "shops": [{"cards": [card, card, card, card, card],          the five slots, left to right
 //                "roll": 10 | "emptied"}]                          optional: the next shop comes after
@@ -44,17 +48,33 @@ struct Shop {
     Clock::Duration rollAfter{}; // with Roll::After: how long the shop stays
 };
 
+// A change of the window's client size while it is there (the player set another resolution).
+struct ClientResize {
+    Clock::Duration at{};
+    long width = 0;
+    long height = 0;
+};
+
 // One appearance of the game client's window.
 struct GameWindow {
+    GameWindow(long handleOf = 0, Clock::Duration appearsAt = {}, std::optional<Clock::Duration> goesAt = {})
+        : handle(handleOf), appears(appearsAt), goes(goesAt)
+    {
+    }
+
     long handle = 0;
     Clock::Duration appears{};
     std::optional<Clock::Duration> goes; // nothing: the window stays
+    std::optional<long> clientWidth;     // nothing: the scenario's size
+    std::optional<long> clientHeight;
+    std::vector<ClientResize> resized;   // in time order
 };
 
 // A whole simulation.
 struct Scenario {
     long clientWidth = 1920;
     long clientHeight = 1080;
+    long jitter = 0; // pixels a card may be drawn off its place, each way
     std::vector<GameWindow> windows; // in time order, never overlapping
     int failingBinds = 0;
     std::vector<Shop> shops;

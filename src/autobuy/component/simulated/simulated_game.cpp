@@ -3,6 +3,9 @@
 #include "common/diag.h"
 #include "common/trimmed.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 
@@ -12,10 +15,11 @@ const std::string gameProcess = "League of Legends.exe";
 const std::string gameWindowClass = "RiotWindowClass";
 const std::string gameWindowTitle = "League of Legends (TM) Client";
 
-constexpr long firstCardLeft = 480;
+// The shop at 1920x1080: cards 195 wide, 205 high, on the bottom edge, 200 apart.
+constexpr long firstCardLeft = 475;
 constexpr long cardPitch = 200;
-constexpr long cardWidth = 190;
-constexpr long cardHeight = 160;
+constexpr long cardWidth = 195;
+constexpr long cardHeight = 205;
 
 bool inside(const PixelRect& box, long x1, long y1, long x2, long y2)
 {
@@ -36,22 +40,37 @@ std::string secondsText(Clock::Duration at)
 
 } // namespace
 
-PixelRect ShopLayout::card(int slot, long clientHeight)
+ShopLayout::ShopLayout(long clientWidth, long clientHeight) : m_height(clientHeight)
+{
+    const bool wide = clientWidth * 9 >= clientHeight * 16;
+    m_scale = wide ? double(clientHeight) / 1080.0 : double(clientWidth) / 1920.0;
+    m_pillar = wide ? std::lround((double(clientWidth) - 1920.0 * m_scale) / 2.0) : 0;
+}
+
+PixelRect ShopLayout::drawn(long left, long top, long right, long bottom, CardShift shift) const
+{
+    const auto x = [this, shift](long at) { return m_pillar + std::lround(double(at) * m_scale) + shift.dx; };
+    const auto y = [this, shift](long at) { return m_height - std::lround(double(1080 - at) * m_scale) + shift.dy; };
+    return {x(left), y(top), x(right), y(bottom)};
+}
+
+PixelRect ShopLayout::card(int slot, CardShift shift) const
 {
     const long left = firstCardLeft + cardPitch * slot;
-    return {left, clientHeight - cardHeight, left + cardWidth, clientHeight};
+    return drawn(left, 1080 - cardHeight, left + cardWidth, 1080, shift);
 }
 
-PixelRect ShopLayout::name(int slot, long clientHeight)
+PixelRect ShopLayout::name(int slot, CardShift shift) const
 {
-    const PixelRect c = card(slot, clientHeight);
-    return {c.left + 30, c.bottom - 35, c.left + 130, c.bottom - 15};
+    const long left = firstCardLeft + cardPitch * slot;
+    return drawn(left + 35, 1080 - 35, left + 135, 1080 - 15, shift);
 }
 
-PixelRect ShopLayout::marker(int slot, long clientHeight)
+PixelRect ShopLayout::marker(int slot, CardShift shift) const
 {
-    const PixelRect c = card(slot, clientHeight);
-    return {c.left + 5, c.top + 5, c.left + 25, c.top + 25};
+    const long left = firstCardLeft + cardPitch * slot;
+    const long top = 1080 - cardHeight;
+    return drawn(left + 10, top + 15, left + 30, top + 35, shift);
 }
 
 std::vector<Click> GameRecord::purchases() const
@@ -70,6 +89,26 @@ SimulatedGame::SimulatedGame(Scenario scenario, Clock& clock, LogSink log)
 Clock::Duration SimulatedGame::elapsed() const
 {
     return m_clock.now() - m_start;
+}
+
+ShopLayout SimulatedGame::layout() const
+{
+    return ShopLayout(m_clientWidth, m_clientHeight);
+}
+
+// Each card of each shop of each game drifts its own way, the same at every look.
+CardShift SimulatedGame::shiftOf(int slot) const
+{
+    const long jitter = m_scenario.jitter;
+    if (jitter == 0)
+        return {};
+    std::uint64_t h = (std::uint64_t(m_window.value_or(0)) << 40) ^ (std::uint64_t(m_shopIndex) << 8)
+                      ^ std::uint64_t(slot);
+    h = (h ^ (h >> 33)) * 0xff51afd7ed558ccdULL;
+    h = (h ^ (h >> 33)) * 0xc4ceb9fe1a85ec53ULL;
+    h ^= h >> 33;
+    const auto span = std::uint64_t(2 * jitter + 1);
+    return {long(h % span) - jitter, long((h / span) % span) - jitter};
 }
 
 // The scenario is played lazily: each call first brings the window and the shop up to the present.
@@ -96,6 +135,15 @@ void SimulatedGame::catchUp()
     }
     if (!m_window)
         return;
+    const GameWindow& present = m_scenario.windows[*m_window];
+    m_clientWidth = present.clientWidth.value_or(m_scenario.clientWidth);
+    m_clientHeight = present.clientHeight.value_or(m_scenario.clientHeight);
+    for (const ClientResize& resize : present.resized) {
+        if (resize.at <= now) {
+            m_clientWidth = resize.width;
+            m_clientHeight = resize.height;
+        }
+    }
     while (m_shopIndex < m_scenario.shops.size()) {
         const Shop& shop = m_scenario.shops[m_shopIndex];
         if (shop.roll != Roll::After || now < m_shopSince + shop.rollAfter)
@@ -183,7 +231,7 @@ ClientSize SimulatedGame::GetClientSize(long hwnd)
     catchUp();
     if (!m_window || m_scenario.windows[*m_window].handle != hwnd)
         return {0, 0, 0};
-    return {1, m_scenario.clientWidth, m_scenario.clientHeight};
+    return {1, m_clientWidth, m_clientHeight};
 }
 
 std::string SimulatedGame::OcrEx(long x1, long y1, long x2, long y2, const std::string&, double)
@@ -193,10 +241,11 @@ std::string SimulatedGame::OcrEx(long x1, long y1, long x2, long y2, const std::
     if (!boundToLiveWindow())
         return {};
     const auto dictionary = m_dictionaries.find(0);
+    const ShopLayout shop = layout();
     std::string text;
     for (int slot = 0; slot < static_cast<int>(m_slots.size()); ++slot) {
         const std::optional<ShopCard>& card = m_slots[static_cast<size_t>(slot)];
-        const PixelRect name = ShopLayout::name(slot, m_scenario.clientHeight);
+        const PixelRect name = shop.name(slot, shiftOf(slot));
         if (!card || !inside(name, x1, y1, x2, y2) || dictionary == m_dictionaries.end()
             || !dictionary->second.contains(card->ocrName))
             continue;
@@ -214,9 +263,10 @@ PicMatch SimulatedGame::FindPic(long x1, long y1, long x2, long y2, const std::s
     catchUp();
     if (!boundToLiveWindow())
         return {};
+    const ShopLayout shop = layout();
     for (int slot = 0; slot < static_cast<int>(m_slots.size()); ++slot) {
         const std::optional<ShopCard>& card = m_slots[static_cast<size_t>(slot)];
-        const PixelRect marker = ShopLayout::marker(slot, m_scenario.clientHeight);
+        const PixelRect marker = shop.marker(slot, shiftOf(slot));
         if (card && card->chosen && inside(marker, x1, y1, x2, y2))
             return {0, marker.left, marker.top};
     }
@@ -246,10 +296,11 @@ long SimulatedGame::LeftClick()
     catchUp();
     const Clock::Duration now = elapsed();
     Click click{now, m_mouseX, m_mouseY, m_inputLocked, {}};
+    const ShopLayout shop = layout();
     for (int slot = 0; slot < static_cast<int>(m_slots.size()); ++slot) {
         std::optional<ShopCard>& card = m_slots[static_cast<size_t>(slot)];
         if (boundToLiveWindow() && card && card->affordable
-            && hits(ShopLayout::card(slot, m_scenario.clientHeight), m_mouseX, m_mouseY)) {
+            && hits(shop.card(slot, shiftOf(slot)), m_mouseX, m_mouseY)) {
             click.bought = card->name;
             card.reset();
         }
@@ -284,6 +335,12 @@ GameRecord SimulatedGame::record() const
 {
     std::lock_guard<std::mutex> hold(m_lock);
     return m_record;
+}
+
+PixelRect SimulatedGame::cardPlace(int slot) const
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return layout().card(slot, shiftOf(slot));
 }
 
 bool SimulatedGame::inputLocked() const

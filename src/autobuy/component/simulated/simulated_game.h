@@ -22,12 +22,32 @@ struct PixelRect {
     long bottom = 0;
 };
 
-// Where the simulated shop draws its five cards along the bottom of the client area: the names in
-// the lowest 50 pixels, the chosen-champion marker at a card's top-left corner.
-struct ShopLayout {
-    static PixelRect card(int slot, long clientHeight);
-    static PixelRect name(int slot, long clientHeight);   // OCR gives its top-left corner
-    static PixelRect marker(int slot, long clientHeight); // FindPic gives its top-left corner
+// How far the game draws one card from its place: its paddings drift by a few pixels.
+struct CardShift {
+    long dx = 0;
+    long dy = 0;
+};
+
+// Where the simulated shop draws its five cards along the bottom of the client area, as the game
+// does at any size: drawn for 1920x1080 (the names in the lowest 50 pixels, the chosen-champion
+// marker near a card's top-left corner) and scaled by the height at 16:9 and wider (centred, with
+// a pillar on each side), by the width when narrower (anchored at the bottom).
+class ShopLayout {
+public:
+    ShopLayout(long clientWidth, long clientHeight);
+
+    PixelRect card(int slot, CardShift shift = {}) const;
+    PixelRect name(int slot, CardShift shift = {}) const;   // OCR gives its top-left corner
+    PixelRect marker(int slot, CardShift shift = {}) const; // FindPic gives its top-left corner
+    double scale() const { return m_scale; }
+
+private:
+    // A rectangle given in 1080p pixels, at this size.
+    PixelRect drawn(long left, long top, long right, long bottom, CardShift shift) const;
+
+    long m_height;
+    double m_scale;
+    long m_pillar;
 };
 
 // One BindWindowEx call.
@@ -83,9 +103,13 @@ public:
 
     GameRecord record() const;
     bool inputLocked() const;
+    // Where the card in the slot of the present shop is drawn now, drift and all.
+    PixelRect cardPlace(int slot) const;
 
 private:
     Clock::Duration elapsed() const;
+    ShopLayout layout() const;         // at the present window's present size
+    CardShift shiftOf(int slot) const; // of the card in that slot of the present shop
     void catchUp();
     void showShop(size_t index, Clock::Duration at);
     bool boundToLiveWindow() const;
@@ -100,6 +124,8 @@ private:
     std::map<long, std::set<std::string>> m_dictionaries;
     std::optional<size_t> m_window; // the window whose game is on, as of the last catch-up
     size_t m_shopIndex = 0;         // past the last shop: an empty shop
+    long m_clientWidth = 0;         // the present window's client size, as of the last catch-up
+    long m_clientHeight = 0;
     Clock::Duration m_shopSince{};
     std::array<std::optional<ShopCard>, 5> m_slots;
     int m_bindAttempts = 0;
