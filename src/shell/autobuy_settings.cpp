@@ -1,7 +1,7 @@
 #include "shell/autobuy_settings.h"
 
 #include "common/diag.h"
-#include "shell/ini_text.h"
+#include "common/trimmed.h"
 
 #include <array>
 #include <charconv>
@@ -12,9 +12,10 @@ namespace {
 // Far beyond any offset from a name to its card, and safe to add to any client coordinate.
 constexpr long largestOffset = 1000;
 
-std::optional<long> whole(std::string_view text, long low, long high)
+std::optional<long> whole(std::string_view untrimmed, long low, long high)
 {
-    text = ini::trimmed(text);
+    const std::string held = trimmed(untrimmed);
+    std::string_view text = held;
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
     long parsed = 0;
@@ -24,9 +25,9 @@ std::optional<long> whole(std::string_view text, long low, long high)
     return parsed;
 }
 
-std::optional<double> scale(std::string_view text)
+std::optional<double> scale(std::string_view untrimmed)
 {
-    text = ini::trimmed(text);
+    const std::string text = trimmed(untrimmed);
     double parsed = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
     if (text.empty() || error != std::errc() || end != text.data() + text.size() || !(parsed >= 0.25 && parsed <= 4))
@@ -54,21 +55,21 @@ std::optional<std::array<long, 4>> rectangle(std::string_view text)
 }
 
 // A file's name or path: no control characters, which no file name holds.
-std::optional<std::string> fileName(std::string_view text)
+std::optional<std::string> fileName(std::string_view untrimmed)
 {
-    text = ini::trimmed(text);
+    const std::string text = trimmed(untrimmed);
     for (const char c : text) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
             return std::nullopt;
     }
-    return std::string(text);
+    return text;
 }
 
 template <class Value, class Parse>
 void take(const SettingLookup& lookup, const char* key, Value& target, Parse parse, const std::string& instead)
 {
     const std::optional<std::string> text = lookup(std::string("autobuy.") + key);
-    if (!text || ini::trimmed(*text).empty())
+    if (!text || trimmed(*text).empty())
         return;
     if (auto parsed = parse(*text)) {
         target = *parsed;
