@@ -10,6 +10,7 @@
 #include "shell/game_data_startup.h"
 #include "shell/global_key.h"
 #include "shell/overlay_toggle.h"
+#include "shell/program_folder_check.h"
 #include "shell/program_start.h"
 #include "shell/screen_scale.h"
 #include "shell/settings.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
     Settings settings;
     try {
         enterProgramFolder();
+        checkProgramFolder();
         settings = loadSettings();
     } catch (const std::exception& error) {
         endFailedStart(error.what());
