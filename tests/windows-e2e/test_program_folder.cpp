@@ -289,4 +289,88 @@ TEST_F(ProgramFolder, OfTwoHundredCharactersWorksFromTheFirstStartToTheNext)
     EXPECT_EQ(program.exitCode(), 0) << program.standardError();
 }
 
+// Another user of this machine, as a player without rights on the folder is: nobody, with a Wine
+// prefix of its own (Wine runs only in a prefix of the user's own) and a copy of the display's
+// key. Everything it runs goes through command(); its wineserver ends with it.
+class NobodysWine {
+public:
+    explicit NobodysWine(const fs::path& home) : m_home(home)
+    {
+        fs::create_directories(home);
+        own(home);
+        std::string authority;
+        if (const char* file = std::getenv("XAUTHORITY"); file && *file) {
+            fs::copy_file(file, home / "Xauthority");
+            own(home / "Xauthority");
+            authority = "XAUTHORITY=" + (home / "Xauthority").string();
+        }
+        m_runner = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--", "env",
+                    "HOME=" + home.string(), "WINEPREFIX=" + (home / "prefix").string()};
+        if (!authority.empty())
+            m_runner.push_back(authority);
+        const fs::path sources = ZANDREL_E2E_SOURCE_DIR;
+        m_made = run({(sources / "make_prefix.sh").string(), (sources / "font_substitutes.reg.txt").string()}, 180000).exitCode == 0;
+    }
+    ~NobodysWine() { run({"wineserver", "-k"}, 30000); }
+
+    bool made() const { return m_made; }
+    const std::vector<std::string>& runner() const { return m_runner; }
+
+    FinishedRun run(const std::vector<std::string>& command, int milliseconds) const
+    {
+        std::vector<std::string> arguments(m_runner.begin() + 1, m_runner.end());
+        arguments.insert(arguments.end(), command.begin(), command.end());
+        return runToEnd(m_runner.front(), arguments, milliseconds);
+    }
+
+private:
+    static void own(const fs::path& path)
+    {
+        if (::chown(path.c_str(), 65534, 65534) != 0)
+            throw std::runtime_error("cannot give " + path.string() + " to nobody");
+    }
+
+    fs::path m_home;
+    std::vector<std::string> m_runner;
+    bool m_made = false;
+};
+
+// As under C:\Program Files: the folder is another user's (root's here, who unpacked it), and the
+// player may read it but not write it. One box names data\ in full and says what to do; nothing
+// is written or fetched.
+TEST_F(ProgramFolder, ThatThePlayerMayNotWriteIsRefusedWithABox)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root: the program runs as the user nobody, who must not write the folder";
+    WinePackagedProgram& program = unpack();
+    putComponentBeside();
+    // The temporary directory is root's alone: nobody must reach the program inside it.
+    fs::permissions(program.scratchDir(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                              fs::perms::others_read | fs::perms::others_exec);
+    const NobodysWine wine(program.scratchDir() / "nobody");
+    ASSERT_TRUE(wine.made()) << "no Wine prefix for nobody";
+    const std::vector<std::string> before = entriesOf(program.programDir());
+
+    QProcess zandrel;
+    zandrel.setWorkingDirectory(QString::fromStdString(program.programDir().string()));
+    QStringList arguments;
+    for (auto part = wine.runner().begin() + 1; part != wine.runner().end(); ++part)
+        arguments << QString::fromStdString(*part);
+    arguments << QStringLiteral("wine") << QStringLiteral("zandrel.exe");
+    zandrel.start(QString::fromStdString(wine.runner().front()), arguments);
+    ASSERT_TRUE(zandrel.waitForStarted(10000));
+    const auto shown = closeMessageBox(wine.runner());
+    if (!shown)
+        zandrel.kill();
+    ASSERT_TRUE(zandrel.waitForFinished(60000));
+    const std::string error = zandrel.readAllStandardError().toStdString();
+    ASSERT_TRUE(shown) << zandrel.readAllStandardOutput().toStdString() << error;
+    EXPECT_EQ(*shown, "Zandrel 需要写入 " + windowsPath(program.programDir() / "data") + whatToDo);
+    EXPECT_EQ(zandrel.exitCode(), 1);
+    EXPECT_THAT(error, HasSubstr(*shown));
+    EXPECT_EQ(zandrel.readAllStandardOutput().toStdString(), "") << "nothing else ran";
+    EXPECT_TRUE(m_server.requests().empty());
+    EXPECT_EQ(entriesOf(program.programDir()), before);
+}
+
 } // namespace
