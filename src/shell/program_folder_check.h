@@ -15,8 +15,8 @@ struct PathLimits {
     size_t folder = 0;
 };
 
-// This system's limits: Windows without long-path support, whatever the manifest says, since the
-// C runtime reads folders into buffers of MAX_PATH.
+// This system's limits: on Windows those without long-path support, whatever the manifest and the
+// system allow, since the MinGW runtime's directory iterator fails on folders past MAX_PATH.
 PathLimits systemPathLimits();
 
 // The longest folder the program can run in under these limits, in the same units.
