@@ -17,9 +17,9 @@ std::string writeNewFile(const std::filesystem::path& file, std::string_view byt
 inline constexpr size_t UniqueLetterCount = 12;
 
 // Writes the bytes to a new file of a unique name in the target's directory (the prefix,
-// UniqueLetterCount random letters, the suffix), created as writeNewFile creates it, then renames it over the target, so
-// the target is always either its old or its new content. Returns "" or why it failed; the
-// temporary file is removed again on failure.
+// UniqueLetterCount random letters, the suffix), created as writeNewFile creates it, then renames
+// it over the target, so the target is always either its old or its new content. Returns "" or
+// why it failed; the temporary file is removed again on failure.
 std::string replaceFile(const std::filesystem::path& target, std::string_view bytes,
                         std::string_view temporaryPrefix, std::string_view temporarySuffix);
 
