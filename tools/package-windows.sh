@@ -7,6 +7,8 @@
 #   zandrel/plugins/imageformats/qjpeg.dll the champion browser's wide pictures are JPEG
 #   zandrel/styles/qwindowsvistastyle.dll  the widgets in the look of the Windows they run on
 #   zandrel/data/img/, zandrel/data/Center.png, zandrel/zandrel.ini
+#   zandrel/使用说明.txt                    the player's readme (tools/windows-package/), in UTF-8 with
+#                                          its byte-order mark and CR LF line ends, as Notepad shows it
 #   zandrel/sample/1920.txt, zandrel/sample/data/img/tx.bmp
 #                                          stand-ins for the component's own dictionary and marker,
 #                                          made for the project's test component
@@ -41,6 +43,8 @@ curl=$(realpath "$(cache_value CURL_DIR)/../../..")
 rm -rf "$out"
 cmake --install "$build" --prefix "$stage" --strip >/dev/null
 [[ -f $stage/zandrel.exe ]] || { echo "package-windows: the install made no zandrel.exe" >&2; exit 1; }
+
+{ printf '\xEF\xBB\xBF'; sed 's/\r*$/\r/' tools/windows-package/使用说明.txt; } > "$stage/使用说明.txt"
 
 mkdir -p "$stage/platforms" "$stage/plugins/imageformats" "$stage/styles"
 cp "$qt/plugins/platforms/qwindows.dll" "$stage/platforms/"

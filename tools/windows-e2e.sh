@@ -47,7 +47,7 @@ if [[ -z $summary || ${summary##* } -eq 0 ]]; then
   echo "windows-e2e: ctest ran no test" >&2
   exit 1
 fi
-tests=$(ctest --test-dir "$build" -N -L windows-e2e | sed -n 's/^ *Test *#[0-9]*: \(\(PackagedProgram\|HighDpiProgram\)\..*\)$/\1/p')
+tests=$(ctest --test-dir "$build" -N -L windows-e2e | sed -n 's/^ *Test *#[0-9]*: \(\(PackagedProgram\|HighDpiProgram\|ProgramFolder\)\..*\)$/\1/p')
 [[ -n $tests ]] || { echo "windows-e2e: the build lists no end-to-end test" >&2; exit 1; }
 for test in $tests; do
   file=$e2e/results/$test.xml

@@ -63,7 +63,7 @@ int closeFile(int fd)
 }
 #endif
 
-// Twelve random letters (60 bits), different in every process and every call.
+// Random letters, 5 bits each (60 in all), different in every process and every call.
 std::string uniqueLetters()
 {
     static std::atomic<unsigned long long> calls{0};
@@ -76,7 +76,7 @@ std::string uniqueLetters()
     unsigned long long value = random() ^ (calls++ * 0x9E3779B97F4A7C15ull);
     static constexpr char letters[] = "0123456789abcdefghijklmnopqrstuv";
     std::string out;
-    for (int i = 0; i < 12; ++i, value >>= 5)
+    for (size_t i = 0; i < UniqueLetterCount; ++i, value >>= 5)
         out += letters[value & 31];
     return out;
 }

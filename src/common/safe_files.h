@@ -2,6 +2,7 @@
 // Writing files so that nothing planted in a directory can redirect a write, and two programs
 // writing into the same directory never share a temporary file.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -12,10 +13,13 @@
 // but could not fill is removed again.
 std::string writeNewFile(const std::filesystem::path& file, std::string_view bytes);
 
-// Writes the bytes to a new file of a unique name in the target's directory (the prefix, random
-// letters, the suffix), created as writeNewFile creates it, then renames it over the target, so
-// the target is always either its old or its new content. Returns "" or why it failed; the
-// temporary file is removed again on failure.
+// How many random letters make a temporary name unique.
+inline constexpr size_t UniqueLetterCount = 12;
+
+// Writes the bytes to a new file of a unique name in the target's directory (the prefix,
+// UniqueLetterCount random letters, the suffix), created as writeNewFile creates it, then renames
+// it over the target, so the target is always either its old or its new content. Returns "" or
+// why it failed; the temporary file is removed again on failure.
 std::string replaceFile(const std::filesystem::path& target, std::string_view bytes,
                         std::string_view temporaryPrefix, std::string_view temporarySuffix);
 

@@ -9,8 +9,10 @@
 
 namespace {
 
-// Temporary files are named "zandrel-", twelve random letters, then this; no cached picture is.
-constexpr std::string_view TemporaryPrefix = "zandrel-";
+// Temporary files are named with random letters, then this suffix, which no cached picture has.
+// Nothing before the letters: the names must stay short enough for a folder of 200 characters
+// on Windows.
+constexpr std::string_view TemporaryPrefix = "";
 constexpr std::string_view TemporarySuffix = ".zandrel-part";
 
 // The longest file name that Linux and Windows file systems all take, in bytes of UTF-8 (Windows
@@ -44,6 +46,11 @@ bool isDeviceName(std::string_view name)
 }
 
 } // namespace
+
+size_t temporaryNameLength()
+{
+    return TemporaryPrefix.size() + UniqueLetterCount + TemporarySuffix.size();
+}
 
 bool isTemporaryName(std::string_view name)
 {

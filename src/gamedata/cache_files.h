@@ -11,6 +11,9 @@
 // COM9, LPT0 to LPT9, in any case and with any extension, such as "nul.png").
 bool isPlainFileName(std::string_view name);
 
+// The length of every name that a write into the cache gives its temporary file.
+size_t temporaryNameLength();
+
 // Whether the name is one that a write into the cache gives its temporary file.
 bool isTemporaryName(std::string_view name);
 

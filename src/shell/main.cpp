@@ -11,6 +11,7 @@
 #include "shell/global_key.h"
 #include "shell/ini_file.h"
 #include "shell/overlay_toggle.h"
+#include "shell/program_folder_check.h"
 #include "shell/program_start.h"
 #include "shell/screen_scale.h"
 #include "shell/settings.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv)
     Settings settings;
     try {
         enterProgramFolder();
+        checkProgramFolder();
         ini::removeLeftOverSaves("zandrel.ini");
         settings = loadSettings();
     } catch (const std::exception& error) {

@@ -842,7 +842,8 @@ TEST_F(PackagedProgram, TheExecutableCarriesItsManifestIconAndVersion)
     const std::string& rc = resources.output;
     EXPECT_THAT(rc, HasSubstr("1 24 /* RT_MANIFEST */"));
     for (const char* part : {R"(name=""Microsoft.Windows.Common-Controls"" version=""6.0.0.0"")",
-                             R"(level=""asInvoker"")", ">true/pm</dpiAware>", ">PerMonitor</dpiAwareness>"})
+                             R"(level=""asInvoker"")", ">true/pm</dpiAware>", ">PerMonitor</dpiAwareness>",
+                             ">true</longPathAware>"})
         EXPECT_THAT(rc, HasSubstr(part));
     EXPECT_THAT(rc, HasSubstr("1 14 /* RT_GROUP_ICON */"));
     EXPECT_THAT(rc, HasSubstr("Has 6 elements"));

@@ -5,13 +5,16 @@
 
 namespace fs = std::filesystem;
 
-WinePackagedProgram::WinePackagedProgram(const fs::path& packageZip)
+WinePackagedProgram::WinePackagedProgram(const fs::path& packageZip, const fs::path& within)
+    : m_within(within)
 {
     if (!m_dir.isValid())
         throw std::runtime_error("no temporary directory");
+    const fs::path unpackDir = programDir().parent_path();
+    fs::create_directories(unpackDir);
     // With CMake's own unpacker, the one the build already needs.
     QProcess unzip;
-    unzip.setWorkingDirectory(m_dir.path());
+    unzip.setWorkingDirectory(QString::fromStdString(unpackDir.string()));
     unzip.start(QStringLiteral(ZANDREL_CMAKE_COMMAND),
                 {QStringLiteral("-E"), QStringLiteral("tar"), QStringLiteral("xf"), QString::fromStdString(packageZip.string())});
     if (!unzip.waitForFinished(60000) || unzip.exitStatus() != QProcess::NormalExit || unzip.exitCode() != 0)
@@ -30,7 +33,7 @@ WinePackagedProgram::~WinePackagedProgram()
 
 fs::path WinePackagedProgram::programDir() const
 {
-    return scratchDir() / "zandrel";
+    return scratchDir() / m_within / "zandrel";
 }
 
 fs::path WinePackagedProgram::scratchDir() const

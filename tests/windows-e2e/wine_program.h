@@ -14,13 +14,14 @@
 
 class WinePackagedProgram {
 public:
-    // Unpacks the zip into a new temporary directory; throws std::runtime_error when it cannot.
-    explicit WinePackagedProgram(const std::filesystem::path& packageZip);
+    // Unpacks the zip into a new temporary directory, or into a folder of that relative path
+    // inside it (a long one, say); throws std::runtime_error when it cannot.
+    explicit WinePackagedProgram(const std::filesystem::path& packageZip, const std::filesystem::path& within = {});
     ~WinePackagedProgram(); // ends the program if it still runs
 
     // The unpacked program's directory, the working directory it runs in.
     std::filesystem::path programDir() const;
-    // Beside the program's directory, for the files of the simulated game.
+    // The temporary directory, for the files of the simulated game.
     std::filesystem::path scratchDir() const;
 
     // Writes the bytes as the whole file, relative to the program's directory.
@@ -42,6 +43,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    std::filesystem::path m_within;
     std::unique_ptr<QProcess> m_process;
     std::string m_output;
     std::string m_error;
