@@ -5,12 +5,18 @@
 #include <string>
 #include <string_view>
 
-// Without the spaces, tabs, carriage returns and line feeds at either end.
-inline std::string trimmed(std::string_view text)
+// Without the spaces, tabs, carriage returns and line feeds at either end: a view of the same text.
+inline std::string_view trimmedView(std::string_view text)
 {
     constexpr std::string_view blanks = " \t\r\n";
     const auto first = text.find_first_not_of(blanks);
     if (first == std::string_view::npos)
         return {};
-    return std::string(text.substr(first, text.find_last_not_of(blanks) - first + 1));
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+// The same, as a string of its own.
+inline std::string trimmed(std::string_view text)
+{
+    return std::string(trimmedView(text));
 }

@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -32,18 +31,18 @@ size_t commentStart(std::string_view line)
 }
 
 // Fills in what the line's text says; a header changes the section of the lines after it.
-void readPieces(Line& line, std::string& section)
+void readPieces(Line& line, std::string_view& section)
 {
     const size_t comment = commentStart(line.text);
     line.comment = line.text.substr(comment);
-    const std::string content = trimmed(std::string_view(line.text).substr(0, comment));
+    const std::string_view content = trimmedView(line.text.substr(0, comment));
     if (content.size() >= 2 && content.front() == '[' && content.back() == ']') {
         line.header = true;
-        section = trimmed(std::string_view(content).substr(1, content.size() - 2));
-    } else if (const size_t eq = content.find('='); eq != std::string::npos) {
+        section = trimmedView(content.substr(1, content.size() - 2));
+    } else if (const size_t eq = content.find('='); eq != std::string_view::npos) {
         line.setting = true;
-        line.key = trimmed(std::string_view(content).substr(0, eq));
-        line.value = trimmed(std::string_view(content).substr(eq + 1));
+        line.key = trimmedView(content.substr(0, eq));
+        line.value = trimmedView(content.substr(eq + 1));
     }
     line.section = section;
 }
@@ -123,33 +122,46 @@ std::string toUtf16(std::string_view text, bool bigEndian)
     return bytes;
 }
 
-// A line the writer adds: its text, its end and the section it stands in.
-Line addedLine(std::string text, const std::string& end, const std::string& section)
+bool sets(const Line& line, const Value& value)
 {
-    Line line;
-    line.text = std::move(text);
-    line.end = end;
-    line.section = section;
-    return line;
+    return line.setting && line.section == value.section && line.key == value.key;
 }
 
-Line settingLine(const Value& value, const std::string& end)
+// The text a line gets for the value: "key=value", then the blanks before its comment and the
+// comment as they were.
+std::string settingText(const Value& value, const Line& line)
 {
-    Line line = addedLine(value.key + "=" + value.value, end, value.section);
-    line.setting = true;
-    line.key = value.key;
-    line.value = value.value;
-    return line;
+    size_t kept = line.text.size() - line.comment.size();
+    while (kept > 0 && (line.text[kept - 1] == ' ' || line.text[kept - 1] == '\t'))
+        --kept;
+    std::string text = value.key + "=" + value.value;
+    if (!line.comment.empty())
+        text += line.text.substr(kept);
+    return text;
 }
 
-// A line that lines are added after needs a line end of its own.
-void endLine(Line& line, const std::string& lineEnd)
-{
-    if (line.end.empty())
-        line.end = lineEnd;
-    else if (line.end == "\r")
-        line.end = "\r\n";
-}
+// Writes a document's text line by line, giving a line that others follow a line end of its own.
+class TextWriter {
+public:
+    TextWriter(size_t size, std::string lineEnd) : m_lineEnd(std::move(lineEnd)) { m_text.reserve(size); }
+
+    void line(std::string_view text, std::string_view end)
+    {
+        if (!m_text.empty() && !m_text.ends_with('\n'))
+            m_text += m_text.ends_with('\r') ? std::string_view("\n") : std::string_view(m_lineEnd);
+        m_text.append(text).append(end);
+        m_lastBlank = trimmedView(text).empty();
+    }
+    void addedLine(std::string_view text) { line(text, m_lineEnd); }
+    bool empty() const { return m_text.empty(); }
+    bool lastBlank() const { return m_lastBlank; }
+    std::string take() { return std::move(m_text); }
+
+private:
+    std::string m_text;
+    std::string m_lineEnd;
+    bool m_lastBlank = false;
+};
 
 std::string nameOf(const Value& value)
 {
@@ -181,50 +193,46 @@ std::string misread(const Value& value, const Document& written)
 
 } // namespace
 
-std::optional<std::string> Document::value(std::string_view section, std::string_view key) const
+Document::Document(std::string text, Encoding encoding)
+    : m_encoding(encoding), m_text(std::make_shared<const std::string>(std::move(text)))
 {
-    const auto found = std::find_if(lines.rbegin(), lines.rend(), [&](const Line& line) {
-        return line.setting && line.section == section && line.key == key;
-    });
-    return found == lines.rend() ? std::nullopt : std::optional(found->value);
+    std::string_view rest = *m_text;
+    std::string_view section;
+    while (!rest.empty()) {
+        const size_t feed = rest.find('\n');
+        const size_t length = feed == std::string_view::npos ? rest.size() : feed + 1;
+        Line line;
+        line.text = rest.substr(0, feed);
+        line.end = rest.substr(line.text.size(), length - line.text.size());
+        if (line.text.ends_with('\r')) {
+            line.text.remove_suffix(1);
+            line.end = rest.substr(line.text.size(), length - line.text.size());
+        }
+        rest.remove_prefix(length);
+        readPieces(line, section);
+        m_lines.push_back(line);
+    }
 }
 
-std::string text(const Document& document)
+std::optional<std::string> Document::value(std::string_view section, std::string_view key) const
 {
-    std::string out;
-    for (const Line& line : document.lines)
-        out.append(line.text).append(line.end);
-    return out;
+    const auto found = std::find_if(m_lines.rbegin(), m_lines.rend(), [&](const Line& line) {
+        return line.setting && line.section == section && line.key == key;
+    });
+    return found == m_lines.rend() ? std::nullopt : std::optional(std::string(found->value));
 }
 
 Document parse(std::string_view text, Encoding encoding)
 {
-    Document document{.encoding = encoding, .lines = {}};
-    std::string section;
-    while (!text.empty()) {
-        const size_t feed = text.find('\n');
-        std::string_view content = text.substr(0, feed);
-        text.remove_prefix(feed == std::string_view::npos ? text.size() : feed + 1);
-        Line line;
-        if (content.ends_with('\r')) {
-            content.remove_suffix(1);
-            line.end = "\r";
-        }
-        if (feed != std::string_view::npos)
-            line.end += '\n';
-        line.text = std::string(content);
-        readPieces(line, section);
-        document.lines.push_back(std::move(line));
-    }
-    return document;
+    return Document(std::string(text), encoding);
 }
 
 Document decode(std::string_view bytes)
 {
     if (bytes.starts_with(Utf16LittleEndianMark))
-        return parse(fromUtf16(bytes.substr(2), false), Encoding::Utf16LittleEndian);
+        return Document(fromUtf16(bytes.substr(2), false), Encoding::Utf16LittleEndian);
     if (bytes.starts_with(Utf16BigEndianMark))
-        return parse(fromUtf16(bytes.substr(2), true), Encoding::Utf16BigEndian);
+        return Document(fromUtf16(bytes.substr(2), true), Encoding::Utf16BigEndian);
     const bool marked = bytes.starts_with(Utf8Mark);
     if (marked)
         bytes.remove_prefix(Utf8Mark.size());
@@ -235,87 +243,64 @@ Document decode(std::string_view bytes)
 
 std::string encode(const Document& document)
 {
-    switch (document.encoding) {
+    switch (document.encoding()) {
     case Encoding::Utf8:
         break;
     case Encoding::Utf8WithMark:
-        return std::string(Utf8Mark) + text(document);
+        return std::string(Utf8Mark).append(document.text());
     case Encoding::Utf16LittleEndian:
-        return std::string(Utf16LittleEndianMark) + toUtf16(text(document), false);
+        return std::string(Utf16LittleEndianMark) + toUtf16(document.text(), false);
     case Encoding::Utf16BigEndian:
-        return std::string(Utf16BigEndianMark) + toUtf16(text(document), true);
+        return std::string(Utf16BigEndianMark) + toUtf16(document.text(), true);
     }
-    return text(document);
+    return std::string(document.text());
 }
 
 void setValues(Document& document, const std::vector<Value>& values)
 {
-    std::vector<Line>& lines = document.lines;
+    const std::vector<Line>& lines = document.lines();
     const bool crlf = std::any_of(lines.begin(), lines.end(), [](const Line& line) { return line.end.starts_with('\r'); });
-    const std::string lineEnd = crlf ? "\r\n" : "\n";
 
-    std::vector<bool> written(values.size(), false);
+    // Which values a line already sets, and after which line each of the others goes.
+    std::vector<bool> inPlace(values.size(), false);
     std::vector<std::optional<size_t>> lastOfSection(values.size());
     for (size_t i = 0; i < lines.size(); ++i) {
-        Line& line = lines[i];
-        if (!line.header && !line.setting)
-            continue;
         for (size_t v = 0; v < values.size(); ++v) {
-            if (line.section != values[v].section)
-                continue;
-            lastOfSection[v] = i;
-            if (!line.setting || line.key != values[v].key)
-                continue;
-            // The blanks before a comment and the comment itself stay.
-            size_t kept = line.text.size() - line.comment.size();
-            while (kept > 0 && (line.text[kept - 1] == ' ' || line.text[kept - 1] == '\t'))
-                --kept;
-            const std::string tail = line.comment.empty() ? std::string() : line.text.substr(kept);
-            const std::string comment = line.comment;
-            line = settingLine(values[v], line.end);
-            line.text += tail;
-            line.comment = comment;
-            written[v] = true;
+            if ((lines[i].header || lines[i].setting) && lines[i].section == values[v].section)
+                lastOfSection[v] = i;
+            inPlace[v] = inPlace[v] || sets(lines[i], values[v]);
         }
     }
 
-    std::map<size_t, std::vector<Line>> addedAfter;
-    std::vector<std::pair<std::string, std::vector<Line>>> newSections;
-    for (size_t v = 0; v < values.size(); ++v) {
-        if (written[v])
-            continue;
-        if (lastOfSection[v]) {
-            addedAfter[*lastOfSection[v]].push_back(settingLine(values[v], lineEnd));
-            continue;
-        }
-        auto section = std::find_if(newSections.begin(), newSections.end(),
-                                    [&](const auto& s) { return s.first == values[v].section; });
-        if (section == newSections.end())
-            section = newSections.insert(newSections.end(), {values[v].section, {}});
-        section->second.push_back(settingLine(values[v], lineEnd));
-    }
-
-    std::vector<Line> result;
-    result.reserve(lines.size() + values.size() * 2 + newSections.size() * 2);
+    TextWriter out(document.text().size() + 64 * values.size(), crlf ? "\r\n" : "\n");
     for (size_t i = 0; i < lines.size(); ++i) {
-        result.push_back(std::move(lines[i]));
-        if (const auto added = addedAfter.find(i); added != addedAfter.end()) {
-            endLine(result.back(), lineEnd);
-            result.insert(result.end(), added->second.begin(), added->second.end());
+        // The last value for the key wins, as the last line for it does when the file is read.
+        const auto last = std::find_if(values.rbegin(), values.rend(), [&](const Value& v) { return sets(lines[i], v); });
+        if (last == values.rend())
+            out.line(lines[i].text, lines[i].end);
+        else
+            out.line(settingText(*last, lines[i]), lines[i].end);
+        for (size_t v = 0; v < values.size(); ++v) {
+            if (!inPlace[v] && lastOfSection[v] == i)
+                out.addedLine(values[v].key + "=" + values[v].value);
         }
     }
-    for (auto& [section, settings] : newSections) {
-        if (!result.empty()) {
-            endLine(result.back(), lineEnd);
-            if (!trimmed(result.back().text).empty())
-                result.push_back(addedLine({}, lineEnd, result.back().section));
-        }
-        Line header = addedLine("[" + section + "]", lineEnd, section);
-        header.header = true;
-        result.push_back(std::move(header));
-        result.insert(result.end(), settings.begin(), settings.end());
+    std::vector<std::string> newSections;
+    for (size_t v = 0; v < values.size(); ++v) {
+        if (!inPlace[v] && !lastOfSection[v]
+            && std::find(newSections.begin(), newSections.end(), values[v].section) == newSections.end())
+            newSections.push_back(values[v].section);
     }
-    lines = std::move(result);
+    for (const std::string& section : newSections) {
+        if (!out.empty() && !out.lastBlank())
+            out.addedLine({});
+        out.addedLine("[" + section + "]");
+        for (size_t v = 0; v < values.size(); ++v) {
+            if (!inPlace[v] && !lastOfSection[v] && values[v].section == section)
+                out.addedLine(values[v].key + "=" + values[v].value);
+        }
+    }
+    document = Document(out.take(), document.encoding());
 }
 
 Document load(const std::filesystem::path& file)
@@ -359,14 +344,14 @@ std::optional<SaveFailure> save(const std::filesystem::path& file, const std::ve
         if (isReadOnlyFile(target))
             return SaveFailure{.readOnly = true, .why = target.string() + " is read-only"};
         Document document = load(target);
+        // The new text is read back as the next start reads it.
         setValues(document, values);
-        const std::string bytes = encode(document);
-        const Document written = decode(bytes);
         for (const Value& value : values) {
-            if (const std::string why = misread(value, written); !why.empty())
+            if (const std::string why = misread(value, document); !why.empty())
                 return refused(why);
         }
-        if (const std::string failure = replaceFileKeepingPermissions(target, bytes, TemporaryPrefix, TemporarySuffix);
+        if (const std::string failure =
+                replaceFileKeepingPermissions(target, encode(document), TemporaryPrefix, TemporarySuffix);
             !failure.empty())
             return SaveFailure{.readOnly = false, .why = failure};
         return std::nullopt;

@@ -4,6 +4,7 @@
 // The settings, the toolbars' layout and the settings window all read and write through here.
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,25 +15,39 @@ namespace ini {
 // As editors save the file. A byte-order mark belongs to the encoding, never to the text.
 enum class Encoding { Utf8, Utf8WithMark, Utf16LittleEndian, Utf16BigEndian };
 
-// One line of the file.
+// One line of the file; every piece is a view of its document's text.
 struct Line {
-    std::string text;    // as written (UTF-8), without its line end
-    std::string end;     // "\n", "\r\n", or what a last line without a line feed ends in: "" or "\r"
-    std::string section; // the section the line stands in, "" before the first header; a header's own
-    bool header = false; // "[section]"
-    bool setting = false; // "key=value"
-    std::string key;     // a setting's key, without the blanks around it
-    std::string value;   // a setting's value, without the blanks around it and without its comment
-    std::string comment; // from the ';' or '#' that starts it to the line's end; "" when there is none
+    std::string_view text;    // as written (UTF-8), without its line end
+    std::string_view end;     // "\n", "\r\n", or what a last line without a line feed ends in: "" or "\r"
+    std::string_view section; // the section the line stands in, "" before the first header; a header's own
+    bool header = false;      // "[section]"
+    bool setting = false;     // "key=value"
+    std::string_view key;     // a setting's key, without the blanks around it
+    std::string_view value;   // a setting's value, without the blanks around it and without its comment
+    std::string_view comment; // from the ';' or '#' that starts it to the line's end; "" when there is none
 };
 
-// The whole file: its encoding and its lines in order.
-struct Document {
-    Encoding encoding = Encoding::Utf8;
-    std::vector<Line> lines;
+// The whole file: its encoding, its text and its lines in order. Copies share the text, which
+// never changes: setValues gives the document a new one.
+class Document {
+public:
+    Document() = default;
+    // Splits UTF-8 text into its lines. A comment starts at ';' or '#' at the line's start or after
+    // a blank, so "ca_file=   ; optional" sets an empty value and "scenario=a;b.json" keeps its ';'.
+    Document(std::string text, Encoding encoding);
+
+    Encoding encoding() const { return m_encoding; }
+    // In UTF-8, without a byte-order mark.
+    std::string_view text() const { return m_text ? std::string_view(*m_text) : std::string_view(); }
+    const std::vector<Line>& lines() const { return m_lines; }
 
     // The value of the last line that sets the key in a section of that name; nothing when none does.
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
+
+private:
+    Encoding m_encoding = Encoding::Utf8;
+    std::shared_ptr<const std::string> m_text; // where the lines' views point, moved or copied
+    std::vector<Line> m_lines;
 };
 
 // One key to write, in its section.
@@ -42,16 +57,12 @@ struct Value {
     std::string value;
 };
 
-// Splits UTF-8 text into its lines. A comment starts at ';' or '#' at the line's start or after a
-// blank, so "ca_file=   ; optional" sets an empty value and "scenario=a;b.json" keeps its ';'.
+// The UTF-8 text as a document of the encoding.
 Document parse(std::string_view text, Encoding encoding = Encoding::Utf8);
 
 // The file's bytes: UTF-8 with or without a byte-order mark, or UTF-16 of either byte order after
 // its mark. Throws std::runtime_error saying why they are none of these.
 Document decode(std::string_view bytes);
-
-// The document's text in UTF-8, without a byte-order mark.
-std::string text(const Document& document);
 
 // The document's bytes in its encoding; for a decoded document, exactly the bytes it came from.
 std::string encode(const Document& document);

@@ -17,7 +17,7 @@ std::string withLayout(std::string_view iniText, QPoint toolbar, QPoint strategy
 {
     ini::Document document = ini::parse(iniText);
     ini::setValues(document, layoutValues(toolbar, strategy));
-    return ini::text(document);
+    return std::string(document.text());
 }
 
 void saveLayout(const std::filesystem::path& file, QPoint toolbar, QPoint strategy)

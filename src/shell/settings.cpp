@@ -122,9 +122,9 @@ void readDataSettings(const std::map<std::string, std::string>& values, Settings
 std::map<std::string, std::string> valuesOf(const ini::Document& document)
 {
     std::map<std::string, std::string> values;
-    for (const ini::Line& line : document.lines) {
+    for (const ini::Line& line : document.lines()) {
         if (line.setting)
-            values[line.section + "." + line.key] = line.value;
+            values[std::string(line.section).append(".").append(line.key)] = line.value;
     }
     return values;
 }
@@ -172,7 +172,7 @@ Settings settingsOf(const ini::Document& document)
 
 std::string settingsText(std::string_view bytes)
 {
-    return ini::text(ini::decode(bytes));
+    return std::string(ini::decode(bytes).text());
 }
 
 Settings parseSettings(std::string_view iniText)

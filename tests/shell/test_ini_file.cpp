@@ -94,7 +94,7 @@ TEST_P(IniEncoding, ReadsTheEncodingAndTheSettingsAndGivesBackTheSameBytes)
     const std::string bytes = bytesOf(GetParam().before, GetParam().encoding);
     writeFile(m_file, bytes);
     const ini::Document document = ini::load(m_file);
-    EXPECT_EQ(document.encoding, GetParam().encoding);
+    EXPECT_EQ(document.encoding(), GetParam().encoding);
     EXPECT_EQ(document.value("hosts", "site"), QString::fromStdU16String(GetParam().site).toStdString());
     EXPECT_EQ(ini::encode(document), bytes);
 }
@@ -138,10 +138,10 @@ TEST(IniLines, EachLineKnowsItsSectionKeyValueAndComment)
         {"[layout]", "\n", "layout", true, false, "", "", ""},
         {"lock=1", "", "layout", false, true, "lock", "1", ""},
     };
-    ASSERT_EQ(document.lines.size(), expected.size());
+    ASSERT_EQ(document.lines().size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(expected[i].text);
-        const ini::Line& line = document.lines[i];
+        const ini::Line& line = document.lines()[i];
         EXPECT_EQ(line.text, expected[i].text);
         EXPECT_EQ(line.end, expected[i].end);
         EXPECT_EQ(line.section, expected[i].section);
@@ -178,7 +178,7 @@ TEST(IniWrite, KeysOfSeveralSectionsGoInPlaceAfterTheirSectionOrIntoANewOne)
                               {"ui", "lock_hint", "on"},
                               {"hosts", "asset", "http://b"},
                               {"keys", "second", "F9"}});
-    EXPECT_EQ(ini::text(document), "[ui]\n"
+    EXPECT_EQ(document.text(), "[ui]\n"
                                    "scale=2   ; bigger?\n"
                                    "; the rest\n"
                                    "[hosts]\n"
@@ -201,7 +201,7 @@ TEST(IniWrite, AnEmptyDocumentGetsItsSectionsWithoutABlankLineInFront)
 {
     ini::Document document;
     ini::setValues(document, {{"ui", "scale", "2"}, {"keys", "toggle", "F1"}});
-    EXPECT_EQ(ini::text(document), "[ui]\nscale=2\n\n[keys]\ntoggle=F1\n");
+    EXPECT_EQ(document.text(), "[ui]\nscale=2\n\n[keys]\ntoggle=F1\n");
 }
 
 class IniFile : public testing::Test {
