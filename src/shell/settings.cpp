@@ -94,7 +94,8 @@ bool isBaseAddress(std::string_view value)
 void checkBaseAddress(const std::string& key, const std::string& value)
 {
     if (!isBaseAddress(value))
-        throw std::runtime_error("zandrel.ini: " + key + " must be a base address such as https://host or http://127.0.0.1:8080, not '" + value + "'");
+        throw std::runtime_error("zandrel.ini 中的 " + key + " 不是服务器地址,应写成 https://主机 这样 (zandrel.ini: " + key
+                                 + " must be a base address such as https://host or http://127.0.0.1:8080, not '" + value + "')");
 }
 
 // A whole number from lowest to highest, written with at most four digits.
@@ -107,8 +108,10 @@ long wholeNumber(const std::string& key, const std::string& value, long lowest, 
         parsed = digits ? parsed * 10 + (c - '0') : 0;
     }
     if (!digits || parsed < lowest || parsed > highest)
-        throw std::runtime_error("zandrel.ini: " + key + " must be a whole number of " + unit + " from "
-                                 + std::to_string(lowest) + " to " + std::to_string(highest) + ", not '" + value + "'");
+        throw std::runtime_error("zandrel.ini 中的 " + key + " 应为 " + std::to_string(lowest) + " 到 "
+                                 + std::to_string(highest) + " 的整数 (zandrel.ini: " + key + " must be a whole number of "
+                                 + unit + " from " + std::to_string(lowest) + " to " + std::to_string(highest) + ", not '"
+                                 + value + "')");
     return parsed;
 }
 
@@ -173,9 +176,10 @@ std::string pathSegment(const std::map<std::string, std::string>& values, const 
     const std::string& value = it->second;
     const auto refuse = [&](const std::string& why) {
         const std::string section = key.substr(0, key.find('.'));
-        throw std::runtime_error("zandrel.ini: [" + section + "] " + key.substr(section.size() + 1) +
-                                 " must be one plain segment of a path such as '" + builtIn + "', but '" +
-                                 value + "' " + why);
+        const std::string setting = "[" + section + "] " + key.substr(section.size() + 1);
+        throw std::runtime_error("zandrel.ini 中的 " + setting + " 应为一段简单的路径,例如 " + builtIn + " (zandrel.ini: "
+                                 + setting + " must be one plain segment of a path such as '" + builtIn + "', but '"
+                                 + value + "' " + why + ")");
     };
     if (value.empty())
         refuse("is empty");
@@ -201,7 +205,8 @@ void readDataSettings(const std::map<std::string, std::string>& values, Settings
     settings.data.lineups = pathSegment(values, "data.lineups", settings.data.lineups);
     if (const auto it = values.find("net.offline"); it != values.end() && !it->second.empty()) {
         if (it->second != "off" && it->second != "last")
-            throw std::runtime_error("zandrel.ini: [net] offline must be off or last, not '" + it->second + "'");
+            throw std::runtime_error("zandrel.ini 中的 [net] offline 只能是 off 或 last (zandrel.ini: [net] offline must be "
+                                     "off or last, not '" + it->second + "')");
         settings.offlineLast = it->second == "last";
     }
 }
@@ -264,8 +269,8 @@ Settings loadSettings(const std::string& path)
     const std::filesystem::file_status status = std::filesystem::status(path, error);
     if (status.type() == std::filesystem::file_type::not_found)
         return parseSettings({});
-    const auto unreadable = [&path](const std::string& why) {
-        return std::runtime_error(path + " cannot be read: " + why);
+    const auto unreadable = [&path](const std::string& why, const char* chinese = "无法读取") {
+        return std::runtime_error("设置文件 " + path + " " + chinese + " (" + path + " cannot be read: " + why + ")");
     };
     if (error)
         throw unreadable(error.message());
@@ -282,7 +287,7 @@ Settings loadSettings(const std::string& path)
     try {
         text = settingsText(bytes.str());
     } catch (const std::runtime_error& why) {
-        throw unreadable(why.what());
+        throw unreadable(why.what(), "的编码无法识别,请用 UTF-8 保存");
     }
     return parseSettings(text);
 }

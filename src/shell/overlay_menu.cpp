@@ -1,0 +1,119 @@
+#include "shell/overlay_menu.h"
+
+#include "shell/overlay_controls.h"
+
+#include <QActionGroup>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <cmath>
+
+namespace {
+
+QString percent(double value)
+{
+    return QStringLiteral("%1 %").arg(qRound(value * 100));
+}
+
+bool same(double a, double b)
+{
+    return std::abs(a - b) < 0.001;
+}
+
+// Every child of the toolbar sends its right-click up here: the buttons have no menu of their own.
+class RightClickMenu : public QObject {
+public:
+    RightClickMenu(QWidget& toolbar, QMenu& menu) : QObject(&toolbar), m_menu(menu) {}
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::ContextMenu)
+            return false;
+        m_menu.popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    }
+
+private:
+    QMenu& m_menu;
+};
+
+} // namespace
+
+QList<double> wholeWindowScales(const OverlayControls& controls)
+{
+    const ShellWindows& windows = controls.state().windows;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double started = controls.choices().startedScale;
+    int width = windows.mainWindow ? windows.mainWindow->width() : 0;
+    if (windows.straForm)
+        width += windows.straForm->width();
+    // Sizes are logical pixels, the same at every scale; the screen holds fewer of them the larger
+    // the scale: its width at the running scale times that scale, divided by the new one.
+    const double room = screen ? screen->availableGeometry().width() * started : 0;
+    QList<double> scales;
+    for (const double scale : {1.0, 1.25, 1.5, 1.75, 2.0})
+        if (scale == 1.0 || width * scale <= room)
+            scales.push_back(scale);
+    return scales;
+}
+
+OverlayMenu::OverlayMenu(OverlayControls& controls) : m_controls(controls)
+{
+    setObjectName(QStringLiteral("overlayMenu"));
+    m_showHide = addAction(QStringLiteral("显示/隐藏"), &controls, &OverlayControls::toggleOverlay);
+    m_showHide->setObjectName(QStringLiteral("menuShowHide"));
+    m_lock = addAction(QStringLiteral("锁定位置"), &controls, &OverlayControls::setLocked);
+    m_lock->setObjectName(QStringLiteral("menuLock"));
+    m_lock->setCheckable(true);
+    m_opacity = choiceMenu(QStringLiteral("透明度"), "menuOpacity");
+    m_scale = choiceMenu(QStringLiteral("缩放"), "menuScale");
+    m_clickThrough = addAction(QStringLiteral("攻略面板点击穿透"), &controls, &OverlayControls::setClickThrough);
+    m_clickThrough->setObjectName(QStringLiteral("menuClickThrough"));
+    m_clickThrough->setCheckable(true);
+    addSeparator();
+    addAction(QStringLiteral("设置…"), &controls, &OverlayControls::openSettings)
+        ->setObjectName(QStringLiteral("menuSettings"));
+    addAction(QStringLiteral("退出"), &controls, &OverlayControls::quit)->setObjectName(QStringLiteral("menuQuit"));
+    connect(this, &QMenu::aboutToShow, this, &OverlayMenu::refresh);
+    refresh();
+}
+
+QMenu* OverlayMenu::choiceMenu(const QString& title, const char* objectName)
+{
+    QMenu* menu = addMenu(title);
+    menu->setObjectName(QString::fromLatin1(objectName));
+    return menu;
+}
+
+void OverlayMenu::refresh()
+{
+    const std::optional<QKeySequence>& key = m_controls.choices().toggleKey;
+    m_showHide->setText(key ? QStringLiteral("显示/隐藏 (%1)").arg(key->toString(QKeySequence::NativeText))
+                            : QStringLiteral("显示/隐藏"));
+    m_lock->setChecked(m_controls.state().layout.locked);
+    m_clickThrough->setChecked(m_controls.clickThrough());
+
+    // The two lists are built again: the scales that fit depend on the toolbars' sizes.
+    const auto fill = [this](QMenu& menu, const QList<double>& values, double current, auto set) {
+        menu.clear();
+        auto* group = new QActionGroup(&menu);
+        for (const double value : values) {
+            QAction* action = menu.addAction(percent(value), &m_controls, [this, set, value] { (m_controls.*set)(value); });
+            action->setCheckable(true);
+            action->setChecked(same(value, current));
+            group->addAction(action);
+        }
+    };
+    fill(*m_opacity, menuOpacities, m_controls.state().layout.opacity, &OverlayControls::setOpacity);
+    fill(*m_scale, wholeWindowScales(m_controls), m_controls.choices().scale, &OverlayControls::setScale);
+}
+
+void openMenuOnRightClick(QWidget& toolbar, QMenu& menu)
+{
+    auto* filter = new RightClickMenu(toolbar, menu);
+    toolbar.installEventFilter(filter);
+    for (QWidget* child : toolbar.findChildren<QWidget*>())
+        child->installEventFilter(filter);
+}
