@@ -128,7 +128,7 @@ void AutoOPlayingChess::startAuto(int starX, int starY, const std::string& color
         }
     } catch (const StopRequested&) {
     } catch (const std::exception& error) {
-        writeError(std::string("auto-buy stopped: ") + error.what());
+        writeError(std::string("自动购买已停止:") + error.what());
     }
 }
 

@@ -196,7 +196,7 @@ TEST_F(EngineOverCom, AFailedCallEndsTheWorkerWithTheErrorOnStandardError)
     const bool ended = waitUntil([&] { return m_workerEnded.load(); }, eventLimit);
     const std::string errors = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(ended);
-    EXPECT_THAT(errors, HasSubstr("auto-buy stopped: dm.dmsoft OcrEx failed: 0x80020009"));
+    EXPECT_THAT(errors, HasSubstr("自动购买已停止:dm.dmsoft OcrEx failed: 0x80020009"));
     EXPECT_TRUE(logged("绑定成功! 1001"));
     EXPECT_THAT(shopsAndPurchases(), Not(Contains("买下 岩铠 输入已锁定")));
 }

@@ -12,7 +12,7 @@ namespace {
 void reportStartFailure(const std::wstring& tool)
 {
     const std::string why = hresultText(HRESULT_FROM_WIN32(GetLastError()));
-    std::fprintf(stderr, "the registration tool %s cannot be started: %s\n", toUtf8(tool).c_str(), why.c_str());
+    std::fprintf(stderr, "无法启动注册工具 %s (the registration tool cannot be started: %s)\n", toUtf8(tool).c_str(), why.c_str());
     std::fflush(stderr);
 }
 

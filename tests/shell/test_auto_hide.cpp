@@ -1,0 +1,313 @@
+// Auto-hide beside the game, on an X screen of the test's own with a window manager (openbox), a
+// stand-in game window and a second program's window, both of another X client: the overlay hides
+// when the player clicks into the other program, comes back as it was when the game is clicked;
+// without a game window, or with auto-hide off, nothing hides.
+
+#include "shell/auto_hide.h"
+#include "shell/foreground_watch.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <spawn.h>
+#include <stdexcept>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+// Last: Xlib defines macros (None, Bool, Status) that clash with the other headers.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
+
+// A program of the test's own, ended by its process id.
+class ChildProcess {
+public:
+    explicit ChildProcess(std::vector<std::string> arguments)
+    {
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        if (posix_spawnp(&m_pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+            throw std::runtime_error("cannot start " + arguments[0]);
+    }
+    ~ChildProcess()
+    {
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+    }
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+private:
+    pid_t m_pid = 0;
+};
+
+// The X screen, its window manager and the other program's connection, for the whole test program:
+// the Qt application is made on this screen.
+struct OwnDesktop {
+    OwnDesktop()
+    {
+        std::string display;
+        for (int number = 90; number < 190 && display.empty(); ++number)
+            if (!std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock"))
+                display = ":" + std::to_string(number);
+        if (display.empty())
+            throw std::runtime_error("no free X display number");
+        server = std::make_unique<ChildProcess>(
+            std::vector<std::string>{"Xvfb", display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
+        setenv("DISPLAY", display.c_str(), 1);
+        if (!waitFor([this] { return (other = XOpenDisplay(nullptr)) != nullptr; }, 10s))
+            throw std::runtime_error("Xvfb did not start on " + display);
+        windowManager = std::make_unique<ChildProcess>(std::vector<std::string>{"openbox", "--sm-disable"});
+        const Atom check = XInternAtom(other, "_NET_SUPPORTING_WM_CHECK", False);
+        if (!waitFor([&] { return rootProperty(check) != 0; }, 10s))
+            throw std::runtime_error("openbox did not start");
+    }
+    ~OwnDesktop()
+    {
+        XCloseDisplay(other);
+        windowManager.reset();
+        server.reset();
+    }
+
+    unsigned long rootProperty(Atom property) const
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, remaining = 0;
+        unsigned char* data = nullptr;
+        unsigned long value = 0;
+        XGetWindowProperty(other, DefaultRootWindow(other), property, 0, 1, False, AnyPropertyType, &type, &format,
+                           &items, &remaining, &data);
+        if (data && items == 1 && format == 32)
+            value = *reinterpret_cast<unsigned long*>(data);
+        if (data)
+            XFree(data);
+        return value;
+    }
+
+    std::unique_ptr<ChildProcess> server;
+    std::unique_ptr<ChildProcess> windowManager;
+    Display* other = nullptr; // the game's and the second program's connection
+};
+
+OwnDesktop* desktop = nullptr;
+
+// A window of the other client that takes the focus when clicked, as the game and a browser do.
+class ClientWindow {
+public:
+    ClientWindow(const char* title, int x, int y, int width, int height)
+        : m_display(desktop->other), m_width(width), m_height(height)
+    {
+        const int screen = DefaultScreen(m_display);
+        m_window = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), x, y, width, height, 0,
+                                       BlackPixel(m_display, screen), WhitePixel(m_display, screen));
+        XStoreName(m_display, m_window, title);
+        XWMHints hints{};
+        hints.flags = InputHint;
+        hints.input = True;
+        XSetWMHints(m_display, m_window, &hints);
+        XMapWindow(m_display, m_window);
+        XSync(m_display, False);
+    }
+    ~ClientWindow()
+    {
+        XDestroyWindow(m_display, m_window);
+        XSync(m_display, False);
+    }
+
+    quintptr id() const { return m_window; }
+
+    // The player clicks into it; the window manager makes it the active window.
+    void click()
+    {
+        Window child = 0;
+        int x = 0, y = 0;
+        XTranslateCoordinates(m_display, m_window, DefaultRootWindow(m_display), m_width / 2, m_height / 2, &x, &y,
+                              &child);
+        XTestFakeMotionEvent(m_display, -1, x, y, 0);
+        XTestFakeButtonEvent(m_display, 1, True, 0);
+        XTestFakeButtonEvent(m_display, 1, False, 0);
+        XSync(m_display, False);
+    }
+
+private:
+    Display* m_display;
+    Window m_window = 0;
+    int m_width, m_height;
+};
+
+// How often a window was hidden while it was watched.
+struct HideCount : QObject {
+    explicit HideCount(QWidget& window) { window.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Hide;
+        return false;
+    }
+    int count = 0;
+};
+
+class AutoHideTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string failure;
+        m_watch = watchForeground(failure);
+        ASSERT_NE(m_watch, nullptr) << failure;
+        m_autoHide = new AutoHide(*m_watch, [this] { return m_gameWindow; }, [this] { return m_enabled; });
+        // The overlay: two windows shown and one that is hidden and must stay so.
+        for (QDialog* window : {&m_toolbar, &m_strip, &m_hiddenPanel}) {
+            window->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+            window->resize(300, 40);
+        }
+        m_toolbar.move(0, 0);
+        m_strip.move(0, 40);
+        m_toolbar.show();
+        m_strip.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_strip));
+    }
+
+    ~AutoHideTest() override
+    {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            window->hide();
+    }
+
+    // The window manager's active window becomes the given one after a click into it.
+    void clickInto(ClientWindow& window)
+    {
+        const Atom active = XInternAtom(desktop->other, "_NET_ACTIVE_WINDOW", False);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                window.click();
+                return QTest::qWaitFor([&] { return desktop->rootProperty(active) == window.id(); }, 500);
+            },
+            10000))
+            << "the window manager never made the window active";
+    }
+
+    bool overlayShown() const { return m_toolbar.isVisible() && m_strip.isVisible(); }
+    bool overlayHidden() const { return !m_toolbar.isVisible() && !m_strip.isVisible(); }
+
+    // The foreground watch has told the auto-hide of every change so far.
+    void settle() { QTest::qWait(300); }
+
+    std::unique_ptr<ForegroundWatch> m_watch;
+    AutoHide* m_autoHide = nullptr; // owned by the watch
+    quintptr m_gameWindow = 0;
+    bool m_enabled = true;
+    QDialog m_toolbar, m_strip, m_hiddenPanel;
+    // Side by side: a click into one never lands on the other, whichever the manager raised.
+    ClientWindow m_game{"stand-in game", 0, 100, 1200, 900};
+    ClientWindow m_browser{"browser", 1250, 100, 600, 500};
+};
+
+TEST_F(AutoHideTest, AnotherProgramInFrontOfTheGameHidesTheOverlayAndTheGameBringsItBackAsItWas)
+{
+    m_gameWindow = m_game.id();
+    clickInto(m_game);
+    settle();
+    EXPECT_TRUE(overlayShown());
+
+    clickInto(m_browser);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return overlayHidden(); }, 5000));
+    EXPECT_TRUE(m_autoHide->hidden());
+
+    clickInto(m_game);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return overlayShown(); }, 5000));
+    EXPECT_FALSE(m_hiddenPanel.isVisible());
+    EXPECT_FALSE(m_autoHide->hidden());
+}
+
+TEST_F(AutoHideTest, WithoutAGameWindowNothingHides)
+{
+    m_gameWindow = 0;
+    HideCount hides(m_toolbar);
+    clickInto(m_game);
+    clickInto(m_browser);
+    settle();
+    EXPECT_TRUE(overlayShown());
+    EXPECT_EQ(hides.count, 0);
+    EXPECT_FALSE(m_autoHide->hidden());
+}
+
+TEST_F(AutoHideTest, SwitchedOffNothingHidesAndSwitchedOnTheNextChangeCounts)
+{
+    m_gameWindow = m_game.id();
+    m_enabled = false;
+    clickInto(m_browser);
+    settle();
+    EXPECT_TRUE(overlayShown());
+
+    m_enabled = true;
+    clickInto(m_game);
+    clickInto(m_browser);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return overlayHidden(); }, 5000));
+}
+
+// The overlay's own windows in front (the settings window, a panel the player clicked) keep it.
+TEST_F(AutoHideTest, AWindowOfTheOverlayInFrontKeepsItShown)
+{
+    m_gameWindow = m_game.id();
+    QDialog settings;
+    settings.setWindowTitle(QStringLiteral("Zandrel 设置"));
+    settings.resize(300, 200);
+    settings.move(800, 400);
+    settings.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&settings));
+    const Atom active = XInternAtom(desktop->other, "_NET_ACTIVE_WINDOW", False);
+    settings.activateWindow();
+    HideCount hides(m_toolbar);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desktop->rootProperty(active) == quintptr(settings.winId()); }, 5000));
+    settle();
+    EXPECT_TRUE(overlayShown());
+    EXPECT_EQ(hides.count, 0); // not even for a moment
+    EXPECT_TRUE(settings.isVisible());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    OwnDesktop own;
+    desktop = &own;
+    // The overlay's windows are X windows on this screen, whatever the tests around chose.
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    int status = 0;
+    {
+        QApplication app(argc, argv);
+        testing::InitGoogleTest(&argc, argv);
+        status = RUN_ALL_TESTS();
+    }
+    desktop = nullptr;
+    return status;
+}
