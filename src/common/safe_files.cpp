@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <system_error>
@@ -16,6 +17,7 @@
 #else
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -23,7 +25,7 @@ namespace {
 
 #ifdef _WIN32
 // CREATE_NEW underneath: fails when anything, a link included, has the name.
-int openNew(const std::filesystem::path& file)
+int openNew(const std::filesystem::path& file, std::optional<std::filesystem::perms>)
 {
     return _wopen(file.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
 }
@@ -37,9 +39,19 @@ int closeFile(int fd)
 }
 #else
 // O_EXCL with O_CREAT fails on an existing name, a symbolic link included, wherever it points.
-int openNew(const std::filesystem::path& file)
+// With permissions, the file is created private and then given exactly those, whatever the umask.
+int openNew(const std::filesystem::path& file, std::optional<std::filesystem::perms> permissions)
 {
-    return ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          permissions ? 0600 : 0666);
+    if (fd >= 0 && permissions && ::fchmod(fd, static_cast<mode_t>(*permissions)) != 0) {
+        const int code = errno;
+        ::close(fd);
+        ::unlink(file.c_str());
+        errno = code;
+        return -1;
+    }
+    return fd;
 }
 ssize_t writeSome(int fd, const char* data, size_t size)
 {
@@ -69,11 +81,10 @@ std::string uniqueLetters()
     return out;
 }
 
-} // namespace
-
-std::string writeNewFile(const std::filesystem::path& file, std::string_view bytes)
+std::string writeNew(const std::filesystem::path& file, std::string_view bytes,
+                     std::optional<std::filesystem::perms> permissions)
 {
-    const int fd = openNew(file);
+    const int fd = openNew(file, permissions);
     if (fd < 0)
         return "cannot create " + file.string() + ": " + std::strerror(errno);
     std::string failure;
@@ -93,8 +104,8 @@ std::string writeNewFile(const std::filesystem::path& file, std::string_view byt
     return failure;
 }
 
-std::string replaceFile(const std::filesystem::path& target, std::string_view bytes,
-                        std::string_view temporaryPrefix, std::string_view temporarySuffix)
+std::string replaceWith(const std::filesystem::path& target, std::string_view bytes, std::string_view temporaryPrefix,
+                        std::string_view temporarySuffix, std::optional<std::filesystem::perms> permissions)
 {
     std::filesystem::path temporary;
     std::string failure;
@@ -103,7 +114,7 @@ std::string replaceFile(const std::filesystem::path& target, std::string_view by
     for (int attempt = 0; attempt < 16; ++attempt) {
         temporary = target.parent_path()
             / (std::string(temporaryPrefix) + uniqueLetters() + std::string(temporarySuffix));
-        failure = writeNewFile(temporary, bytes);
+        failure = writeNew(temporary, bytes, permissions);
         std::error_code ignored;
         if (failure.empty() || std::filesystem::symlink_status(temporary, ignored).type() == std::filesystem::file_type::not_found)
             break;
@@ -118,6 +129,64 @@ std::string replaceFile(const std::filesystem::path& target, std::string_view by
         return "cannot rename " + temporary.string() + " to " + target.string() + ": " + error.message();
     }
     return {};
+}
+
+} // namespace
+
+std::string writeNewFile(const std::filesystem::path& file, std::string_view bytes)
+{
+    return writeNew(file, bytes, std::nullopt);
+}
+
+std::string replaceFile(const std::filesystem::path& target, std::string_view bytes,
+                        std::string_view temporaryPrefix, std::string_view temporarySuffix)
+{
+    return replaceWith(target, bytes, temporaryPrefix, temporarySuffix, std::nullopt);
+}
+
+std::string replaceFileKeepingPermissions(const std::filesystem::path& target, std::string_view bytes,
+                                          std::string_view temporaryPrefix, std::string_view temporarySuffix)
+{
+    std::optional<std::filesystem::perms> permissions;
+#ifndef _WIN32
+    std::error_code error;
+    if (const auto status = std::filesystem::status(target, error); !error && std::filesystem::exists(status))
+        permissions = status.permissions() & std::filesystem::perms::all;
+#endif
+    return replaceWith(target, bytes, temporaryPrefix, temporarySuffix, permissions);
+}
+
+std::filesystem::path linkTarget(const std::filesystem::path& file)
+{
+    // As many as the system itself follows before it calls the path a loop.
+    constexpr int mostLinks = 40;
+    std::filesystem::path current = file;
+    for (int link = 0; link < mostLinks; ++link) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(current, error)))
+            return current;
+        const std::filesystem::path named = std::filesystem::read_symlink(current, error);
+        if (error)
+            throw std::runtime_error("cannot read the link " + current.string() + ": " + error.message());
+        current = named.is_absolute() ? named : current.parent_path() / named;
+    }
+    throw std::runtime_error(file.string() + " is a loop of symbolic links");
+}
+
+bool isReadOnlyFile(const std::filesystem::path& file)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (error || !std::filesystem::exists(status))
+        return false;
+    if ((status.permissions() & std::filesystem::perms::owner_write) == std::filesystem::perms::none)
+        return true;
+#ifdef _WIN32
+    return false;
+#else
+    // The owner's bit says nothing of another user's file; the system answers for this process.
+    return ::access(file.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS);
+#endif
 }
 
 #ifdef _WIN32

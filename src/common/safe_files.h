@@ -19,6 +19,21 @@ std::string writeNewFile(const std::filesystem::path& file, std::string_view byt
 std::string replaceFile(const std::filesystem::path& target, std::string_view bytes,
                         std::string_view temporaryPrefix, std::string_view temporarySuffix);
 
+// The file that a path finally names: each symbolic link on the way replaced by what it names (a
+// relative one read from the link's own folder), however many follow each other; the path itself
+// when it is no link. The file need not exist. Throws std::runtime_error on a loop of links.
+std::filesystem::path linkTarget(const std::filesystem::path& file);
+
+// Whether the file exists and must not be written: its owner may not write it (on Windows: it has
+// the read-only attribute), or this process may not.
+bool isReadOnlyFile(const std::filesystem::path& file);
+
+// As replaceFile, and the new file gets the permissions (read, write, execute for owner, group
+// and others) of the file it replaces, when that one exists. On Windows, where a file that can be
+// replaced at all is a writable one, there is nothing to carry over.
+std::string replaceFileKeepingPermissions(const std::filesystem::path& target, std::string_view bytes,
+                                          std::string_view temporaryPrefix, std::string_view temporarySuffix);
+
 // Holds an exclusive lock on the file (created when missing, never through a link) from its
 // construction to its destruction; constructing it waits while another process holds the lock.
 // The system releases the lock when a process ends in any way. Throws std::runtime_error when

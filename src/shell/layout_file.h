@@ -13,7 +13,8 @@
 // section's last setting, and a missing section is added at the end. Line ends follow the file's.
 std::string withLayout(std::string_view iniText, QPoint toolbar, QPoint strategy);
 
-// Rewrites the file through a temporary file and a rename, in its own encoding (UTF-8 with or
-// without a byte-order mark, or UTF-16 with one); a missing file is created. A failure is one log
-// line and changes nothing.
+// Writes the two positions into the file as ini::save does: its encoding, permissions and every
+// other byte kept, a symbolic link written through to its file; a missing file is created. A file
+// that may not be written is left alone with the line "布局未保存 <file> 只读"; any other failure
+// is one line "布局保存失败 <why>" and changes nothing.
 void saveLayout(const std::filesystem::path& file, QPoint toolbar, QPoint strategy);

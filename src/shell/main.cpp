@@ -8,6 +8,7 @@
 #include "shell/build_windows.h"
 #include "shell/download_progress.h"
 #include "shell/game_data_startup.h"
+#include "shell/ini_file.h"
 #include "shell/overlay_handling.h"
 #include "shell/program_start.h"
 #include "shell/screen_scale.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
     Settings settings;
     try {
         enterProgramFolder();
+        ini::removeLeftOverSaves("zandrel.ini");
         settings = loadSettings();
     } catch (const std::exception& error) {
         endFailedStart(error);

@@ -1,7 +1,7 @@
 #include "shell/overlay_settings.h"
 
 #include "common/diag.h"
-#include "shell/ini_text.h"
+#include "common/trimmed.h"
 
 #include <charconv>
 #include <string_view>
@@ -11,9 +11,10 @@ namespace {
 // A whole number and nothing else; from_chars ignores the locale, which the program sets for the
 // saved list.
 template <class Number>
-std::optional<Number> number(std::string_view text)
+std::optional<Number> number(std::string_view untrimmed)
 {
-    text = ini::trimmed(text);
+    const std::string whole = trimmed(untrimmed);
+    std::string_view text = whole;
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
     Number parsed{};
@@ -45,9 +46,9 @@ std::optional<QPoint> position(std::string_view text)
     return QPoint(*x, *y);
 }
 
-std::optional<bool> flag(std::string_view text)
+std::optional<bool> flag(std::string_view untrimmed)
 {
-    text = ini::trimmed(text);
+    const std::string text = trimmed(untrimmed);
     if (text == "0")
         return false;
     if (text == "1")
@@ -117,9 +118,9 @@ OverlaySettings parseOverlaySettings(const SettingLookup& lookup)
     // An empty key is a slip: the built-in key. Text that names no single key: no key at all, rather
     // than grabbing one the user did not ask for.
     if (const std::optional<std::string> text = lookup("keys.toggle")) {
-        if (ini::trimmed(*text).empty()) {
+        if (trimmed(*text).empty()) {
             logBad(settings.refused, "[keys] toggle", *text, "改用 " + settings.toggleKey->toString().toStdString());
-        } else if (auto key = singleKey(ini::trimmed(*text))) {
+        } else if (auto key = singleKey(trimmed(*text))) {
             settings.toggleKey = *key;
         } else {
             logBad(settings.refused, "[keys] toggle", *text, "不用热键");

@@ -1,55 +1,13 @@
 #include "shell/settings.h"
 
-#include "common/utf8.h"
+#include "shell/ini_file.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <stdexcept>
 
 namespace {
-
-std::string_view trimmed(std::string_view s)
-{
-    const auto first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = s.find_last_not_of(" \t\r\n");
-    return s.substr(first, last - first + 1);
-}
-
-// "section.key" -> value, for every key=value line; ';' or '#' start a comment at the line's
-// beginning or after a blank, so "ca_file=   ; optional" reads as empty.
-std::map<std::string, std::string> readIni(std::string_view text)
-{
-    std::map<std::string, std::string> values;
-    std::string section;
-    std::istringstream lines{std::string(text)};
-    for (std::string raw; std::getline(lines, raw);) {
-        std::string_view line = raw;
-        for (size_t i = 0; i < line.size(); ++i) {
-            if ((line[i] == ';' || line[i] == '#') && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) {
-                line = line.substr(0, i);
-                break;
-            }
-        }
-        line = trimmed(line);
-        if (line.empty())
-            continue;
-        if (line.front() == '[' && line.back() == ']') {
-            section = std::string(trimmed(line.substr(1, line.size() - 2)));
-            continue;
-        }
-        const auto eq = line.find('=');
-        if (eq == std::string_view::npos)
-            continue;
-        values[section + "." + std::string(trimmed(line.substr(0, eq)))] = std::string(trimmed(line.substr(eq + 1)));
-    }
-    return values;
-}
 
 bool isDigit(char c)
 {
@@ -120,51 +78,6 @@ long timeoutSeconds(const std::string& key, const std::string& value)
     return wholeNumber(key, value, 1, 3600, "seconds");
 }
 
-void appendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// UTF-16 after its byte-order mark, as UTF-8.
-std::string fromUtf16(std::string_view bytes, bool bigEndian)
-{
-    if (bytes.size() % 2 != 0)
-        throw std::runtime_error("it is UTF-16 (it starts with the byte-order mark) but ends in the middle of a character");
-    const auto unit = [&](size_t i) {
-        const auto first = static_cast<unsigned char>(bytes[i]);
-        const auto second = static_cast<unsigned char>(bytes[i + 1]);
-        return static_cast<char32_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
-    };
-    std::string out;
-    for (size_t i = 0; i < bytes.size(); i += 2) {
-        char32_t c = unit(i);
-        if (c >= 0xD800 && c <= 0xDBFF && i + 3 < bytes.size() && unit(i + 2) >= 0xDC00 && unit(i + 2) <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
-            i += 2;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            throw std::runtime_error("it is UTF-16 (it starts with the byte-order mark) but holds a broken surrogate pair");
-        } else if (c == 0) {
-            throw std::runtime_error("it is UTF-16 (it starts with the byte-order mark) but holds a NUL character");
-        }
-        appendUtf8(out, c);
-    }
-    return out;
-}
-
 // [data] and [net] offline: which set the feeds are for, and whether a start without network may
 // use the feeds kept at the last good start.
 std::string pathSegment(const std::map<std::string, std::string>& values, const std::string& key,
@@ -211,25 +124,21 @@ void readDataSettings(const std::map<std::string, std::string>& values, Settings
     }
 }
 
-} // namespace
-
-std::string settingsText(std::string_view bytes)
+// "section.key" -> value, for every setting of the file; a later line overrides an earlier one.
+std::map<std::string, std::string> valuesOf(const ini::Document& document)
 {
-    if (bytes.starts_with("\xEF\xBB\xBF"))
-        bytes.remove_prefix(3);
-    else if (bytes.starts_with("\xFF\xFE"))
-        return fromUtf16(bytes.substr(2), false);
-    else if (bytes.starts_with("\xFE\xFF"))
-        return fromUtf16(bytes.substr(2), true);
-    if (!isUtf8(bytes))
-        throw std::runtime_error("it is neither UTF-8 nor UTF-16 with a byte-order mark");
-    return std::string(bytes);
+    std::map<std::string, std::string> values;
+    for (const ini::Line& line : document.lines) {
+        if (line.setting)
+            values[line.section + "." + line.key] = line.value;
+    }
+    return values;
 }
 
-Settings parseSettings(std::string_view iniText)
+Settings settingsOf(const ini::Document& document)
 {
     Settings settings;
-    const auto values = readIni(iniText);
+    const auto values = valuesOf(document);
     const auto take = [&values](const char* key, std::string& target) {
         if (auto it = values.find(key); it != values.end() && !it->second.empty())
             target = it->second;
@@ -263,31 +172,29 @@ Settings parseSettings(std::string_view iniText)
     return settings;
 }
 
+} // namespace
+
+std::string settingsText(std::string_view bytes)
+{
+    return ini::text(ini::decode(bytes));
+}
+
+Settings parseSettings(std::string_view iniText)
+{
+    return settingsOf(ini::parse(iniText));
+}
+
 Settings loadSettings(const std::string& path)
 {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found)
-        return parseSettings({});
-    const auto unreadable = [&path](const std::string& why, const char* chinese = "无法读取") {
-        return std::runtime_error("设置文件 " + path + " " + chinese + " (" + path + " cannot be read: " + why + ")");
-    };
-    if (error)
-        throw unreadable(error.message());
-    if (status.type() != std::filesystem::file_type::regular)
-        throw unreadable("it is not a file");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw unreadable(std::strerror(errno));
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad())
-        throw unreadable("a read error");
-    std::string text;
+    ini::Document document;
     try {
-        text = settingsText(bytes.str());
-    } catch (const std::runtime_error& why) {
-        throw unreadable(why.what(), "的编码无法识别,请用 UTF-8 保存");
+        document = ini::load(path);
+    } catch (const std::runtime_error& error) {
+        // A file that opens but does not decode is in another encoding: Notepad's ANSI, mostly.
+        std::error_code ignored;
+        const bool opens = std::filesystem::is_regular_file(path, ignored) && std::ifstream(path, std::ios::binary);
+        throw std::runtime_error("设置文件 " + path + (opens ? " 的编码无法识别,请用 UTF-8 保存 (" : " 无法读取 (")
+                                 + error.what() + ")");
     }
-    return parseSettings(text);
+    return settingsOf(document);
 }

@@ -14,7 +14,6 @@
 
 #include <chrono>
 #include <csignal>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <spawn.h>
@@ -22,6 +21,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 // Last: Xlib defines macros (None, Bool, Status) that clash with the other headers.
@@ -75,14 +75,22 @@ private:
 struct OwnDesktop {
     OwnDesktop()
     {
-        std::string display;
-        for (int number = 90; number < 190 && display.empty(); ++number)
-            if (!std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock"))
-                display = ":" + std::to_string(number);
-        if (display.empty())
-            throw std::runtime_error("no free X display number");
-        server = std::make_unique<ChildProcess>(
-            std::vector<std::string>{"Xvfb", display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
+        // Xvfb picks a free display number itself and writes it down: tests that start screens of
+        // their own side by side never race for one.
+        int numberPipe[2];
+        if (pipe(numberPipe) != 0)
+            throw std::runtime_error("no pipe for the X display number");
+        server = std::make_unique<ChildProcess>(std::vector<std::string>{
+            "Xvfb", "-displayfd", std::to_string(numberPipe[1]), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
+        close(numberPipe[1]);
+        std::string number;
+        char c = 0;
+        while (read(numberPipe[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(numberPipe[0]);
+        if (number.empty())
+            throw std::runtime_error("Xvfb did not start");
+        const std::string display = ":" + number;
         setenv("DISPLAY", display.c_str(), 1);
         if (!waitFor([this] { return (other = XOpenDisplay(nullptr)) != nullptr; }, 10s))
             throw std::runtime_error("Xvfb did not start on " + display);

@@ -132,6 +132,28 @@ TEST_F(LayoutFile, AUtf16FileStaysUtf16)
     EXPECT_EQ(readBytes(m_file), utf16le(u"; 设置\r\n[layout]\r\nlock=1\r\ntoolbar=12,34\r\nstrategy=-800,5\r\n"));
 }
 
+TEST_F(LayoutFile, AReadOnlyFileIsLeftAloneWithOneLogLine)
+{
+    const std::string before = "[layout]\ntoolbar=0,0\n";
+    writeBytes(m_file, before);
+    fs::permissions(m_file, fs::perms(0444));
+    LogCapture log;
+    saveLayout("zandrel.ini", toolbar, strategy);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"布局未保存 zandrel.ini 只读"});
+    EXPECT_EQ(readBytes(m_file), before);
+}
+
+TEST_F(LayoutFile, AUtf16FileWhoseFirstCharacterLooksLikeASwappedMarkKeepsItsByteOrder)
+{
+    // U+FFFE, then "[layout]" and a line end, little-endian after the mark.
+    const std::string before("\xFF\xFE\xFE\xFF\n\0[\0l\0a\0y\0o\0u\0t\0]\0\n\0", 24);
+    writeBytes(m_file, before);
+    saveLayout(m_file, toolbar, strategy);
+    const std::string after = readBytes(m_file);
+    ASSERT_TRUE(after.starts_with(before)) << "the first bytes changed";
+    EXPECT_EQ(loadSettings(m_file.string()).overlay.toolbarAt, toolbar);
+}
+
 TEST_F(LayoutFile, AFileThatCannotBeWrittenIsOneLogLine)
 {
     LogCapture log;

@@ -1,8 +1,8 @@
 #include "autobuy/component/simulated/simulated_game.h"
 
 #include "common/diag.h"
+#include "common/trimmed.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -25,14 +25,6 @@ bool inside(const PixelRect& box, long x1, long y1, long x2, long y2)
 bool hits(const PixelRect& box, long x, long y)
 {
     return x >= box.left && x < box.right && y >= box.top && y < box.bottom;
-}
-
-std::string trimmed(const std::string& line)
-{
-    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    const auto first = std::find_if_not(line.begin(), line.end(), isSpace);
-    const auto last = std::find_if_not(line.rbegin(), line.rend(), isSpace).base();
-    return first < last ? std::string(first, last) : std::string();
 }
 
 std::string secondsText(Clock::Duration at)
