@@ -31,6 +31,7 @@ public:
 
     const ShellState& state() const { return m_state; }
     const RunningChoices& choices() const { return m_choices; }
+    const std::filesystem::path& settingsFile() const { return m_settingsFile; }
     bool clickThrough() const;
 
     // Hides every shown overlay window, or shows them again: the toggle key's work.

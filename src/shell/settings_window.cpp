@@ -2,6 +2,7 @@
 
 #include "shell/overlay_controls.h"
 #include "shell/overlay_menu.h"
+#include "shell/ini_file.h"
 #include "shell/settings.h"
 
 #include <QCheckBox>
@@ -50,6 +51,7 @@ SettingsWindow::SettingsWindow(OverlayControls& controls, const Settings& settin
       m_lock(named(new QCheckBox(QStringLiteral("锁定工具栏的位置")), "settingLock")),
       m_toggleKey(named(new QKeySequenceEdit, "settingToggleKey")),
       m_autoHide(named(new QCheckBox(QStringLiteral("游戏不在前台时隐藏")), "settingAutoHide")),
+      m_panels(named(new QComboBox, "settingPanels")),
       m_parallelBox(named(new QSpinBox, "settingParallel")),
       m_offline(named(new QCheckBox(QStringLiteral("没有网络时使用上次的数据")), "settingOffline")),
       m_restart(named(new QLabel, "settingRestart"))
@@ -62,6 +64,8 @@ SettingsWindow::SettingsWindow(OverlayControls& controls, const Settings& settin
 
     for (const double opacity : menuOpacities)
         m_opacity->addItem(percent(opacity), opacity);
+    m_panels->addItem(QStringLiteral("屏幕右侧"), QStringLiteral("right"));
+    m_panels->addItem(QStringLiteral("屏幕左侧"), QStringLiteral("left"));
     m_parallelBox->setRange(1, 64);
     m_restart->setWordWrap(true);
 
@@ -70,6 +74,7 @@ SettingsWindow::SettingsWindow(OverlayControls& controls, const Settings& settin
     form->addRow(QStringLiteral("透明度"), m_opacity);
     form->addRow(QString(), m_lock);
     form->addRow(QStringLiteral("显示/隐藏热键"), m_toggleKey);
+    form->addRow(QStringLiteral("攻略面板"), m_panels);
     form->addRow(QString(), m_autoHide);
     form->addRow(QStringLiteral("同时下载"), m_parallelBox);
     form->addRow(QString(), m_offline);
@@ -84,6 +89,16 @@ SettingsWindow::SettingsWindow(OverlayControls& controls, const Settings& settin
     column->addWidget(buttons);
 }
 
+std::string SettingsWindow::panelsSide() const
+{
+    // As the file says: the guide panels read it once, when the program starts.
+    try {
+        return ini::load(m_controls.settingsFile()).value("layout", "panels").value_or("right");
+    } catch (const std::runtime_error&) {
+        return "right";
+    }
+}
+
 void SettingsWindow::showCurrentValues()
 {
     m_scale->clear();
@@ -94,6 +109,7 @@ void SettingsWindow::showCurrentValues()
     m_lock->setChecked(m_controls.state().layout.locked);
     m_toggleKey->setKeySequence(m_controls.choices().toggleKey.value_or(QKeySequence()));
     m_autoHide->setChecked(m_controls.choices().autoHide);
+    m_panels->setCurrentIndex(panelsSide() == "left" ? 1 : 0);
     m_parallelBox->setValue(int(m_parallel));
     m_offline->setChecked(m_offlineLast);
 }
@@ -125,6 +141,9 @@ void SettingsWindow::accept()
     m_controls.setToggleKey(key.isEmpty() ? std::nullopt : std::optional<QKeySequence>(QKeySequence(key[0])));
     if (m_autoHide->isChecked() != m_controls.choices().autoHide)
         m_controls.setAutoHide(m_autoHide->isChecked());
+    const std::string side = m_panels->currentData().toString().toStdString();
+    if (side != panelsSide())
+        m_controls.saveForNextStart("layout", "panels", side, QStringLiteral("攻略面板的位置"));
     if (size_t(m_parallelBox->value()) != m_parallel) {
         m_parallel = size_t(m_parallelBox->value());
         m_controls.saveForNextStart("net", "parallel", std::to_string(m_parallel), QStringLiteral("同时下载"));

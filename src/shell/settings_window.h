@@ -1,10 +1,12 @@
 #pragma once
-// The settings window (设置…): the overlay's scale, opacity, lock, toggle key, auto-hide, and the
-// start's parallel downloads and offline start, as a dialog that takes the focus while it is open.
+// The settings window (设置…): the overlay's scale, opacity, lock, toggle key, the guide panels'
+// side, auto-hide, and the start's parallel downloads and offline start, as a dialog that takes the focus while it is open.
 // OK writes what changed to zandrel.ini; what can take effect at once does, the rest says
 // "重启后生效" in the window.
 
 #include <QDialog>
+
+#include <string>
 
 class OverlayControls;
 class QCheckBox;
@@ -26,6 +28,8 @@ public:
 
 private:
     void showCurrentValues();
+    // [layout] panels of the file: "right" or "left".
+    std::string panelsSide() const;
 
     OverlayControls& m_controls;
     size_t m_parallel;
@@ -35,6 +39,7 @@ private:
     QCheckBox* m_lock;
     QKeySequenceEdit* m_toggleKey;
     QCheckBox* m_autoHide;
+    QComboBox* m_panels;
     QSpinBox* m_parallelBox;
     QCheckBox* m_offline;
     QLabel* m_restart;

@@ -168,9 +168,10 @@ class SettingsWindowOnAFile : public SettingsWindowTest {};
 
 TEST_F(SettingsWindowOnAFile, ItShowsTheValuesTheProgramRunsWith)
 {
-    startOn("[layout]\nlock=1\n[ui]\nscale=1.5\nopacity=0.6\nauto_hide=0\n[keys]\ntoggle=F9\n[net]\nparallel=5\n"
+    startOn("[layout]\nlock=1\npanels=left\n[ui]\nscale=1.5\nopacity=0.6\nauto_hide=0\n[keys]\ntoggle=F9\n[net]\nparallel=5\n"
             "offline=last\n");
     EXPECT_TRUE(field<QCheckBox>("settingLock").isChecked());
+    EXPECT_EQ(field<QComboBox>("settingPanels").currentData().toString(), QStringLiteral("left"));
     EXPECT_EQ(field<QComboBox>("settingScale").currentData().toDouble(), 1.5);
     EXPECT_EQ(field<QComboBox>("settingOpacity").currentData().toDouble(), 0.6);
     EXPECT_FALSE(field<QCheckBox>("settingAutoHide").isChecked());
@@ -196,10 +197,15 @@ TEST_F(SettingsWindowOnAFile, TheSettingsOfTheNextStartAreWrittenAndNamed)
     field<QKeySequenceEdit>("settingToggleKey").setKeySequence(QKeySequence(QStringLiteral("Ctrl+F10")));
     field<QCheckBox>("settingOffline").setChecked(true);
     field<QCheckBox>("settingAutoHide").setChecked(false);
+    auto& panels = field<QComboBox>("settingPanels");
+    EXPECT_EQ(panels.currentData().toString(), QStringLiteral("right"));
+    panels.setCurrentIndex(panels.findData(QStringLiteral("left")));
     m_window->accept();
 
-    EXPECT_EQ(file(), "[ui]\nscale=1.25\nauto_hide=0\n\n[keys]\ntoggle=Ctrl+F10\n\n[net]\noffline=last\n");
-    EXPECT_EQ(field<QLabel>("settingRestart").text(), QStringLiteral("缩放 125%、显示/隐藏的热键、离线启动 重启后生效"));
+    EXPECT_EQ(file(), "[ui]\nscale=1.25\nauto_hide=0\n\n[keys]\ntoggle=Ctrl+F10\n\n[layout]\npanels=left\n\n[net]\n"
+                      "offline=last\n");
+    EXPECT_EQ(field<QLabel>("settingRestart").text(),
+              QStringLiteral("缩放 125%、显示/隐藏的热键、攻略面板的位置、离线启动 重启后生效"));
     // Auto-hide needs no restart: it reads the choice at every change of the foreground window.
     EXPECT_FALSE(m_controls->choices().autoHide);
     // What it wrote is what the next start reads.
