@@ -1,6 +1,7 @@
 #include "shell/overlay_menu.h"
 
 #include "shell/overlay_controls.h"
+#include "views/looks.h"
 
 #include <QActionGroup>
 #include <QContextMenuEvent>
@@ -39,6 +40,17 @@ private:
     QMenu& m_menu;
 };
 
+// The overlay's dark colour with gold text and a gold rim, as its buttons; the submenus take it too.
+QString menuLook()
+{
+    return QStringLiteral("QMenu { background: %1; color: rgb(232,200,114); border: 1px solid rgb(200,150,30); "
+                          "font-family: \"%2\"; font-size: 10pt; font-weight: 75; padding: 4px 0; }"
+                          "QMenu::item { padding: 5px 28px 5px 26px; }"
+                          "QMenu::item:selected { background: rgb(70,54,18); color: white; }"
+                          "QMenu::separator { height: 1px; background: rgb(120,94,30); margin: 4px 10px; }")
+        .arg(look::darkColour(), look::fontFamily);
+}
+
 } // namespace
 
 QList<double> wholeWindowScales(const OverlayControls& controls)
@@ -59,9 +71,11 @@ QList<double> wholeWindowScales(const OverlayControls& controls)
     return scales;
 }
 
+
 OverlayMenu::OverlayMenu(OverlayControls& controls) : m_controls(controls)
 {
     setObjectName(QStringLiteral("overlayMenu"));
+    setStyleSheet(menuLook());
     m_showHide = addAction(QStringLiteral("显示/隐藏"), &controls, &OverlayControls::toggleOverlay);
     m_showHide->setObjectName(QStringLiteral("menuShowHide"));
     m_lock = addAction(QStringLiteral("锁定位置"), &controls, &OverlayControls::setLocked);
