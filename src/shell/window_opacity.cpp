@@ -1,17 +1,13 @@
 #include "shell/window_opacity.h"
 
+#include "shell/overlay_window.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QWidget>
 
 namespace {
-
-bool isOverlayWindow(const QWidget& window)
-{
-    const Qt::WindowType type = window.windowType();
-    return window.isWindow() && type != Qt::ToolTip && type != Qt::Popup;
-}
 
 class WindowOpacity : public QObject {
 public:

@@ -6,126 +6,23 @@
 #include "shell/auto_hide.h"
 #include "shell/foreground_watch.h"
 
+#include "own_desktop.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
-#include <functional>
-#include <memory>
-#include <spawn.h>
-#include <stdexcept>
-#include <string>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
-#include <vector>
 
 // Last: Xlib defines macros (None, Bool, Status) that clash with the other headers.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
-extern char** environ;
-
 namespace {
 
 using namespace std::chrono_literals;
-
-bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit)
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(50ms);
-    }
-    return true;
-}
-
-// A program of the test's own, ended by its process id.
-class ChildProcess {
-public:
-    explicit ChildProcess(std::vector<std::string> arguments)
-    {
-        std::vector<char*> argv;
-        for (std::string& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        if (posix_spawnp(&m_pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-            throw std::runtime_error("cannot start " + arguments[0]);
-    }
-    ~ChildProcess()
-    {
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
-    }
-    ChildProcess(const ChildProcess&) = delete;
-    ChildProcess& operator=(const ChildProcess&) = delete;
-
-private:
-    pid_t m_pid = 0;
-};
-
-// The X screen, its window manager and the other program's connection, for the whole test program:
-// the Qt application is made on this screen.
-struct OwnDesktop {
-    OwnDesktop()
-    {
-        // Xvfb picks a free display number itself and writes it down: tests that start screens of
-        // their own side by side never race for one.
-        int numberPipe[2];
-        if (pipe(numberPipe) != 0)
-            throw std::runtime_error("no pipe for the X display number");
-        server = std::make_unique<ChildProcess>(std::vector<std::string>{
-            "Xvfb", "-displayfd", std::to_string(numberPipe[1]), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
-        close(numberPipe[1]);
-        std::string number;
-        char c = 0;
-        while (read(numberPipe[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(numberPipe[0]);
-        if (number.empty())
-            throw std::runtime_error("Xvfb did not start");
-        const std::string display = ":" + number;
-        setenv("DISPLAY", display.c_str(), 1);
-        if (!waitFor([this] { return (other = XOpenDisplay(nullptr)) != nullptr; }, 10s))
-            throw std::runtime_error("Xvfb did not start on " + display);
-        windowManager = std::make_unique<ChildProcess>(std::vector<std::string>{"openbox", "--sm-disable"});
-        const Atom check = XInternAtom(other, "_NET_SUPPORTING_WM_CHECK", False);
-        if (!waitFor([&] { return rootProperty(check) != 0; }, 10s))
-            throw std::runtime_error("openbox did not start");
-    }
-    ~OwnDesktop()
-    {
-        XCloseDisplay(other);
-        windowManager.reset();
-        server.reset();
-    }
-
-    unsigned long rootProperty(Atom property) const
-    {
-        Atom type = 0;
-        int format = 0;
-        unsigned long items = 0, remaining = 0;
-        unsigned char* data = nullptr;
-        unsigned long value = 0;
-        XGetWindowProperty(other, DefaultRootWindow(other), property, 0, 1, False, AnyPropertyType, &type, &format,
-                           &items, &remaining, &data);
-        if (data && items == 1 && format == 32)
-            value = *reinterpret_cast<unsigned long*>(data);
-        if (data)
-            XFree(data);
-        return value;
-    }
-
-    std::unique_ptr<ChildProcess> server;
-    std::unique_ptr<ChildProcess> windowManager;
-    Display* other = nullptr; // the game's and the second program's connection
-};
 
 OwnDesktop* desktop = nullptr;
 
@@ -133,7 +30,7 @@ OwnDesktop* desktop = nullptr;
 class ClientWindow {
 public:
     ClientWindow(const char* title, int x, int y, int width, int height)
-        : m_display(desktop->other), m_width(width), m_height(height)
+        : m_display(desktop->other()), m_width(width), m_height(height)
     {
         const int screen = DefaultScreen(m_display);
         m_window = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), x, y, width, height, 0,
@@ -213,11 +110,10 @@ protected:
     // The window manager's active window becomes the given one after a click into it.
     void clickInto(ClientWindow& window)
     {
-        const Atom active = XInternAtom(desktop->other, "_NET_ACTIVE_WINDOW", False);
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 window.click();
-                return QTest::qWaitFor([&] { return desktop->rootProperty(active) == window.id(); }, 500);
+                return QTest::qWaitFor([&] { return desktop->rootProperty("_NET_ACTIVE_WINDOW") == window.id(); }, 500);
             },
             10000))
             << "the window manager never made the window active";
@@ -292,10 +188,10 @@ TEST_F(AutoHideTest, AWindowOfTheOverlayInFrontKeepsItShown)
     settings.move(800, 400);
     settings.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&settings));
-    const Atom active = XInternAtom(desktop->other, "_NET_ACTIVE_WINDOW", False);
     settings.activateWindow();
     HideCount hides(m_toolbar);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return desktop->rootProperty(active) == quintptr(settings.winId()); }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return desktop->rootProperty("_NET_ACTIVE_WINDOW") == quintptr(settings.winId()); }, 5000));
     settle();
     EXPECT_TRUE(overlayShown());
     EXPECT_EQ(hides.count, 0); // not even for a moment
@@ -307,9 +203,8 @@ TEST_F(AutoHideTest, AWindowOfTheOverlayInFrontKeepsItShown)
 int main(int argc, char** argv)
 {
     OwnDesktop own;
+    own.startWithProperty({"openbox", "--sm-disable"}, "_NET_SUPPORTING_WM_CHECK");
     desktop = &own;
-    // The overlay's windows are X windows on this screen, whatever the tests around chose.
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
     int status = 0;
     {
         QApplication app(argc, argv);
