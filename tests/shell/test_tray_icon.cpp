@@ -7,6 +7,7 @@
 #include "shell/overlay_controls.h"
 #include "shell/overlay_menu.h"
 #include "shell/overlay_toggle.h"
+#include "shell/settings.h"
 #include "shell/tray_icon.h"
 #include "shell/window_opacity.h"
 
@@ -14,6 +15,7 @@
 #include "own_desktop.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -109,6 +111,36 @@ TEST_F(TrayIconTest, TheOpacityOfTheOverlayIsNotTheIcons)
         const bool overlay = window == state.windows.mainWindow.get();
         EXPECT_NEAR(window->windowOpacity(), overlay ? 0.4 : 1.0, 1.0 / 255) << window->metaObject()->className();
     }
+}
+
+// The settings the start refused are told once, in the tray's notification, where a player who
+// never sees the log reads them.
+TEST_F(TrayIconTest, TheRefusedSettingsShowInOneNotification)
+{
+    ASSERT_TRUE(QTest::qWaitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 10000));
+    const Settings settings = parseSettings("[ui]\nscale=9\nauto_hide=yes\n");
+    ASSERT_EQ(settings.overlay.refused,
+              (std::vector<std::string>{"设置无效 [ui] scale=9 改用 1", "设置无效 [ui] auto_hide=yes 改用 1"}));
+    TrayIcon tray(m_menu, m_controls);
+    shownIcon(tray);
+    QStringList lines;
+    for (const std::string& line : settings.overlay.refused)
+        lines.push_back(QString::fromStdString(line));
+    tray.tell(lines);
+
+    // Without a notification service, Qt shows the message in a balloon at the icon.
+    QStringList shown;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (window->isVisible() && window->inherits("QBalloonTip"))
+                    for (const QLabel* label : window->findChildren<QLabel*>())
+                        shown.push_back(label->text());
+            return !shown.isEmpty();
+        },
+        5000));
+    EXPECT_TRUE(shown.contains(lines.join(QLatin1Char('\n'))) || shown.contains(lines.join(QStringLiteral("<br>"))))
+        << shown.join(QStringLiteral(" | ")).toStdString();
 }
 
 } // namespace

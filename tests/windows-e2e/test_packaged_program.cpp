@@ -116,11 +116,15 @@ std::vector<std::string> linesOf(const std::string& text)
     return lines;
 }
 
+// Wine's own stand-in for the task bar's notification area, which holds the program's tray icon
+// on a desktop without a tray: no window of the overlay.
+constexpr char wineTray[] = "Wine System Tray";
+
 std::vector<std::string> shownTitles(const std::vector<TopLevelWindow>& windows)
 {
     std::vector<std::string> titles;
     for (const TopLevelWindow& window : windows)
-        if (window.viewable && !window.title.empty())
+        if (window.viewable && !window.title.empty() && window.title != wineTray)
             titles.push_back(window.title);
     return titles;
 }
