@@ -33,6 +33,9 @@ std::string startupFailureText(const std::exception& error)
         return withDetail("启动失败:没有网络,上次保存的数据也无法使用", detail);
     if (dynamic_cast<const TransportError*>(&error)) {
         const std::string host = hostIn(detail);
+        // The one transport failure with an answer: a body beyond the cap that the setting names.
+        if (detail.find("[net] max_response_mb") != std::string::npos)
+            return withDetail("启动失败:" + host + " 的回答超过了大小上限 [net] max_response_mb", detail);
         return withDetail(host.empty() ? "启动失败:无法连接服务器" : "启动失败:无法连接 " + host, detail);
     }
     if (const auto* answer = dynamic_cast<const AnswerError*>(&error))

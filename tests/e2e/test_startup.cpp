@@ -217,6 +217,15 @@ const std::vector<FailureCase>& failureCases()
              return settingsFor(server.baseUrl());
          },
          [](const MirrorServer&) { return std::string("启动失败:游戏数据无法使用 (chess.js"); }, "not JSON"},
+        {"AnswerLargerThanTheCap",
+         [](MirrorServer& server, const fs::path&) {
+             server.setFault(chessPath, MirrorFault{.body = std::string(2 << 20, ' ')});
+             return settingsFor(server.baseUrl()) + "[net]\nmax_response_mb=1\n";
+         },
+         [](const MirrorServer& server) {
+             return "启动失败:" + mirrorHost(server) + " 的回答超过了大小上限 [net] max_response_mb (GET ";
+         },
+         "the answer is larger than 1 MB"},
         {"HostWithoutScheme",
          [](MirrorServer& server, const fs::path&) {
              return settingsFor(server.baseUrl()) + "[hosts]\nasset=game.gtimg.cn\n";
