@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -110,18 +111,25 @@ void OverlayMenu::refresh()
     m_clickThrough->setChecked(m_controls.clickThrough());
 
     // The two lists are built again: the scales that fit depend on the toolbars' sizes.
-    const auto fill = [this](QMenu& menu, const QList<double>& values, double current, auto set) {
-        menu.clear();
-        auto* group = new QActionGroup(&menu);
-        for (const double value : values) {
-            QAction* action = menu.addAction(percent(value), &m_controls, [this, set, value] { (m_controls.*set)(value); });
-            action->setCheckable(true);
-            action->setChecked(same(value, current));
-            group->addAction(action);
-        }
-    };
-    fill(*m_opacity, menuOpacities, m_controls.state().layout.opacity, &OverlayControls::setOpacity);
-    fill(*m_scale, wholeWindowScales(m_controls), m_controls.choices().scale, &OverlayControls::setScale);
+    fillChoices(*m_opacity, menuOpacities, m_controls.state().layout.opacity,
+                [this](double opacity) { m_controls.setOpacity(opacity); });
+    fillChoices(*m_scale, wholeWindowScales(m_controls), m_controls.choices().scale,
+                [this](double scale) { m_controls.setScale(scale); });
+}
+
+void OverlayMenu::fillChoices(QMenu& menu, const QList<double>& values, double current,
+                              const std::function<void(double)>& choose)
+{
+    menu.clear(); // its actions, and with them their places in the menu's one group
+    auto* group = menu.findChild<QActionGroup*>();
+    if (!group)
+        group = new QActionGroup(&menu);
+    for (const double value : values) {
+        QAction* action = menu.addAction(percent(value), &m_controls, [choose, value] { choose(value); });
+        action->setCheckable(true);
+        action->setChecked(same(value, current));
+        group->addAction(action);
+    }
 }
 
 void openMenuOnRightClick(QWidget& toolbar, QMenu& menu)

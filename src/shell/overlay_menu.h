@@ -6,6 +6,8 @@
 #include <QList>
 #include <QMenu>
 
+#include <functional>
+
 class OverlayControls;
 
 // The opacities and scales the menu offers.
@@ -24,6 +26,8 @@ public:
 
 private:
     QMenu* choiceMenu(const QString& title, const char* objectName);
+    // One checkable entry per value, the current one checked.
+    void fillChoices(QMenu& menu, const QList<double>& values, double current, const std::function<void(double)>& choose);
 
     OverlayControls& m_controls;
     QAction* m_showHide;
