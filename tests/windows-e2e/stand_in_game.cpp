@@ -2,13 +2,10 @@
 // its start, as the game has it while the player plays, and writes down every change of the
 // foreground window as a line "foreground TITLE" (UTF-8, flushed at once; "foreground [CLASS]"
 // for a window without title, "foreground" alone for none) into the file named by its one
-// argument; its own window handle, in decimal, goes into that name with ".window" added, for a
-// scenario that names it as the game's window. It ends when a file of that name with ".stop"
-// added appears.
+// argument. It ends when a file of that name with ".stop" added appears.
 
 #include <windows.h>
 
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -77,7 +74,6 @@ int wmain(int argc, wchar_t** argv)
                                         nullptr, windowClass.hInstance, nullptr);
     if (!window)
         return 1;
-    std::ofstream(std::filesystem::path(logFile + L".window")) << reinterpret_cast<std::uintptr_t>(window) << "\n";
     ShowWindow(window, SW_SHOW);
     SetForegroundWindow(window);
     SetTimer(window, 1, 50, nullptr);

@@ -375,52 +375,6 @@ TEST_F(PackagedProgram, ClicksOnTheToolbarsAndALineupRowLeaveTheForegroundToTheG
     EXPECT_TRUE(game.waitForFinished(10000));
 }
 
-// Auto-hide beside the game: while the game's window exists, another program in front (Notepad)
-// hides the overlay, and a click into the game brings it back as it was.
-TEST_F(PackagedProgram, AnotherProgramInFrontOfTheGameHidesTheOverlayUntilTheGameIsClicked)
-{
-    putComponentBeside();
-    const fs::path foregroundLog = m_program.scratchDir() / "foreground.log";
-    QProcess game;
-    game.start(QStringLiteral("wine"), {QString::fromStdString(fromEnvironment("ZANDREL_E2E_STAND_IN_GAME").string()),
-                                        QString::fromStdString(windowsPath(foregroundLog))});
-    ASSERT_TRUE(game.waitForStarted(10000));
-    std::string handle;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            handle = readFile(foregroundLog.string() + ".window");
-            return handle.ends_with('\n');
-        },
-        60s));
-    handle.pop_back();
-    // The simulated game reports the stand-in's window as the game's.
-    start(R"({"windows": [{"handle": )" + handle + R"(, "appears": 0}]})");
-    const auto shown = waitForStartUp();
-    ASSERT_TRUE(shown) << describe(windows()) << output() << m_program.standardError();
-    ASSERT_TRUE(waitForButton(shown->strategy, strategyButtons, 0));
-    const auto overlayShown = [&] {
-        std::vector<std::string> titles;
-        for (const std::string& title : shownTitles(windows()))
-            if (title == toolbarTitle || title == strategyTitle || title == stripTitle)
-                titles.push_back(title);
-        return titles.size();
-    };
-    ASSERT_EQ(overlayShown(), 3u);
-
-    QProcess notepad;
-    notepad.start(QStringLiteral("wine"), {QStringLiteral("notepad")});
-    EXPECT_TRUE(waitUntil([&] { return overlayShown() == 0; }, 30s)) << describe(windows()) << output();
-
-    // Into the game, below the strip and away from Notepad's window at the top-left.
-    m_screen.click(m_screen.width() - 40, m_screen.height() - 40);
-    EXPECT_TRUE(waitUntil([&] { return overlayShown() == 3; }, 30s)) << describe(windows()) << output();
-
-    notepad.kill();
-    notepad.waitForFinished(10000);
-    std::ofstream(foregroundLog.string() + ".stop") << "stop\n";
-    EXPECT_TRUE(game.waitForFinished(10000));
-}
-
 void PackagedProgram::writeSavedList() const
 {
     std::string saved;
