@@ -35,11 +35,14 @@ std::unique_ptr<DmComponent> AutoOPlayingChess::regDM()
     } catch (const ComponentError& error) {
         // Start-up ends here: say what the player can do about it, and keep the system's words.
         std::error_code ignored;
+        const std::string folder = pathText(workingDirectory);
         const std::string cause = std::filesystem::exists(dll, ignored)
-            ? "the screen-automation component dm.dll in " + pathText(workingDirectory)
+            ? "屏幕自动化组件 dm.dll 无法注册:" + folder + " 中的 dm.dll 没有注册,也无法注册(注册可能需要管理员权限) ("
+                  "the screen-automation component dm.dll in " + folder
                   + " is not registered and cannot be registered (registering it may need administrator rights)"
-            : "the screen-automation component dm.dll is missing: it was looked for in " + pathText(workingDirectory);
-        throw ComponentError(cause + ". " + error.what());
+            : "缺少屏幕自动化组件 dm.dll:在 " + folder + " 中没有找到,请把它放在 zandrel 旁边 ("
+                  "the screen-automation component dm.dll is missing: it was looked for in " + folder;
+        throw ComponentError(cause + ". " + error.what() + ")");
     }
 }
 

@@ -80,6 +80,9 @@ public:
     std::vector<std::string> chessCopy() const;
     std::vector<std::string> chess_bnCopy() const;
 
+    // The game window the shop watcher knows of (its handle), 0 while there is none; any thread.
+    long gameWindow() const { return hwnd.load(); }
+
     // The shop watcher: waits for the game window, binds it, buys wanted champions until the window
     // goes, and starts over. Returns only after five failed binds of one window (the warning box
     // has been shown), after a failed component call or malformed OCR entry (written to standard

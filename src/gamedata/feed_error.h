@@ -3,6 +3,7 @@
 // that cannot be used. The message says what failed; start-up reports it and stops.
 
 #include <stdexcept>
+#include <string>
 
 class FeedError : public std::runtime_error {
 public:
@@ -14,4 +15,18 @@ public:
 class TransportError : public FeedError {
 public:
     using FeedError::FeedError;
+};
+
+// A body that cannot be read, which came with a status other than success: the host's error page,
+// say, as opposed to a broken feed. It names the address and the status.
+class AnswerError : public FeedError {
+public:
+    AnswerError(const std::string& why, std::string address, long answered)
+        : FeedError("HTTP " + std::to_string(answered) + " " + address + ": " + why), url(std::move(address)),
+          status(answered)
+    {
+    }
+
+    const std::string url;
+    const long status;
 };

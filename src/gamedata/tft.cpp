@@ -131,6 +131,22 @@ const nlohmann::ordered_json& member(const nlohmann::ordered_json& object, const
     return object.at(key);
 }
 
+// Reads a fetched body. A body that does not read after a status other than success is said as
+// the host's answer, naming the address and the status.
+template <class Read>
+auto readAnswer(const std::string& url, long status, Read read) -> decltype(read())
+{
+    try {
+        return read();
+    } catch (const AnswerError&) {
+        throw;
+    } catch (const FeedError& e) {
+        if (status >= 200 && status <= 299)
+            throw;
+        throw AnswerError(e.what(), url, status);
+    }
+}
+
 } // namespace
 
 TFT::TFT(HttpClient& http, std::string assetHost, std::string siteHost, DataSet set, KeptFeeds* kept,
@@ -149,13 +165,14 @@ void TFT::useKeptFeeds()
     m_offline = true;
 }
 
-std::string TFT::fetch(const std::string& host, const std::string& path) const
+TFT::Fetched TFT::fetch(const std::string& host, const std::string& path) const
 {
     if (m_offline)
-        return m_kept->read(keptName(path));
+        return {host + path, 200, m_kept->read(keptName(path))};
     try {
         // Any status will do: a valid body is used whatever the server says about it.
-        return m_http.get(host + path, headers).body;
+        HttpResponse response = m_http.get(host + path, headers);
+        return {host + path, response.status, std::move(response.body)};
     } catch (const HttpError& e) {
         throw TransportError(e.what());
     }
@@ -171,9 +188,11 @@ template <class Record>
 std::vector<Record> TFT::fetchCatalogue(const char* document, bool skipExcluded) const
 {
     const std::string path = cataloguePath(m_set, document);
-    const std::string body = fetch(m_assetHost, path);
-    std::vector<Record> records = parseCatalogue<Record>(body, document, skipExcluded);
-    hold(path, body);
+    const Fetched fetched = fetch(m_assetHost, path);
+    std::vector<Record> records = readAnswer(fetched.url, fetched.status, [&] {
+        return parseCatalogue<Record>(fetched.body, document, skipExcluded);
+    });
+    hold(path, fetched.body);
     return records;
 }
 
@@ -201,9 +220,11 @@ nlohmann::ordered_json TFT::fetchLineName(const std::string& setID) const
 {
     const std::string what = "name of lineup " + setID;
     const std::string path = lineNamePath(m_set, setID);
-    const std::string body = fetch(m_siteHost, path);
-    nlohmann::ordered_json name = member(cutJson(body, "{return ", ";});/", what), "line_name", what);
-    hold(path, body);
+    const Fetched fetched = fetch(m_siteHost, path);
+    nlohmann::ordered_json name = readAnswer(fetched.url, fetched.status, [&] {
+        return member(cutJson(fetched.body, "{return ", ";});/", what), "line_name", what);
+    });
+    hold(path, fetched.body);
     return name;
 }
 
@@ -216,8 +237,10 @@ std::string TFT::get_lineName(const std::string& setID) const
 std::vector<LineSummary> TFT::get_linelist() const
 {
     const std::string path = lineListPath(m_set);
-    const std::string body = fetch(m_siteHost, path);
-    const nlohmann::ordered_json list = cutJson(body, "{return", ";});/*", "lineup list");
+    const Fetched fetched = fetch(m_siteHost, path);
+    const nlohmann::ordered_json list = readAnswer(fetched.url, fetched.status, [&] {
+        return cutJson(fetched.body, "{return", ";});/*", "lineup list");
+    });
     if (!list.is_object())
         throw FeedError("lineup list: not a JSON object");
 
@@ -233,7 +256,7 @@ std::vector<LineSummary> TFT::get_linelist() const
         lines.emplace_back(std::move(fields));
     }
     maopao(lines);
-    hold(path, body);
+    hold(path, fetched.body);
     return lines;
 }
 
@@ -282,7 +305,8 @@ void restoreApostrophes(nlohmann::ordered_json& value)
 Strategy TFT::get_strategy(const std::string& listID) const
 {
     const std::string path = guidePath(listID);
-    return readStrategy(listID, path, fetch(m_siteHost, path));
+    const Fetched fetched = fetch(m_siteHost, path);
+    return readAnswer(fetched.url, fetched.status, [&] { return readStrategy(listID, path, fetched.body); });
 }
 
 void TFT::get_strategies(const std::vector<std::string>& listIDs, const GuideArrived& arrived) const
@@ -311,7 +335,9 @@ void TFT::get_strategies(const std::vector<std::string>& listIDs, const GuideArr
             if (!result.error.empty())
                 throw TransportError(result.error);
             // Any status will do, as for a single fetch.
-            return readStrategy(listIDs[index], guidePath(listIDs[index]), result.response.body);
+            return readAnswer(requests[index].url, result.response.status, [&] {
+                return readStrategy(listIDs[index], guidePath(listIDs[index]), result.response.body);
+            });
         });
     });
 }

@@ -56,7 +56,13 @@ public:
     bool usesKeptFeeds() const { return m_offline; }
 
 private:
-    std::string fetch(const std::string& host, const std::string& path) const;
+    // A fetched document: where from, the status it came with (200 for a kept copy), its body.
+    struct Fetched {
+        std::string url;
+        long status = 200;
+        std::string body;
+    };
+    Fetched fetch(const std::string& host, const std::string& path) const;
     // Hands a start-up document that has been read to the kept feeds.
     void hold(const std::string& path, const std::string& body) const;
     template <class Record>

@@ -2,6 +2,7 @@
 
 #include "autobuy/auto_o_playing_chess.h"
 #include "shell/main_toolbar.h"
+#include "shell/toolbar_lock.h"
 #include "shell/window_opacity.h"
 #include "views/toolbar_drag.h"
 
@@ -34,8 +35,8 @@ void buildStrategyToolbar(ShellState& state)
     StrategyToolbarWindow& toolbar = *state.windows.straForm;
     // At the top-right corner unless it was dragged elsewhere before.
     toolbar.move(startPosition(state.layout.strategyAt, toolbar.pos(), toolbar.size(), "[layout] strategy"));
-    if (!state.layout.locked)
-        enableToolbarDrag(toolbar, [&state](const QPoint& distance) { followStrategyToolbar(state.panels, distance); });
+    enableToolbarDrag(toolbar, [&state](const QPoint& distance) { followStrategyToolbar(state.panels, distance); });
+    holdWhileLocked(toolbar, state.layout);
     handOverStrip(state);
 }
 
@@ -72,8 +73,8 @@ void buildWindows(ShellState& state, const EngineFactory& createEngine, ShopWatc
 {
     ShellWindows& windows = state.windows;
     buildMainToolbar(state);
-    if (state.layout.opacity != 1)
-        applyWindowOpacity(*windows.mainWindow, state.layout.opacity); // for as long as the windows live
+    // For as long as the windows live; the menu changes it while they do.
+    applyWindowOpacity(*windows.mainWindow, state.layout.opacity);
     windows.mainWindow->show();
 
     buildStrategyToolbar(state);

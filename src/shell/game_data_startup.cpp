@@ -110,7 +110,7 @@ void loadGameData(ShellState& state, HttpClient& http, const GameDataSource& sou
             kept = state.data.kept->fetch(source.set);
             readGameData(state, nullptr, source);
         } catch (const FeedError& unusable) {
-            throw FeedError(std::string(failure.what()) + "; the kept data cannot be used either: " + unusable.what());
+            throw KeptDataUnusable(std::string(failure.what()) + "; the kept data cannot be used either: " + unusable.what());
         }
         diag::log("离线 使用保存的数据 " + kept.set.catalogue + " " + localFetchTime(kept.fetchedAt).toStdString() +
                   " 网络错误 " + failure.what());

@@ -3,12 +3,19 @@
 // the picture cache and the lineup list. Any failure throws; start-up then stops with status 1.
 
 #include "gamedata/data_set.h"
+#include "gamedata/feed_error.h"
 #include "gamedata/http_client.h"
 #include "gamedata/picture_refresh.h"
 #include "shell/shell_state.h"
 
 #include <filesystem>
 #include <string>
+
+// A start without network whose kept feeds cannot stand in: missing, of another set, unreadable.
+class KeptDataUnusable : public FeedError {
+public:
+    using FeedError::FeedError;
+};
 
 // The seven picture cache directories, in the order they are made.
 void createCacheDirectories();

@@ -8,14 +8,14 @@
 #include "shell/build_windows.h"
 #include "shell/download_progress.h"
 #include "shell/game_data_startup.h"
-#include "shell/global_key.h"
 #include "shell/ini_file.h"
-#include "shell/overlay_toggle.h"
+#include "shell/overlay_handling.h"
 #include "shell/program_folder_check.h"
 #include "shell/program_start.h"
 #include "shell/screen_scale.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
+#include "shell/startup_messages.h"
 
 #include <QApplication>
 #ifdef ZANDREL_BENCH_BUILD
@@ -34,10 +34,10 @@ namespace {
 
 // Ends a start that failed: the reason said, then the process ended without running destructors,
 // so neither the windows shown so far nor Qt's own threads can hold the exit up.
-[[noreturn]] void endFailedStart(const std::string& reason)
+[[noreturn]] void endFailedStart(const std::exception& error)
 {
     std::fflush(stdout);
-    reportStartupFailure(reason);
+    reportStartupFailure(startupFailureText(error));
     std::fflush(stderr);
     std::_Exit(1);
 }
@@ -78,7 +78,7 @@ int main(int argc, char** argv)
         ini::removeLeftOverSaves("zandrel.ini");
         settings = loadSettings();
     } catch (const std::exception& error) {
-        endFailedStart(error.what());
+        endFailedStart(error);
     }
 
     // The application comes before the data, so that a first start can show its downloads in a
@@ -105,7 +105,7 @@ int main(int argc, char** argv)
         // without network falls back on. Written before any window, so nothing else runs meanwhile.
         keepStartupFeeds(state, settings.data);
     } catch (const std::exception& error) {
-        endFailedStart(error.what());
+        endFailedStart(error);
     }
 
     // The engine and its seams live until the process ends; nothing destroys them.
@@ -121,15 +121,14 @@ int main(int argc, char** argv)
             return *atpc;
         }, ShopWatcher::Start);
     } catch (const std::exception& error) {
-        endFailedStart(error.what());
+        endFailedStart(error);
     }
     // A program started from Explorer has no console: what auto-buy misses is shown once, and
     // the overlay runs on without it.
     if (const std::string missing = startupNotices->close(); !missing.empty())
         platform.warningBox->warn(missing, "Zandrel");
 
-    OverlayToggle toggle;
-    const std::unique_ptr<GlobalKey> toggleKey = connectToggleKey(settings.overlay.toggleKey, toggle);
+    const OverlayHandling handling(state, settings);
 
 #ifdef ZANDREL_BENCH_BUILD
     // Only in the start-up benchmarks' build of the program: it ends as soon as its event loop runs.

@@ -6,6 +6,8 @@
 #include "gamedata/lookups.h"
 #include "shell/data_freshness.h"
 #include "shell/layout_file.h"
+#include "shell/offline_badge.h"
+#include "shell/toolbar_lock.h"
 #include "views/looks.h"
 #include "views/tool_window.h"
 #include "views/overlay_layout.h"
@@ -160,6 +162,8 @@ void mainWindowInitialize(MainToolbarWindow& window, ShellState& state)
     // Not a tool window: the toolbar is the program's task-bar entry.
     makeToolWindow(window, TaskBarEntry::Yes);
     window.setStyleSheet(look::goldButton());
+    if (state.data.freshness.offline)
+        addOfflineBadge(window, freshnessText(state.data.freshness));
     window.resize(fittingSize(window, {500, 40}));
     window.move(startPosition(state.layout.toolbarAt, {0, 0}, window.size(), "[layout] toolbar"));
     for (QPushButton* button : {ui.bt_zdlb, ui.bt_gfzr, ui.bt_yx, ui.bt_zb, ui.bt_ds, ui.bt_gb})
@@ -168,8 +172,8 @@ void mainWindowInitialize(MainToolbarWindow& window, ShellState& state)
     // Over the other buttons, which have no tooltip of their own: which set the data is for and
     // how old it is.
     window.setToolTip(freshnessText(state.data.freshness));
-    if (!state.layout.locked)
-        enableToolbarDrag(window, [&state](const QPoint& distance) { followMainToolbar(state.windows, distance); });
+    enableToolbarDrag(window, [&state](const QPoint& distance) { followMainToolbar(state.windows, distance); });
+    holdWhileLocked(window, state.layout);
 }
 
 void buttonClick(ShellState& state, QPushButton* sender)

@@ -70,9 +70,11 @@ std::optional<QKeySequence> singleKey(std::string_view text)
     return parsed;
 }
 
-void logBad(const std::string& setting, const std::string& text, const std::string& instead)
+void logBad(std::vector<std::string>& refused, const std::string& setting, const std::string& text,
+            const std::string& instead)
 {
-    diag::log("设置无效 " + setting + "=" + text + " " + instead);
+    refused.push_back("设置无效 " + setting + "=" + text + " " + instead);
+    diag::log(refused.back());
 }
 
 std::string decimal(double value)
@@ -82,8 +84,8 @@ std::string decimal(double value)
 
 // Reads one setting: absent keeps the built-in value silently, a bad text keeps it with a log line.
 template <class Value, class Parse>
-void take(const SettingLookup& lookup, const char* section, const char* key, Value& target, Parse parse,
-          const std::string& instead)
+void take(const SettingLookup& lookup, std::vector<std::string>& refused, const char* section, const char* key,
+          Value& target, Parse parse, const std::string& instead)
 {
     const std::optional<std::string> text = lookup(std::string(section) + "." + key);
     if (!text)
@@ -95,7 +97,7 @@ void take(const SettingLookup& lookup, const char* section, const char* key, Val
     // Put together piece by piece: GCC 12 warns falsely about "[" + std::string(...).
     std::string setting = "[";
     setting.append(section).append("] ").append(key);
-    logBad(setting, *text, instead);
+    logBad(refused, setting, *text, instead);
 }
 
 } // namespace
@@ -103,23 +105,25 @@ void take(const SettingLookup& lookup, const char* section, const char* key, Val
 OverlaySettings parseOverlaySettings(const SettingLookup& lookup)
 {
     OverlaySettings settings;
-    take(lookup, "layout", "toolbar", settings.toolbarAt, position, "改用 默认位置");
-    take(lookup, "layout", "strategy", settings.strategyAt, position, "改用 默认位置");
-    take(lookup, "layout", "lock", settings.locked, flag, "改用 0");
-    take(lookup, "ui", "scale", settings.scale, [](std::string_view t) { return inRange(t, 0.5, 3); },
+    take(lookup, settings.refused, "layout", "toolbar", settings.toolbarAt, position, "改用 默认位置");
+    take(lookup, settings.refused, "layout", "strategy", settings.strategyAt, position, "改用 默认位置");
+    take(lookup, settings.refused, "layout", "lock", settings.locked, flag, "改用 0");
+    take(lookup, settings.refused, "ui", "scale", settings.scale, [](std::string_view t) { return inRange(t, 0.5, 3); },
          "改用 " + decimal(settings.scale));
-    take(lookup, "ui", "opacity", settings.opacity, [](std::string_view t) { return inRange(t, 0.2, 1); },
+    take(lookup, settings.refused, "ui", "opacity", settings.opacity, [](std::string_view t) { return inRange(t, 0.2, 1); },
          "改用 " + decimal(settings.opacity));
+    take(lookup, settings.refused, "ui", "auto_hide", settings.autoHide, flag, "改用 1");
+    take(lookup, settings.refused, "ui", "click_through", settings.clickThrough, flag, "改用 0");
 
     // An empty key is a slip: the built-in key. Text that names no single key: no key at all, rather
     // than grabbing one the user did not ask for.
     if (const std::optional<std::string> text = lookup("keys.toggle")) {
         if (trimmed(*text).empty()) {
-            logBad("[keys] toggle", *text, "改用 " + settings.toggleKey->toString().toStdString());
+            logBad(settings.refused, "[keys] toggle", *text, "改用 " + settings.toggleKey->toString().toStdString());
         } else if (auto key = singleKey(trimmed(*text))) {
             settings.toggleKey = *key;
         } else {
-            logBad("[keys] toggle", *text, "不用热键");
+            logBad(settings.refused, "[keys] toggle", *text, "不用热键");
             settings.toggleKey.reset();
         }
     }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct OverlaySettings {
     std::optional<QPoint> toolbarAt;  // [layout] toolbar=x,y: the main toolbar's top-left corner
@@ -16,8 +17,13 @@ struct OverlaySettings {
     bool locked = false;              // [layout] lock=1: the toolbars cannot be dragged
     double scale = 1;                 // [ui] scale, 0.5 to 3: the whole overlay smaller or larger
     double opacity = 1;               // [ui] opacity, 0.2 to 1, of every overlay window
+    bool autoHide = true;             // [ui] auto_hide=1: hidden while another program is in front of the game
+    bool clickThrough = false;        // [ui] click_through=1: clicks on the guide panels reach the game
     // [keys] toggle, Qt's portable key-sequence text; nothing when the text names no single key.
     std::optional<QKeySequence> toggleKey = defaultToggleKey();
+
+    // The "设置无效 …" lines said while reading, for the player who never sees the log.
+    std::vector<std::string> refused;
 
     static QKeySequence defaultToggleKey() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z); }
 };

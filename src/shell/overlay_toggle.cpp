@@ -2,6 +2,7 @@
 
 #include "common/diag.h"
 #include "shell/global_key.h"
+#include "shell/overlay_window.h"
 
 #include <QApplication>
 
@@ -15,12 +16,9 @@ void OverlayToggle::toggle()
         m_hidden = false;
         return;
     }
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        // A tooltip or a menu goes by itself; only the overlay's own windows count.
-        const Qt::WindowType type = window->windowType();
-        if (window->isVisible() && type != Qt::ToolTip && type != Qt::Popup)
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && isOverlayWindow(*window))
             m_shown.emplace_back(window);
-    }
     for (const QPointer<QWidget>& window : m_shown)
         window->hide();
     m_hidden = true;

@@ -3,6 +3,8 @@
 #include "shell/autobuy_settings.h"
 #include "shell/ini_file.h"
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <stdexcept>
 
@@ -51,7 +53,8 @@ bool isBaseAddress(std::string_view value)
 void checkBaseAddress(const std::string& key, const std::string& value)
 {
     if (!isBaseAddress(value))
-        throw std::runtime_error("zandrel.ini: " + key + " must be a base address such as https://host or http://127.0.0.1:8080, not '" + value + "'");
+        throw std::runtime_error("zandrel.ini 中的 " + key + " 不是服务器地址,应写成 https://主机 这样 (zandrel.ini: " + key
+                                 + " must be a base address such as https://host or http://127.0.0.1:8080, not '" + value + "')");
 }
 
 // A whole number from lowest to highest, written with at most four digits.
@@ -64,8 +67,10 @@ long wholeNumber(const std::string& key, const std::string& value, long lowest, 
         parsed = digits ? parsed * 10 + (c - '0') : 0;
     }
     if (!digits || parsed < lowest || parsed > highest)
-        throw std::runtime_error("zandrel.ini: " + key + " must be a whole number of " + unit + " from "
-                                 + std::to_string(lowest) + " to " + std::to_string(highest) + ", not '" + value + "'");
+        throw std::runtime_error("zandrel.ini 中的 " + key + " 应为 " + std::to_string(lowest) + " 到 "
+                                 + std::to_string(highest) + " 的整数 (zandrel.ini: " + key + " must be a whole number of "
+                                 + unit + " from " + std::to_string(lowest) + " to " + std::to_string(highest) + ", not '"
+                                 + value + "')");
     return parsed;
 }
 
@@ -85,9 +90,10 @@ std::string pathSegment(const std::map<std::string, std::string>& values, const 
     const std::string& value = it->second;
     const auto refuse = [&](const std::string& why) {
         const std::string section = key.substr(0, key.find('.'));
-        throw std::runtime_error("zandrel.ini: [" + section + "] " + key.substr(section.size() + 1) +
-                                 " must be one plain segment of a path such as '" + builtIn + "', but '" +
-                                 value + "' " + why);
+        const std::string setting = "[" + section + "] " + key.substr(section.size() + 1);
+        throw std::runtime_error("zandrel.ini 中的 " + setting + " 应为一段简单的路径,例如 " + builtIn + " (zandrel.ini: "
+                                 + setting + " must be one plain segment of a path such as '" + builtIn + "', but '"
+                                 + value + "' " + why + ")");
     };
     if (value.empty())
         refuse("is empty");
@@ -113,7 +119,8 @@ void readDataSettings(const std::map<std::string, std::string>& values, Settings
     settings.data.lineups = pathSegment(values, "data.lineups", settings.data.lineups);
     if (const auto it = values.find("net.offline"); it != values.end() && !it->second.empty()) {
         if (it->second != "off" && it->second != "last")
-            throw std::runtime_error("zandrel.ini: [net] offline must be off or last, not '" + it->second + "'");
+            throw std::runtime_error("zandrel.ini 中的 [net] offline 只能是 off 或 last (zandrel.ini: [net] offline must be "
+                                     "off or last, not '" + it->second + "')");
         settings.offlineLast = it->second == "last";
     }
 }
@@ -182,5 +189,15 @@ Settings parseSettings(std::string_view iniText)
 
 Settings loadSettings(const std::string& path)
 {
-    return settingsOf(ini::load(path));
+    ini::Document document;
+    try {
+        document = ini::load(path);
+    } catch (const std::runtime_error& error) {
+        // A file that opens but does not decode is in another encoding: Notepad's ANSI, mostly.
+        std::error_code ignored;
+        const bool opens = std::filesystem::is_regular_file(path, ignored) && std::ifstream(path, std::ios::binary);
+        throw std::runtime_error("设置文件 " + path + (opens ? " 的编码无法识别,请用 UTF-8 保存 (" : " 无法读取 (")
+                                 + error.what() + ")");
+    }
+    return settingsOf(document);
 }

@@ -1,7 +1,10 @@
 #include "shell/window_opacity.h"
 
+#include "shell/overlay_window.h"
+
 #include <QApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QWidget>
 
 namespace {
@@ -10,12 +13,13 @@ class WindowOpacity : public QObject {
 public:
     WindowOpacity(QObject& owner, double opacity) : QObject(&owner), m_opacity(opacity) {}
 
+    void setOpacity(double opacity) { m_opacity = opacity; }
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
             auto* window = static_cast<QWidget*>(watched);
-            const Qt::WindowType type = window->windowType();
-            if (window->isWindow() && type != Qt::ToolTip && type != Qt::Popup && window->windowOpacity() != m_opacity)
+            if (isOverlayWindow(*window) && window->windowOpacity() != m_opacity)
                 window->setWindowOpacity(m_opacity);
         }
         return false;
@@ -25,14 +29,35 @@ private:
     double m_opacity;
 };
 
+// The one filter of the run, made by the first call that needs it.
+QPointer<WindowOpacity>& theFilter()
+{
+    static QPointer<WindowOpacity> filter;
+    return filter;
+}
+
+void setShownWindows(double opacity)
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && isOverlayWindow(*window))
+            window->setWindowOpacity(opacity);
+}
+
 } // namespace
 
 void applyWindowOpacity(QObject& owner, double opacity)
 {
     auto* filter = new WindowOpacity(owner, opacity);
     qApp->installEventFilter(filter);
-    // The windows already shown.
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->isVisible() && window->windowType() != Qt::ToolTip && window->windowType() != Qt::Popup)
-            window->setWindowOpacity(opacity);
+    theFilter() = filter;
+    setShownWindows(opacity);
+}
+
+void changeWindowOpacity(double opacity)
+{
+    if (theFilter())
+        theFilter()->setOpacity(opacity);
+    else
+        applyWindowOpacity(*qApp, opacity);
+    setShownWindows(opacity);
 }

@@ -251,11 +251,27 @@ void heroFormInitialize(HeroBrowserWindow& browser)
                      [&browser, keywordBox] { bjk_editing(browser, *keywordBox); });
 }
 
+namespace {
+
+// The filter's row as the log names it.
+std::string filterLabel(std::string_view tag)
+{
+    if (tag == "price")
+        return "费用";
+    if (tag == "job")
+        return "职业";
+    if (tag == "race")
+        return "种族";
+    return "关键字";
+}
+
+} // namespace
+
 void rb_click(HeroBrowserWindow& browser, const QAbstractButton& sender, std::string_view tag)
 {
     const QString text = sender.text();
     const std::string name = text.toStdString();
-    diag::log(name + ' ' + std::string(tag));
+    diag::log(name + ' ' + filterLabel(tag));
 
     const Catalogue& catalogue = browser.catalogue();
     HeroFilter& filter = browser.browsing().tj_chess;
@@ -266,7 +282,7 @@ void rb_click(HeroBrowserWindow& browser, const QAbstractButton& sender, std::st
         if (all) {
             filter.job = "0";
         } else {
-            diag::log("text " + name);
+            diag::log("职业名 " + name);
             // The radios are made from the class records, so the name is always found.
             if (const JobRecord* job = jobName_get_data(catalogue.job, name))
                 filter.job = job->id();

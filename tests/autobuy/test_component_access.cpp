@@ -80,10 +80,12 @@ TEST_F(ComponentAccess, SecondFailedCreationReachesTheCallerSayingWhatIsWrongWit
     const struct {
         const char* what;
         bool dllThere;
-        const char* cause;
+        const char* chinese; // first, what the player reads
+        const char* cause;   // then the detail, in English
     } cases[] = {
-        {"missing", false, "the screen-automation component dm.dll is missing: it was looked for in "},
-        {"unregistrable", true, "the screen-automation component dm.dll in "},
+        {"missing", false, "缺少屏幕自动化组件 dm.dll:在 ",
+         "the screen-automation component dm.dll is missing: it was looked for in "},
+        {"unregistrable", true, "屏幕自动化组件 dm.dll 无法注册:", "the screen-automation component dm.dll in "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -102,10 +104,12 @@ TEST_F(ComponentAccess, SecondFailedCreationReachesTheCallerSayingWhatIsWrongWit
         }
         inDir.reset();
 
-        EXPECT_THAT(message, testing::StartsWith(c.cause + dir.path().string()));
-        EXPECT_THAT(message, testing::EndsWith(". CLSIDFromProgID: 0x800401F3"));
-        if (c.dllThere)
+        EXPECT_THAT(message, testing::StartsWith(c.chinese + dir.path().string()));
+        EXPECT_THAT(message, testing::HasSubstr(" (" + (c.cause + dir.path().string())));
+        EXPECT_THAT(message, testing::EndsWith(". CLSIDFromProgID: 0x800401F3)"));
+        if (c.dllThere) {
             EXPECT_THAT(message, testing::HasSubstr(" is not registered and cannot be registered"));
+        }
         EXPECT_THAT(host.calls(), ElementsAre("create dm.dmsoft", "register " + (dir.path() / "dm.dll").string(),
                                               "create dm.dmsoft"));
     }

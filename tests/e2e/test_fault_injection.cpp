@@ -49,7 +49,7 @@ const std::string namePrefix = "/act/AutoCMS/publish/LOLAct/TFTLineup_set4/TFTLi
 
 // The first window logs this while it is built; the shop watcher logs the other once start-up is
 // through its last step.
-constexpr char FirstWindowLine[] = "全部 price";
+constexpr char FirstWindowLine[] = "全部 费用";
 constexpr char StartedLine[] = "正在寻找游戏,等待开始!";
 
 constexpr char TemporarySuffix[] = ".zandrel-part";

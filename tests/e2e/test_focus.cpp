@@ -289,7 +289,7 @@ TEST_F(FocusTest, ClicksOnTheOverlayLeaveTheGameItsFocusAndTheKeywordBoxTakesIt)
     for (unsigned long key : {XK_a, XK_b, XK_c, XK_Return})
         m_screen.pressKey(key);
     EXPECT_TRUE(waitUntil([&] { return output().find("\nabc\n") != std::string::npos &&
-                                       output().find("搜索 keyword") != std::string::npos; }, 5s))
+                                       output().find("搜索 关键字") != std::string::npos; }, 5s))
         << output();
 }
 

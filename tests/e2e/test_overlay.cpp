@@ -254,6 +254,9 @@ size_t keptGuides(const fs::path& programDir)
 
 class OfflineOverlayTest : public OverlayTest {
 protected:
+    // After a start on the kept data the toolbar draws its "离线" badge between 打赏 and 关闭.
+    static constexpr size_t offlineToolbarRuns = toolbarButtons + 1;
+
     // A good start, and the first opening of its lineup list, which keeps every guide; then the
     // program is killed, as a player's computer might go off.
     void goodStartThatKeepsEveryGuide()
@@ -274,7 +277,7 @@ protected:
     // every guide it could not show.
     bool openLineupList(const StartUpWindows& shown, size_t expectedMarks)
     {
-        if (!clickButton(shown.toolbar, toolbarButtons, lineupListButton))
+        if (!clickButton(shown.toolbar, offlineToolbarRuns, lineupListButton))
             return false;
         return waitUntil(
             [&] {
@@ -305,6 +308,9 @@ TEST_F(OfflineOverlayTest, WithTheServerGoneTheKeptDataIsShownAndTheGuidesNotKep
     const auto offline = linesStartingWith(output(), "离线 ");
     ASSERT_EQ(offline.size(), 1u) << output();
     EXPECT_THAT(offline[0], testing::StartsWith("离线 使用保存的数据 10.19-2020.S4 "));
+    // The badge is drawn on the screen, in its own place between the last two buttons.
+    EXPECT_TRUE(waitUntil([&] { return buttonCentre(m_screen, shown->toolbar, offlineToolbarRuns, 5).has_value(); }, 5s))
+        << describe(windows());
 
     ASSERT_TRUE(openLineupList(*shown, 1)) << describe(windows()) << output();
     const auto marked = linesStartingWith(output(), "攻略加载失败 ");

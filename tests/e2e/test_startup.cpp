@@ -15,6 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -167,6 +168,126 @@ TEST_F(StartupTest, GoodMirrorFillsTheCacheAndKeepsRunning)
     for (const auto& request : m_server.requests())
         EXPECT_EQ(request.path.find(".png"), std::string::npos) << request.path;
 }
+
+// ---- What the player reads when start-up fails ----
+
+// One failure of start-up, made in the program's folder or on the mirror before the start.
+struct FailureCase {
+    const char* name;
+    // Sets the failure up: the settings text (on top of the mirror's hosts), files, the mirror's faults.
+    std::function<std::string(MirrorServer&, const std::filesystem::path& programDir)> prepare;
+    // The beginning of the line on standard error: Chinese, naming what failed and where.
+    std::function<std::string(const MirrorServer&)> chinese;
+    // The technical detail that follows it.
+    std::string detail;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+std::string mirrorHost(const MirrorServer& server)
+{
+    return server.baseUrl().substr(std::string("http://").size());
+}
+
+const std::vector<FailureCase>& failureCases()
+{
+    static const std::vector<FailureCase> cases{
+        {"NoNetwork",
+         [](MirrorServer& server, const fs::path&) {
+             server.stop();
+             return settingsFor(server.baseUrl());
+         },
+         [](const MirrorServer& server) { return "启动失败:无法连接 " + mirrorHost(server) + " (GET "; },
+         chessPath},
+        {"ErrorPageInsteadOfTheCatalogue",
+         [](MirrorServer& server, const fs::path&) {
+             server.setFault(chessPath, MirrorFault{.status = 404, .body = "<html><body>404 Not Found</body></html>"});
+             return settingsFor(server.baseUrl());
+         },
+         [](const MirrorServer& server) {
+             return "启动失败:" + server.baseUrl() + chessPath + " 回答 HTTP 404,不是游戏数据 (";
+         },
+         "chess.js: not JSON"},
+        {"BrokenCatalogue",
+         [](MirrorServer& server, const fs::path&) {
+             server.setFault(chessPath, MirrorFault{.brokenBody = true});
+             return settingsFor(server.baseUrl());
+         },
+         [](const MirrorServer&) { return std::string("启动失败:游戏数据无法使用 (chess.js"); }, "not JSON"},
+        {"AnswerLargerThanTheCap",
+         [](MirrorServer& server, const fs::path&) {
+             server.setFault(chessPath, MirrorFault{.body = std::string(2 << 20, ' ')});
+             return settingsFor(server.baseUrl()) + "[net]\nmax_response_mb=1\n";
+         },
+         [](const MirrorServer& server) {
+             return "启动失败:" + mirrorHost(server) + " 的回答超过了大小上限 [net] max_response_mb (GET ";
+         },
+         "the answer is larger than 1 MB"},
+        {"HostWithoutScheme",
+         [](MirrorServer& server, const fs::path&) {
+             return settingsFor(server.baseUrl()) + "[hosts]\nasset=game.gtimg.cn\n";
+         },
+         [](const MirrorServer&) {
+             return std::string("启动失败:zandrel.ini 中的 [hosts] asset 不是服务器地址,应写成 https://主机 这样 (");
+         },
+         "[hosts] asset must be a base address"},
+        {"SettingsInTheCodePage",
+         [](MirrorServer& server, const fs::path&) {
+             return settingsFor(server.baseUrl()) + "; \xD3\xCE\xCF\xB7\n"; // "游戏" in GBK
+         },
+         [](const MirrorServer&) {
+             return std::string("启动失败:设置文件 zandrel.ini 的编码无法识别,请用 UTF-8 保存 (");
+         },
+         "zandrel.ini cannot be read: it is neither UTF-8 nor UTF-16"},
+        {"OfflineWithoutKeptData",
+         [](MirrorServer& server, const fs::path&) {
+             server.stop();
+             return settingsFor(server.baseUrl()) + "[net]\noffline=last\n";
+         },
+         [](const MirrorServer&) { return std::string("启动失败:没有网络,上次保存的数据也无法使用 (GET "); },
+         "the kept data cannot be used either"},
+        {"CacheFolderTakenByAFile",
+         [](MirrorServer& server, const fs::path& dir) {
+             std::ofstream(dir / "data/chess", std::ios::binary) << "not a folder";
+             return settingsFor(server.baseUrl());
+         },
+         [](const MirrorServer&) { return std::string("启动失败:无法创建文件夹 data/chess/ ("); }, "data/chess"},
+        {"SimulatedGameScriptUnreadable",
+         [](MirrorServer& server, const fs::path& dir) {
+             std::ofstream(dir / "scenario.json", std::ios::binary) << "{";
+             return settingsFor(server.baseUrl()) + "[simulation]\nscenario=scenario.json\n";
+         },
+         [](const MirrorServer&) { return std::string("启动失败:模拟游戏的脚本无法使用 (scenario: "); }, "not JSON"},
+    };
+    return cases;
+}
+
+class StartupFailureText : public StartupTest, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(StartupFailureText, IsChineseFirstWithTheDetailAfterIt)
+{
+    const FailureCase& c = GetParam();
+    const fs::path dir = m_run.dir().toStdString();
+    m_run.writeSettings(c.prepare(m_server, dir));
+    m_run.start();
+    ASSERT_TRUE(m_run.waitForExit(30000));
+    EXPECT_EQ(m_run.exitCode(), 1);
+    // Qt may have warned about the desktop before: the reason is the last line, and the only one of
+    // its kind.
+    const std::string error = m_run.standardError();
+    ASSERT_TRUE(error.ends_with('\n')) << error;
+    const size_t lineStart = error.rfind('\n', error.size() - 2);
+    const std::string reason = error.substr(lineStart == std::string::npos ? 0 : lineStart + 1);
+    EXPECT_TRUE(reason.starts_with(c.chinese(m_server))) << error;
+    EXPECT_NE(reason.find(c.detail), std::string::npos) << error;
+    EXPECT_EQ(error.find("启动失败"), error.rfind("启动失败")) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, StartupFailureText, testing::ValuesIn(failureCases()),
+                         [](const testing::TestParamInfo<FailureCase>& param) { return std::string(param.param.name); });
 
 // ---- The set as a setting, and the kept feeds ----
 

@@ -197,7 +197,8 @@ TEST_P(UnreadableEncoding, EndsStartUpNamingTheFileAndWhy)
         loadSettings(file);
         ADD_FAILURE() << "read";
     } catch (const std::runtime_error& error) {
-        EXPECT_THAT(error.what(), testing::StartsWith(file + " cannot be read: "));
+        EXPECT_THAT(error.what(), testing::StartsWith("设置文件 " + file + " 的编码无法识别,请用 UTF-8 保存 ("));
+        EXPECT_THAT(error.what(), testing::HasSubstr(file + " cannot be read: "));
     }
 }
 

@@ -209,7 +209,7 @@ TEST_F(HeroBrowser, SetUpShowsEveryChampionAndLogsThreeInactiveFilters)
     LogCapture log;
     openBrowser();
     EXPECT_EQ(log.text(),
-              "全部 price\n条件列表 0 0 0 \n全部 job\n条件列表 0 0 0 \n全部 race\n条件列表 0 0 0 \n");
+              "全部 费用\n条件列表 0 0 0 \n全部 职业\n条件列表 0 0 0 \n全部 种族\n条件列表 0 0 0 \n");
     EXPECT_EQ(shownNames(), everyone);
     EXPECT_EQ(table().rowCount(), 4);
     EXPECT_EQ(table().columnWidth(3), 208);
@@ -276,7 +276,7 @@ TEST_F(HeroBrowser, AFilterRunThatShowsTheSameChampionsLogsButKeepsTheCards)
     CardsAdded cards;
     LogCapture log;
     QTest::mouseClick(state.windows.heroForm->findChild<QPushButton*>(), Qt::LeftButton); // an empty keyword
-    EXPECT_EQ(log.text(), "搜索 keyword\n条件列表 0 0 0 \n");
+    EXPECT_EQ(log.text(), "搜索 关键字\n条件列表 0 0 0 \n");
     EXPECT_EQ(cards.count, 0);
     EXPECT_EQ(table().cellWidget(0, 0), first.data());
     EXPECT_EQ(shownNames(), everyone);
@@ -399,12 +399,12 @@ TEST_F(HeroBrowser, ARadioClickRunsTheHandlerForTheLosingThenTheGainingRadio)
         const char* text;
         const char* log;
     } clicks[] = {
-        {"groupBox_price", "3金币", "全部 price\n条件列表 0 0 0 \n3金币 price\n条件列表 3 0 0 \n"},
-        {"groupBox_price", "5金币", "3金币 price\n条件列表 3 0 0 \n5金币 price\n条件列表 5 0 0 \n"},
-        {"groupBox_job", "法师", "全部 job\n条件列表 5 0 0 \n法师 job\ntext 法师\n条件列表 5 11 0 \n"},
-        {"groupBox_job", "斗士", "法师 job\ntext 法师\n条件列表 5 11 0 \n斗士 job\ntext 斗士\n条件列表 5 1 0 \n"},
-        {"groupBox_race", "星之守护者", "全部 race\n条件列表 5 1 0 \n星之守护者 race\n条件列表 5 1 8 \n"},
-        {"groupBox_price", "全部", "5金币 price\n条件列表 5 1 8 \n全部 price\n条件列表 0 1 8 \n"},
+        {"groupBox_price", "3金币", "全部 费用\n条件列表 0 0 0 \n3金币 费用\n条件列表 3 0 0 \n"},
+        {"groupBox_price", "5金币", "3金币 费用\n条件列表 3 0 0 \n5金币 费用\n条件列表 5 0 0 \n"},
+        {"groupBox_job", "法师", "全部 职业\n条件列表 5 0 0 \n法师 职业\n职业名 法师\n条件列表 5 11 0 \n"},
+        {"groupBox_job", "斗士", "法师 职业\n职业名 法师\n条件列表 5 11 0 \n斗士 职业\n职业名 斗士\n条件列表 5 1 0 \n"},
+        {"groupBox_race", "星之守护者", "全部 种族\n条件列表 5 1 0 \n星之守护者 种族\n条件列表 5 1 8 \n"},
+        {"groupBox_price", "全部", "5金币 费用\n条件列表 5 1 8 \n全部 费用\n条件列表 0 1 8 \n"},
         // The radio that is already checked changes nothing.
         {"groupBox_price", "全部", ""},
     };
@@ -434,7 +434,7 @@ TEST_F(HeroBrowser, KeywordTypedThenARadioClickedFiltersWithBoth)
     LogCapture log;
     click("groupBox_price", "3金币"); // the press takes the focus, which stores the keyword first
     EXPECT_EQ(log.text(),
-              "亚\n全部 price\n条件列表 0 0 0 亚\n3金币 price\n条件列表 3 0 0 亚\n");
+              "亚\n全部 费用\n条件列表 0 0 0 亚\n3金币 费用\n条件列表 3 0 0 亚\n");
     EXPECT_EQ(shownNames(), (Names{"亚索"}));
 }
 
@@ -453,7 +453,7 @@ TEST_P(HeroKeywordEnter, PressesSearchAfterStoringTheKeyword)
     LogCapture log;
     QTest::keyClick(&keywordBox(), Qt::Key_Return);
     EXPECT_EQ(log.text(),
-              std::string(GetParam().keyword) + "\n搜索 keyword\n条件列表 0 0 0 " + GetParam().keyword + "\n");
+              std::string(GetParam().keyword) + "\n搜索 关键字\n条件列表 0 0 0 " + GetParam().keyword + "\n");
     EXPECT_EQ(shownNames(), GetParam().shown);
 }
 

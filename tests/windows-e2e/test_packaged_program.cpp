@@ -116,11 +116,15 @@ std::vector<std::string> linesOf(const std::string& text)
     return lines;
 }
 
+// Wine's own stand-in for the task bar's notification area, which holds the program's tray icon
+// on a desktop without a tray: no window of the overlay.
+constexpr char wineTray[] = "Wine System Tray";
+
 std::vector<std::string> shownTitles(const std::vector<TopLevelWindow>& windows)
 {
     std::vector<std::string> titles;
     for (const TopLevelWindow& window : windows)
-        if (window.viewable && !window.title.empty())
+        if (window.viewable && !window.title.empty() && window.title != wineTray)
             titles.push_back(window.title);
     return titles;
 }
@@ -386,6 +390,15 @@ TEST_F(PackagedProgram, ShipsSettingsThatNameThePublishersHosts)
     EXPECT_THAT(linesOf(m_packagedSettings), Contains("site=https://lol.qq.com"));
 }
 
+std::optional<std::string> lastLineStarting(const std::string& text, const std::string& start)
+{
+    std::optional<std::string> found;
+    for (const std::string& line : linesOf(text))
+        if (line.starts_with(start))
+            found = line;
+    return found;
+}
+
 // The player sees why in a message box that names dm.dll, the folder it was looked for in and the
 // system's code; the program ends with status 1 once the box is closed.
 TEST_F(PackagedProgram, WithoutTheComponentStartUpSaysSoInABoxAndEndsWithStatusOne)
@@ -393,6 +406,9 @@ TEST_F(PackagedProgram, WithoutTheComponentStartUpSaysSoInABoxAndEndsWithStatusO
     start(oneShopScenario);
     const auto shown = closeMessageBox();
     ASSERT_TRUE(shown) << describe(windows()) << output() << m_program.standardError();
+    // Chinese first, the detail after it.
+    EXPECT_THAT(*shown, testing::StartsWith("缺少屏幕自动化组件 dm.dll:在 " + windowsPath(m_program.programDir())
+                                            + " 中没有找到"));
     EXPECT_THAT(*shown, HasSubstr("dm.dll is missing: it was looked for in " + windowsPath(m_program.programDir()) + "."));
     EXPECT_THAT(*shown, HasSubstr("CLSIDFromProgID: 0x800401F3"));
     ASSERT_TRUE(m_program.waitForExit(60000)) << describe(windows()) << output();
@@ -403,6 +419,10 @@ TEST_F(PackagedProgram, WithoutTheComponentStartUpSaysSoInABoxAndEndsWithStatusO
     // regsvr32 prints its result where Windows' shows a dialog.
     EXPECT_THAT(linesOf(output()), Contains("dm.dll路径= " + windowsPath(m_program.programDir())));
     EXPECT_THAT(output(), HasSubstr("regsvr32: "));
+    // Its words decoded from the code page into the log's UTF-8, each line marked as the tool's.
+    const std::optional<std::string> tool = lastLineStarting(output(), "注册工具 regsvr32: ");
+    ASSERT_TRUE(tool) << output();
+    EXPECT_TRUE(QString::fromUtf8(tool->c_str()).toUtf8().toStdString() == *tool) << *tool;
     EXPECT_EQ(registryDefaultValue(progIdKey + "\\CLSID"), std::nullopt);
     EXPECT_FALSE(fs::exists(gameLog()));
 }
@@ -714,11 +734,46 @@ TEST_F(PackagedProgram, WithTheServerGoneStartUpSaysSoInABoxAndEndsWithStatusOne
     start(oneShopScenario);
     const auto shown = closeMessageBox();
     ASSERT_TRUE(shown) << output() << m_program.standardError();
+    EXPECT_THAT(*shown, testing::StartsWith("启动失败:无法连接 127.0.0.1:" + std::to_string(port) + " (GET "));
     EXPECT_THAT(*shown, HasSubstr(address + "/images/lol/act/img/tft/js/"));
     ASSERT_TRUE(m_program.waitForExit(60000)) << output();
     EXPECT_EQ(m_program.exitCode(), 1);
     EXPECT_THAT(m_program.standardError(), HasSubstr(*shown));
     EXPECT_THAT(output(), testing::Not(HasSubstr("dm.dll路径=")));
+}
+
+// The likeliest mistakes of a player's own zandrel.ini, and an error page where the catalogue should
+// be: each box says in Chinese what is wrong first, the detail after it.
+TEST_F(PackagedProgram, EveryStartUpFailureBoxIsChineseFirst)
+{
+    putComponentBeside();
+    const std::string hosts = "[hosts]\r\nasset=" + m_server.baseUrl() + "\r\nsite=" + m_server.baseUrl() + "\r\n";
+    const std::string chess = "/images/lol/act/img/tft/js/10.19-2020.S4/chess.js";
+    const struct {
+        const char* what;
+        std::string settings;
+        bool errorPage;
+        std::string chinese;
+    } cases[] = {
+        {"saved in the code page", hosts + "; \xD3\xCE\xCF\xB7\r\n", false,
+         "启动失败:设置文件 zandrel.ini 的编码无法识别,请用 UTF-8 保存 ("},
+        {"a host without https://", "[hosts]\r\nasset=game.gtimg.cn\r\n", false,
+         "启动失败:zandrel.ini 中的 [hosts] asset 不是服务器地址,应写成 https://主机 这样 ("},
+        {"an error page", hosts, true, "启动失败:" + m_server.baseUrl() + chess + " 回答 HTTP 404,不是游戏数据 ("},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_program.writeFile("zandrel.ini", c.settings);
+        if (c.errorPage)
+            m_server.setFault(chess, MirrorFault{.status = 404, .body = "<html><body>404 Not Found</body></html>"});
+        start(oneShopScenario);
+        const auto shown = closeMessageBox();
+        ASSERT_TRUE(shown) << output() << m_program.standardError();
+        EXPECT_THAT(*shown, testing::StartsWith(c.chinese));
+        ASSERT_TRUE(m_program.waitForExit(60000)) << output();
+        EXPECT_EQ(m_program.exitCode(), 1);
+        EXPECT_THAT(m_program.standardError(), HasSubstr(*shown));
+    }
 }
 
 // The names of a log line that ends in a list: "目前的自动列表: ['岩铠', '诺瓦']".
@@ -733,14 +788,6 @@ std::vector<std::string> namesOfLine(const std::string& line)
     return names;
 }
 
-std::optional<std::string> lastLineStarting(const std::string& text, const std::string& start)
-{
-    std::optional<std::string> found;
-    for (const std::string& line : linesOf(text))
-        if (line.starts_with(start))
-            found = line;
-    return found;
-}
 
 // A Western Windows (ANSI code page 1252) has no place for the Chinese names: a list from a UTF-8
 // machine loads, the list that confirm-auto makes is saved as UTF-8 after a byte-order mark with a

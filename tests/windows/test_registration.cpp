@@ -101,8 +101,9 @@ TEST_F(Registration, WithoutTheDllBothCreationsFailAndTheErrorReachesTheCaller)
         FAIL() << "the engine was created without a component";
     } catch (const ComponentError& error) {
         // The player reads where dm.dll should be, and the system's code for the failure.
-        EXPECT_THAT(error.what(), StartsWith("the screen-automation component dm.dll is missing: it was looked for in "
-                                             + utf8(m_directory) + ". "));
+        EXPECT_THAT(error.what(), StartsWith("缺少屏幕自动化组件 dm.dll:在 " + utf8(m_directory) + " 中没有找到"));
+        EXPECT_THAT(error.what(), HasSubstr("the screen-automation component dm.dll is missing: it was looked for in "
+                                            + utf8(m_directory) + ". "));
         EXPECT_THAT(error.what(), HasSubstr("cannot create dm.dmsoft: CLSIDFromProgID: 0x800401F3"));
     }
     const std::vector<std::string> calls = m_host.calls();

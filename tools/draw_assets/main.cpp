@@ -54,5 +54,11 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    // The program's icon for its tray entry, at the size trays scale it down from.
+    const QString trayIcon = data.filePath(QStringLiteral("img/zandrel.png"));
+    if (!assets::programIcon(64).save(trayIcon)) {
+        std::fprintf(stderr, "zandrel-draw-assets: cannot write %s\n", qPrintable(trayIcon));
+        return 1;
+    }
     return 0;
 }

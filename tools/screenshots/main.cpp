@@ -4,7 +4,7 @@
 // strip with three champions, one set aside; lineup list filled; a row clicked (early transition
 // with item analysis below it); each panel button of the strategy toolbar in turn; confirm-auto;
 // the champion tooltip of a lineup card; the item tooltip of the grid; the strip with twelve
-// champions and its scroll bar; the browser scrolled to its last row.
+// champions and its scroll bar; the browser scrolled to its last row; the overlay's menu.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" zandrel-screenshots OUT_DIR [SCALE]
 //
@@ -18,6 +18,8 @@
 #include "gamedata/http_client.h"
 #include "shell/build_windows.h"
 #include "shell/game_data_startup.h"
+#include "shell/overlay_handling.h"
+#include "shell/settings.h"
 #include "shell/screen_scale.h"
 #include "shell/shell_state.h"
 #include "views/auto_list_strip.h"
@@ -26,6 +28,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -234,6 +238,30 @@ void copyProgramDirectory(const fs::path& to)
     fs::copy_file(fs::path(ZANDREL_APPDIR) / "1920.txt", to / "1920.txt");
 }
 
+// The one menu of the overlay, opened by a right-click on the main toolbar, its opacity list open.
+void playOverlayMenu(ShellState& state, Screenshots& shots)
+{
+    const Settings settings;
+    const OverlayHandling handling(state, settings);
+    QWidget& button = find<QPushButton>(*state.windows.mainWindow, "bt_zb");
+    const QPoint at(button.width() / 2, button.height() / 2);
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, button.mapToGlobal(at));
+    QApplication::sendEvent(&button, &rightClick);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu)
+        throw std::runtime_error("the right-click opened no menu");
+    QTest::qWait(200);
+    for (QAction* action : menu->actions())
+        if (action->menu() && action->menu()->objectName() == QStringLiteral("menuOpacity"))
+            menu->setActiveAction(action);
+    QTest::qWait(200);
+    if (QMenu* opacity = menu->findChild<QMenu*>(QStringLiteral("menuOpacity")))
+        opacity->popup(menu->mapToGlobal(menu->actionGeometry(menu->activeAction()).topRight()));
+    shots.take("16-overlay-menu");
+    while (QApplication::activePopupWidget())
+        QApplication::activePopupWidget()->close();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -277,6 +305,7 @@ int main(int argc, char** argv)
         playOverlayFirstHalf(state, shots);
         playGuides(state, shots);
         playTooltipsAndTheFullStrip(state, shots);
+        playOverlayMenu(state, shots);
         // Leave the program directory before it is removed.
         fs::current_path(out);
     } catch (const std::exception& error) {

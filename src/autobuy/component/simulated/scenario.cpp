@@ -20,7 +20,7 @@ constexpr int deepestNesting = 512;
 
 [[noreturn]] void fail(const std::string& what)
 {
-    throw ScenarioError("scenario: " + what);
+    throw ScenarioError("模拟游戏的脚本无法使用 (scenario: " + what + ")");
 }
 
 void expectOnly(const json& object, std::initializer_list<const char*> keys, const std::string& where)
