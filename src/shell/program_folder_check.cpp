@@ -36,7 +36,7 @@ std::string shown(fs::path path)
 
 [[noreturn]] void refuseUnwritable(const fs::path& data)
 {
-    throw std::runtime_error("Zandrel 需要写入 " + shown(data) + ":请把它解压到可以写入的文件夹,例如 " + ExampleFolder);
+    throw ProgramFolderError("Zandrel 需要写入 " + shown(data) + ":请把它解压到可以写入的文件夹,例如 " + ExampleFolder);
 }
 
 } // namespace
@@ -65,7 +65,7 @@ void checkProgramFolder(const fs::path& folder, const PathLimits& limits)
     const size_t length = folder.native().size();
     const size_t longest = longestProgramFolder(limits);
     if (length > longest)
-        throw std::runtime_error("Zandrel 无法在 " + shown(folder) + " 里保存文件:路径有 " + std::to_string(length)
+        throw ProgramFolderError("Zandrel 无法在 " + shown(folder) + " 里保存文件:路径有 " + std::to_string(length)
                                  + " 个字符,最多 " + std::to_string(longest)
                                  + " 个,请把它解压到路径较短的文件夹,例如 " + ExampleFolder);
 
@@ -86,6 +86,6 @@ void checkProgramFolder()
     std::error_code error;
     const fs::path folder = fs::current_path(error);
     if (error)
-        throw std::runtime_error("Zandrel 找不到自己的文件夹:" + error.message());
+        throw ProgramFolderError("Zandrel 找不到自己的文件夹:" + error.message());
     checkProgramFolder(folder, systemPathLimits());
 }

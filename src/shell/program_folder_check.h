@@ -7,6 +7,13 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <stdexcept>
+
+// A folder the program cannot keep its files in; its text is the whole message for the player.
+class ProgramFolderError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // The longest full path of a file and of a folder that the system creates, in the units of its
 // paths (UTF-16 units on Windows, bytes elsewhere).
@@ -22,7 +29,7 @@ PathLimits systemPathLimits();
 // The longest folder the program can run in under these limits, in the same units.
 size_t longestProgramFolder(const PathLimits& limits);
 
-// Throws std::runtime_error with the player's message when the program cannot keep its files in
+// Throws ProgramFolderError with the player's message when the program cannot keep its files in
 // the folder: a path too long for the limits, or data/ that cannot be made or written to. Makes
 // data/ when it is missing and leaves nothing else behind.
 void checkProgramFolder(const std::filesystem::path& folder, const PathLimits& limits);

@@ -3,6 +3,7 @@
 #include "autobuy/component/dm_component.h"
 #include "gamedata/feed_error.h"
 #include "shell/game_data_startup.h"
+#include "shell/program_folder_check.h"
 
 #include <filesystem>
 #include <string_view>
@@ -43,8 +44,8 @@ std::string startupFailureText(const std::exception& error)
                           detail);
     if (dynamic_cast<const FeedError*>(&error))
         return withDetail("启动失败:游戏数据无法使用", detail);
-    // Its text names the component and the folder first already.
-    if (dynamic_cast<const ComponentError*>(&error))
+    // Their texts name the component or the folder first already, and say what to do.
+    if (dynamic_cast<const ComponentError*>(&error) || dynamic_cast<const ProgramFolderError*>(&error))
         return detail;
     if (const auto* files = dynamic_cast<const std::filesystem::filesystem_error*>(&error))
         return withDetail("启动失败:无法创建文件夹 " + files->path1().generic_string(), detail);
