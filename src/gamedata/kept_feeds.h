@@ -1,20 +1,24 @@
 #pragma once
 // The feeds as the last fully successful start fetched them, kept on disk so that a start without
 // network can use them instead: the catalogue documents, the lineup list and its name scripts,
-// each under the last segment of its address, and a record of the fetch (its time, the set and
-// the size and checksum of every document). Guides are kept one by one as they arrive. Every
-// file is written under a temporary name and renamed into place.
+// and the guides of the lineups on that list. A keep writes its documents into a new folder of
+// their own beside the last one; the record of the fetch (its time, the set, the folder, and
+// the size and checksum of every document) then names the new folder in one rename, so the kept
+// data is always one whole start's. Nothing the record does not list is ever read.
 //
 // Safe to use from several threads at once.
 
 #include "gamedata/data_set.h"
+#include "gamedata/http_client.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 inline constexpr char Path_feeds[] = "data/feeds/";
 
@@ -26,27 +30,44 @@ struct KeptFetch {
 
 class KeptFeeds {
 public:
-    explicit KeptFeeds(std::filesystem::path directory = Path_feeds);
+    // A kept document larger than `largestDocument` bytes is refused, as an answer that large is.
+    explicit KeptFeeds(std::filesystem::path directory = Path_feeds,
+                       std::uintmax_t largestDocument = std::uintmax_t(DefaultMaxResponseMegabytes) * 1024 * 1024);
 
     // A document of this start, held in memory until keep() writes it: a start that fails
     // later leaves the copies of the last good one as they were.
     void hold(const std::string& name, std::string body);
-    // Writes every held document, then the record of the fetch; the directory is made when it
-    // is missing. Throws FeedError when a file cannot be written.
+    // The guides of the lineups this start lists: the next keep takes over those kept so far,
+    // and drops every other.
+    void carryGuides(std::vector<std::string> names);
+    // Writes every held document into a new folder, then the record naming it, then removes
+    // the folders of earlier keeps. A document whose name no file can have is left out with a
+    // log line (a start without network then fails to read it alone). Throws FeedError when a
+    // file cannot be written, or the directory is a link; the last good keep then stays as it
+    // was, and in use.
     void keep(const DataSet& set, std::int64_t fetchedAt);
-    // Writes one guide at once. Throws FeedError when it cannot be written.
+    // Adds one guide to the last keep at once. Throws FeedError when it cannot be written, or
+    // there is no keep to add it to.
     void keepGuide(const std::string& name, std::string_view body);
 
     // The record, when it is there, readable and for that set. Throws FeedError otherwise.
     KeptFetch fetch(const DataSet& set) const;
-    // A kept copy; a document the record lists must still be the one it describes. Throws
-    // FeedError when the copy is missing, unreadable or not the recorded one.
+    // A kept copy the record lists, still the one it describes. Throws FeedError when the copy
+    // is not listed, missing, unreadable, not a regular file, too large or not the recorded one.
     std::string read(const std::string& name) const;
 
+    struct Record; // the record of the kept start, as fetch.ini holds it
+
 private:
-    std::filesystem::path pathOf(const std::string& name) const;
+    Record currentRecord() const;
+    std::filesystem::path folderOf(const Record& record) const;
+    std::string readListed(const Record& record, const std::string& name) const;
+    void writeRecord(const Record& record) const;
+    void removeAllBut(const std::string& generation) const;
 
     std::filesystem::path m_directory;
+    std::uintmax_t m_largestDocument;
     mutable std::mutex m_lock; // over the held documents and every write
     std::map<std::string, std::string> m_held;
+    std::set<std::string> m_guides;
 };

@@ -62,10 +62,36 @@ void makeCopy(Job& job, int width, int height)
     }
 }
 
+// Copies of sizes that are no longer drawn (the screen or the scale changed) are never read
+// again; they go, so that the folder holds one size only.
+void removeOtherSizes(const fs::path& keptSize)
+{
+    std::error_code error;
+    std::vector<fs::path> others;
+    for (fs::directory_iterator it(Path_chess_D_scaled, error), end; !error && it != end; it.increment(error))
+        if (it->path().filename() != keptSize.filename())
+            others.push_back(it->path());
+    for (const fs::path& other : others)
+        fs::remove_all(other, error);
+}
+
 } // namespace
 
 void refreshScaledCopies(const Catalogue& catalogue, int width, int height)
 {
+    const fs::path folder = fs::path(Path_chess_D_scaled) / (std::to_string(width) + 'x' + std::to_string(height));
+    try {
+        // Checked before anything is removed or written: a linked folder leads out of data/.
+        refuseLinkedFolders(fs::path(Path_chess_D_scaled).parent_path().parent_path());
+        std::error_code error;
+        if (fs::symlink_status(Path_chess_D_scaled, error).type() != fs::file_type::not_found) {
+            refuseLinkedFolders(Path_chess_D_scaled);
+            removeOtherSizes(folder);
+        }
+    } catch (const FeedError& refused) {
+        diag::log(std::string("缩放图片未写入 ") + refused.what());
+        return;
+    }
     std::vector<Job> jobs;
     for (const ChessRecord& chess : catalogue.chess) {
         if (!isPlainFileName(chess.name()))
@@ -79,8 +105,8 @@ void refreshScaledCopies(const Catalogue& catalogue, int width, int height)
     if (jobs.empty())
         return;
     try {
-        fs::create_directories(fs::path(jobs.front().copy).parent_path());
-    } catch (const fs::filesystem_error& error) {
+        makeOwnDirectory(fs::path(jobs.front().copy).parent_path());
+    } catch (const FeedError& error) {
         diag::log(std::string("缩放图片未写入 ") + error.what());
         return;
     }
