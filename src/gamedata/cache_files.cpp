@@ -85,21 +85,26 @@ bool isPlainFileName(std::string_view name)
     return true;
 }
 
+bool fitsWindowsPath(std::string_view directory, std::string_view name)
+{
+    // The directory with its separator, then the longer of the name and a temporary one's.
+    const bool separated = !directory.empty() && (directory.back() == '/' || directory.back() == '\\');
+    return utf16Length(directory) + (separated ? 0 : 1) + std::max(utf16Length(name), temporaryNameLength) <=
+        longestWindowsPath;
+}
+
 bool isStorableName(const std::filesystem::path& directory, std::string_view name)
 {
     if (!isPlainFileName(name))
         return false;
+#ifdef _WIN32
     std::error_code error;
     const std::filesystem::path whole = std::filesystem::absolute(directory, error);
-    if (error)
-        return false;
-    // The directory with its separator, then the longer of the name and a temporary one's.
-#ifdef _WIN32
-    const size_t folder = (whole / "").native().size();
+    const std::u8string text = whole.u8string();
+    return !error && fitsWindowsPath(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), name);
 #else
-    const size_t folder = utf16Length((whole / "").native());
+    return true; // no whole-path limit here but the system's own, far longer
 #endif
-    return folder + std::max(utf16Length(name), temporaryNameLength) <= longestWindowsPath;
 }
 
 void refuseLinkedFolders(const std::filesystem::path& directory)

@@ -15,10 +15,13 @@
 // LPT0 to LPT9, in any case and with any extension, such as "nul.png").
 bool isPlainFileName(std::string_view name);
 
-// Whether a file of that plain name can be made in the directory: its whole path, and that of
-// the temporary file it is written through, stay within what Windows takes without long-path
-// support (259 UTF-16 units from the drive on). Judged the same way on every system, so that a
-// cache works alike wherever it is made.
+// Whether a file of that name in the directory (a whole path, in UTF-8), and the temporary file
+// it is written through, stay within what Windows takes without long-path support: 259 UTF-16
+// units from the drive on.
+bool fitsWindowsPath(std::string_view directory, std::string_view name);
+
+// Whether a file of that plain name can be made in the directory: on Windows, whole paths that
+// fit as fitsWindowsPath says.
 bool isStorableName(const std::filesystem::path& directory, std::string_view name);
 
 // Throws FeedError when any folder on the (relative) path is a link, or not a folder: a write

@@ -155,7 +155,9 @@ void plan(RefreshPlan& plan, const SetDirectories& set, const std::vector<Record
             (set.originalDirectory.empty() || isStorableName(set.originalDirectory, download.fileName));
         if (!storable && !download.fileName.empty())
             download = {{}, {}, '"' + download.fileName + '"'};
-        if (!download.fileName.empty())
+        if (download.fileName.empty())
+            diag::log("跳过图片 文件名不可用 " + download.rejected);
+        else
             names.insert(download.fileName);
         downloads.push_back(std::move(download));
     }
@@ -163,10 +165,8 @@ void plan(RefreshPlan& plan, const SetDirectories& set, const std::vector<Record
     if (presentPictures(set.directory, names) >= names.size())
         return;
     for (Download& download : downloads) {
-        if (download.fileName.empty()) {
-            diag::log("跳过图片 文件名不可用 " + download.rejected);
+        if (download.fileName.empty())
             continue;
-        }
         plan.requests.push_back({std::move(download.url), {}});
         plan.pictures.push_back({std::move(download.fileName), &set});
     }

@@ -120,24 +120,28 @@ TEST_F(PictureCache, EmptyCacheFetchesEverySetInOrderWithoutCustomHeaders)
     EXPECT_EQ(filesWritten().size(), 10u);
 }
 
-TEST_F(PictureCache, DirectoryWithAsManyEntriesAsRecordsIsLeftAlone)
+TEST_F(PictureCache, OnlyTheRecordsFilesCountSoAStrayFileHidesNoMissingPicture)
 {
     const Catalogue catalogue = hostedCatalogue();
-    // Left-over files of any name and kind count, even though the champions' files are missing.
-    writeFile("data/chess/old.png", "old");
+    // As many entries as records, or more, but a record's file is missing: the set is fetched.
+    writeFile("data/chess/Aatrox.png", "square Aatrox");
+    writeFile("data/chess/Thumbs.db", "stray");
     fs::create_directories("data/chess/folder");
     writeFile("data/chess_d/a.jpg", "a");
     writeFile("data/chess_d/b.jpg", "b");
     writeFile("data/chess_d/c.jpg", "c");
+    // Every record's file is there: the set is left alone, strays and all.
+    writeFile("data/equip/301.png", "old 301");
+    writeFile("data/equip/302.png", "old 302");
+    writeFile("data/equip/Thumbs.db", "stray");
 
     downSJ(catalogue, *m_http, m_base);
 
-    for (const std::string& path : m_server.requestedPaths()) {
-        EXPECT_NE(path.rfind(Champions, 0), 0u) << path;
-        EXPECT_NE(path.rfind(WideChampions, 0), 0u) << path;
-    }
-    EXPECT_FALSE(fs::exists("data/chess/Aatrox.png"));
-    EXPECT_TRUE(fs::exists("data/equip/301.png"));
+    EXPECT_EQ(readFile("data/chess/Miss Fortune.png"), "square Miss Fortune");
+    EXPECT_EQ(readFile("data/chess_d/Aatrox.jpg"), "wide Aatrox");
+    EXPECT_EQ(readFile("data/equip/301.png"), "old 301");
+    for (const std::string& path : m_server.requestedPaths())
+        EXPECT_NE(path.rfind("/img/equip/", 0), 0u) << path;
 }
 
 TEST_F(PictureCache, OneFileFewerDownloadsTheWholeSetAgain)
@@ -156,18 +160,18 @@ TEST_F(PictureCache, OneFileFewerDownloadsTheWholeSetAgain)
     EXPECT_EQ(readFile("data/chess/Miss Fortune.png"), "square Miss Fortune");
 }
 
-TEST_F(PictureCache, TwoRecordsWithOneFileNameDownloadAtEveryStart)
+// A name two records share, or one no file can have, never keeps a set from being complete.
+TEST_F(PictureCache, SharedOrUnusableNamesAreFetchedOnceAndThenLeftAlone)
 {
     Catalogue catalogue = hostedCatalogue();
-    catalogue.chess = {champion("Aatrox.png"), champion("Aatrox.png")};
+    catalogue.chess = {champion("Aatrox.png"), champion("Aatrox.png"), champion("../escape.png")};
 
     downSJ(catalogue, *m_http, m_base);
+    EXPECT_EQ(readFile("data/chess/Aatrox.png"), "square Aatrox");
     m_server.clearRequests();
     downSJ(catalogue, *m_http, m_base);
 
-    EXPECT_EQ(m_server.requestedPaths(), (std::vector<std::string>{
-        "/images/lol/act/img/tft/champions/Aatrox.png", "/images/lol/act/img/tft/champions/Aatrox.png",
-        "/images/lol/tft/cham-icons/624x318/Aatrox.jpg", "/images/lol/tft/cham-icons/624x318/Aatrox.jpg"}));
+    EXPECT_EQ(m_server.requestedPaths(), std::vector<std::string>{});
 }
 
 TEST_F(PictureCache, TraitIconsAreJudgedByTheirWhiteDirectory)
@@ -536,13 +540,15 @@ TEST_F(PictureCache, RedirectedPictureIsStoredFromTheFinalAnswerOnlyWhenThatIs2x
 
 TEST(CacheFiles, PlainFileNames)
 {
-    for (const char* plain : {"Aatrox.png", "Miss Fortune.png", "a?b.png", ".hidden", "...", "亚索.png", "CONSOLE.png",
+    for (const char* plain : {"Aatrox.png", "Miss Fortune.png", "a?b.png", ".hidden", ".a", "亚索.png", "CONSOLE.png",
                               "com10.png", "lpt.png", "nul_.png", "xcon.png", "com.png", "Aux-1.png", "prn1.png"})
         EXPECT_TRUE(isPlainFileName(plain)) << plain;
     for (const char* bad : {"", ".", "..", "a/b", "/abs", "a\\b", "C:x", "C:", "x:stream", "tab\there", "del\x7f",
                             "CON", "con", "NUL.png", "nul.tar.gz", "aux", "Aux.jpg", "PRN.png", "COM1.png", "com9",
                             "COM0.png", "lpt1", "LPT9.png", "nul .png", "CONIN$", "conout$.png", "COM\xC2\xB9.png",
-                            "lpt\xC2\xB3", "x.zandrel-part"})
+                            "lpt\xC2\xB3", "x.zandrel-part",
+                            // Windows drops a trailing dot or blank, so the file would get another name.
+                            "...", "a.png.", "a.png ", "Aatrox ", "x. "})
         EXPECT_FALSE(isPlainFileName(bad)) << bad;
     EXPECT_FALSE(isPlainFileName(std::string_view("nul\0x", 5)));
     EXPECT_TRUE(isPlainFileName(std::string(251, 'a') + ".png"));  // 255 bytes: as long as a name can be
@@ -552,6 +558,29 @@ TEST(CacheFiles, PlainFileNames)
         wide += "亚";
     EXPECT_TRUE(isPlainFileName(wide));
     EXPECT_FALSE(isPlainFileName(wide + "a"));
+}
+
+TEST(CacheFiles, WholePathsLongerThanWindowsTakesAreRefused)
+{
+    const std::string folder = "C:\\Games\\Zandrel\\data\\chess\\"; // 28 units
+    struct Case {
+        std::string directory;
+        std::string name;
+        bool fits;
+    };
+    const std::vector<Case> cases = {
+        {folder, "Aatrox.png", true},
+        {folder, std::string(231, 'a'), true},  // 28 + 231 = 259
+        {folder, std::string(232, 'a'), false}, // 260: MAX_PATH with its terminating zero
+        {"C:\\Games\\Zandrel\\data\\chess", std::string(231, 'a'), true}, // the separator is counted once
+        {folder, std::string(77, 'a') + "亚", true}, // three bytes, one unit
+        {folder, std::string(230, 'a') + "\xF0\x9F\x98\x80", false}, // one character, two units
+        // A short name still needs room for the temporary file it is written through (33 units).
+        {std::string(226, 'd') + "\\", "a.png", true},
+        {std::string(227, 'd') + "\\", "a.png", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fitsWindowsPath(c.directory, c.name), c.fits) << c.directory << " " << c.name;
 }
 
 // Long names are written whole, never cut short by a temporary name that passes the file
