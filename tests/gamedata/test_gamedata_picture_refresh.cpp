@@ -3,6 +3,7 @@
 #include "common/safe_files.h"
 #include "gamedata/cache_files.h"
 #include "gamedata/feed_error.h"
+#include "gamedata/kept_feeds.h"
 #include "gamedata/paths.h"
 #include "gamedata/picture_file.h"
 #include "gamedata/picture_refresh.h"
@@ -21,6 +22,8 @@
 #include <optional>
 #include <set>
 #include <thread>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -576,8 +579,8 @@ TEST(CacheFiles, WholePathsLongerThanWindowsTakesAreRefused)
         {folder, std::string(77, 'a') + "亚", true}, // three bytes, one unit
         {folder, std::string(230, 'a') + "\xF0\x9F\x98\x80", false}, // one character, two units
         // A short name still needs room for the temporary file it is written through (33 units).
-        {std::string(226, 'd') + "\\", "a.png", true},
-        {std::string(227, 'd') + "\\", "a.png", false},
+        {std::string(225, 'd') + "\\", "a.png", true}, // 226 + 33 = 259
+        {std::string(226, 'd') + "\\", "a.png", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(fitsWindowsPath(c.directory, c.name), c.fits) << c.directory << " " << c.name;
@@ -852,3 +855,143 @@ TEST_F(PictureCache, OneCopyThatCannotBeWrittenLeavesTheOthersMade)
 }
 
 } // namespace
+
+namespace {
+
+// The bodies of the temporary files in the directory.
+std::set<std::string> temporaryBodiesIn(const fs::path& directory)
+{
+    std::set<std::string> bodies;
+    for (const std::string& name : temporaryFilesIn(directory))
+        bodies.insert(readFile(directory / name));
+    return bodies;
+}
+
+} // namespace
+
+// While the first picture of a batch has not come, the later answers wait on disk, whole, under
+// temporary names; the renames then keep the list order.
+TEST_F(PictureCache, AnswersWaitingForTheirTurnAreOnDiskNotInMemory)
+{
+    Catalogue catalogue = hostedCatalogue();
+    const std::vector<std::string> names = {"Aatrox", "Miss Fortune", "Ahri", "Braum"};
+    catalogue.chess.clear();
+    for (const std::string& name : names) {
+        host(Champions + name + ".png", std::string(200 * 1024, name[0]));
+        host(WideChampions + name + ".jpg", "wide " + name);
+        catalogue.chess.push_back(champion(name + ".png"));
+    }
+    MirrorFault held;
+    held.held = true;
+    m_server.setFault(std::string(Champions) + "Aatrox.png", held);
+
+    std::thread refresh([&] { downSJ(catalogue, *m_http, m_base, 4); });
+    const std::set<std::string> later = {std::string(200 * 1024, 'M'), std::string(200 * 1024, 'A'),
+                                         std::string(200 * 1024, 'B')};
+    std::set<std::string> waiting;
+    for (int i = 0; i < 500 && waiting != later; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        waiting = temporaryBodiesIn(Path_chess);
+    }
+    EXPECT_EQ(waiting, later);
+    EXPECT_FALSE(fs::exists("data/chess/Braum.png")); // not before the one ahead of it
+    m_server.releaseHeld();
+    refresh.join();
+
+    for (const std::string& name : names)
+        EXPECT_EQ(readFile("data/chess/" + name + ".png"), std::string(200 * 1024, name[0])) << name;
+    EXPECT_EQ(temporaryFilesIn(Path_chess), std::vector<std::string>{});
+}
+
+// Any folder under data/ that is a link leads out of it: no write goes through it.
+TEST_F(PictureCache, LinkedFoldersTakeNoWrite)
+{
+    const Catalogue catalogue = hostedCatalogue();
+    TempDir outside;
+    struct Case {
+        const char* link;
+        std::function<void()> write;
+    };
+    const std::vector<Case> cases = {
+        {"data/chess_d_scaled", [&] { refreshScaledCopies(catalogue, 20, 10); }},
+        {"data/chess_d_scaled/20x10", [&] { refreshScaledCopies(catalogue, 20, 10); }},
+        {"data/feeds", [&] {
+             KeptFeeds feeds("data/feeds/");
+             feeds.hold("chess.js", "champions");
+             EXPECT_THROW(feeds.keep({}, 1), FeedError);
+         }},
+        {"data/equip", [&] { EXPECT_THROW(writeFileAtomically("data/equip/301.png", "x"), FeedError); }},
+        {"data/job2", [&] { EXPECT_THROW(makeOwnDirectory("data/job2/deeper"), FeedError); }},
+    };
+    downSJ(catalogue, *m_http, m_base);
+    for (const Case& c : cases) {
+        writeFile("data/chess_d/Aatrox.jpg", pictureWithoutAlpha(QImage::Format_RGB888, "JPG")); // gets a copy
+        SCOPED_TRACE(c.link);
+        fs::remove_all(c.link);
+        fs::create_directories(fs::path(c.link).parent_path());
+        fs::create_symlink(outside.path(), c.link);
+        testing::internal::CaptureStdout();
+        c.write();
+        testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(fs::is_empty(outside.path()));
+        fs::remove(c.link);
+    }
+}
+
+TEST_F(PictureCache, CopiesOfSizesNoLongerDrawnGoAtTheNextRefresh)
+{
+    const Catalogue catalogue = hostedCatalogue();
+    host(WideChampions + std::string("Aatrox.jpg"), pictureWithoutAlpha(QImage::Format_RGB888, "JPG"));
+    writeFile("data/chess_d_scaled/408x204/Aatrox.bmp", "an old size");
+    writeFile("data/chess_d_scaled/306x153/Aatrox.bmp", "another");
+    downSJ(catalogue, *m_http, m_base, 1, {}, CopySize{204, 102});
+
+    std::vector<std::string> sizes;
+    for (const auto& entry : fs::directory_iterator(Path_chess_D_scaled))
+        sizes.push_back(entry.path().filename().string());
+    EXPECT_EQ(sizes, std::vector<std::string>{"204x102"});
+    EXPECT_FALSE(fs::exists("data/chess_d_scaled/408x204"));
+}
+
+TEST_F(PictureCache, AHeldCacheLockIsWaitedForOnceAndThenGivenUpNamingIt)
+{
+    const FileLock other{fs::path(CacheLockPath)};
+    testing::internal::CaptureStdout();
+    const auto started = std::chrono::steady_clock::now();
+    try {
+        const CacheLock lock(std::chrono::seconds(1));
+        ADD_FAILURE() << "a held lock was taken";
+    } catch (const FeedError& e) {
+        EXPECT_NE(std::string(e.what()).find("data/cache.lock"), std::string::npos) << e.what();
+    }
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string("等待另一个 Zandrel 更新图片缓存 data/cache.lock\n"));
+}
+
+TEST(CacheFiles, OnlyRegularFilesAreReadAndOnlyUpToTheCap)
+{
+    TempDir dir;
+    const fs::path pipe = dir.path() / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    writeFile(dir.path() / "small", "12345");
+    fs::create_symlink(dir.path() / "small", dir.path() / "link");
+    struct Case {
+        fs::path file;
+        std::uintmax_t cap;
+        std::optional<std::string> read;
+    };
+    const std::vector<Case> cases = {
+        {dir.path() / "small", 5, "12345"},
+        {dir.path() / "small", 4, std::nullopt},
+        {dir.path() / "link", 5, "12345"}, // a link to a regular file is read
+        {pipe, 1000, std::nullopt},       // at once: no writer is waited for
+        {"/dev/zero", 1000, std::nullopt},
+        {dir.path(), 1000, std::nullopt},
+        {dir.path() / "missing", 1000, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_EQ(readRegularFile(c.file, c.cap, &why), c.read) << c.file;
+        EXPECT_EQ(why.empty(), c.read.has_value()) << c.file << ": " << why;
+    }
+}
