@@ -72,7 +72,8 @@ struct KeptFeeds::Record {
     std::map<std::string, KeptDocument> documents;
 
     // A file name for the document that no other of the keep shares, also where letter case
-    // does not count; "" when none can be made in the folder.
+    // does not count: its own name where a file can have it, else one made from its checksum
+    // (the record says which document it holds); "" when no file can be made in the folder.
     std::string freeFileFor(const std::string& name, const fs::path& folder) const
     {
         if (const auto listed = documents.find(name); listed != documents.end())
@@ -80,8 +81,9 @@ struct KeptFeeds::Record {
         std::set<std::string> taken;
         for (const auto& [other, document] : documents)
             taken.insert(folded(document.file));
+        const std::string base = isStorableName(folder, name) ? name : "h-" + checksum(name) + ".js";
         for (int n = 1; n < 100; ++n) {
-            const std::string file = n == 1 ? name : std::to_string(n) + "-" + name;
+            const std::string file = n == 1 ? base : std::to_string(n) + "-" + base;
             if (!isStorableName(folder, file))
                 return {};
             if (!taken.count(folded(file)))

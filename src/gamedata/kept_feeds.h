@@ -41,10 +41,11 @@ public:
     // and drops every other.
     void carryGuides(std::vector<std::string> names);
     // Writes every held document into a new folder, then the record naming it, then removes
-    // the folders of earlier keeps. A document whose name no file can have is left out with a
-    // log line (a start without network then fails to read it alone). Throws FeedError when a
-    // file cannot be written, or the directory is a link; the last good keep then stays as it
-    // was, and in use.
+    // the folders of earlier keeps. A document whose name no file can have (too long, a device
+    // name) is kept under a file named by the name's checksum; one that still cannot be kept is
+    // left out with a log line, and a start without network fails to read it alone. Throws
+    // FeedError when a file cannot be written, or the directory is a link; the last good keep
+    // then stays as it was, and in use.
     void keep(const DataSet& set, std::int64_t fetchedAt);
     // Adds one guide to the last keep at once. Throws FeedError when it cannot be written, or
     // there is no keep to add it to.

@@ -214,6 +214,39 @@ TEST(HostileNames, UnusableNamesAreSkippedAndStartUpCompletes)
     }
 }
 
+// A lineup key no file can be named after: the start keeps it all the same, and the next start
+// without network shows the whole list.
+TEST(HostileNames, ALineupKeyTooLongForAFileIsKeptAndTheNextStartWithoutNetworkHasIt)
+{
+    const std::string listPath = "/act/AutoCMS/publish/LOLAct/TFTlinelist_set4/TFTlinelist_set4.js";
+    const std::string namePrefix = "/act/AutoCMS/publish/LOLAct/TFTLineup_set4/TFTLineup_set4_";
+    const std::string longKey(300, 'k');
+    std::string list = readFile(sampleDir / listPath.substr(1));
+    list.replace(list.find("\"2002\":"), 7, "\"" + longKey + "\":");
+    MirrorServer server{sampleDir};
+    MirrorFault listFault;
+    listFault.body = list;
+    server.setFault(listPath, listFault);
+    MirrorFault name;
+    name.body = readFile(sampleDir / (namePrefix.substr(1) + "2002.js"));
+    server.setFault(namePrefix + longKey + ".js", name);
+    server.start();
+    ProgramRun run;
+    run.writeSettings(settingsFor(server.baseUrl()) + "[net]\noffline=last\n");
+    run.start();
+    std::string output;
+    ASSERT_TRUE(run.waitForOutput(StartedLine, output)) << output << run.standardError();
+    run.terminate();
+    EXPECT_FALSE(contains(output + run.standardOutput(), "数据未保存")) << output;
+
+    server.stop();
+    run.start();
+    output.clear();
+    ASSERT_TRUE(run.waitForOutput(StartedLine, output)) << output << run.standardError();
+    run.terminate();
+    EXPECT_TRUE(contains(output, "离线 使用保存的数据")) << output;
+}
+
 // ---- Links planted at the temporary names ----
 
 TEST(PlantedLinks, NoWriteLeavesData)

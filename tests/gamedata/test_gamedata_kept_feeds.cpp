@@ -1,6 +1,7 @@
 // The set's segments in the feeds' addresses, and the feeds kept on disk: what a good start
 // writes, what a start without network reads back, and the copies that are never used.
 
+#include "gamedata/cache_files.h"
 #include "gamedata/feed_error.h"
 #include "gamedata/kept_feeds.h"
 #include "gamedata/tft.h"
@@ -352,7 +353,9 @@ TEST_F(KeptFeedsTest, AKeepThatCannotWriteFailsAndLeavesTheLastGoodKeepWholeAndI
     EXPECT_EQ(folders, 1u);
 }
 
-TEST_F(KeptFeedsTest, ANameThatCannotBeKeptIsLeftOutAndTheRestIsKept)
+// Names no file can have are kept all the same, under a file the record names; and a keep of
+// them neither fails nor stops a later one.
+TEST_F(KeptFeedsTest, ANameNoFileCanHaveIsKeptUnderAFileTheRecordNames)
 {
     const std::string tooLong = "TFTLineup_set4_" + std::string(300, 'k') + ".js";
     for (const std::string& unusable : {tooLong, std::string("con.js"), std::string("trailing.js.")}) {
@@ -363,18 +366,18 @@ TEST_F(KeptFeedsTest, ANameThatCannotBeKeptIsLeftOutAndTheRestIsKept)
         feeds.hold(unusable, "a name script");
         testing::internal::CaptureStdout();
         feeds.keep({}, 1);
-        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 
-        EXPECT_EQ(log, "数据未保存 文件名不可用 " + unusable + "\n");
         EXPECT_EQ(feeds.read("chess.js"), "champions");
-        EXPECT_THROW(feeds.read(unusable), FeedError);
-        // The next keep is not stopped by it either.
+        EXPECT_EQ(feeds.read(unusable), "a name script");
+        const fs::path file = keptFile(dir.path(), unusable);
+        EXPECT_NE(file.filename().string(), unusable);
+        EXPECT_TRUE(isPlainFileName(file.filename().string())) << file;
         feeds.hold("chess.js", "champions again");
-        feeds.hold(unusable, "a name script");
-        testing::internal::CaptureStdout();
+        feeds.hold(unusable, "a name script again");
         feeds.keep({}, 2);
-        testing::internal::GetCapturedStdout();
         EXPECT_EQ(feeds.read("chess.js"), "champions again");
+        EXPECT_EQ(feeds.read(unusable), "a name script again");
     }
 }
 
