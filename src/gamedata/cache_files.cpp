@@ -103,40 +103,27 @@ bool isStorableName(const std::filesystem::path& directory, std::string_view nam
     const std::u8string text = whole.u8string();
     return !error && fitsWindowsPath(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), name);
 #else
-    return true; // no whole-path limit here but the system's own, far longer
+    (void)directory; // no whole-path limit here but the system's own, far longer
+    return true;
 #endif
 }
 
-void refuseLinkedFolders(const std::filesystem::path& directory)
-{
-    std::filesystem::path reached;
-    for (const std::filesystem::path& part : directory) {
-        if (part.empty() || part == ".")
-            continue;
-        reached /= part;
-        if (part == ".." || reached.is_absolute() && part == reached.root_path())
-            continue;
-        std::error_code error;
-        const auto type = std::filesystem::symlink_status(reached, error).type();
-        if (type == std::filesystem::file_type::symlink)
-            throw FeedError(reached.generic_string() + " is a link: nothing is written through it");
-        if (type != std::filesystem::file_type::directory)
-            throw FeedError(reached.generic_string() + " is not a folder");
-    }
-}
+namespace {
 
-void makeOwnDirectory(const std::filesystem::path& directory)
+// Goes down the folders of the path one level at a time, making those that are missing when
+// `make` is set; a link (or anything else that is no folder) at any level throws FeedError.
+void walkOwnFolders(const std::filesystem::path& directory, bool make)
 {
     std::filesystem::path reached;
     for (const std::filesystem::path& part : directory) {
         if (part.empty() || part == ".")
             continue;
         reached /= part;
-        if (part == ".." || reached.is_absolute() && part == reached.root_path())
+        if (part == ".." || (reached.is_absolute() && part == reached.root_path()))
             continue;
         std::error_code error;
         auto type = std::filesystem::symlink_status(reached, error).type();
-        if (type == std::filesystem::file_type::not_found) {
+        if (make && type == std::filesystem::file_type::not_found) {
             std::filesystem::create_directory(reached, error);
             if (error)
                 throw FeedError("cannot make " + reached.generic_string() + ": " + error.message());
@@ -147,6 +134,18 @@ void makeOwnDirectory(const std::filesystem::path& directory)
         if (type != std::filesystem::file_type::directory)
             throw FeedError(reached.generic_string() + " is not a folder");
     }
+}
+
+} // namespace
+
+void refuseLinkedFolders(const std::filesystem::path& directory)
+{
+    walkOwnFolders(directory, false);
+}
+
+void makeOwnDirectory(const std::filesystem::path& directory)
+{
+    walkOwnFolders(directory, true);
 }
 
 void writeFileAtomically(const std::filesystem::path& target, std::string_view bytes)
