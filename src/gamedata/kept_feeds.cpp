@@ -18,8 +18,10 @@ namespace {
 constexpr char RecordName[] = "fetch.ini";
 // A record lists a few hundred documents at most, each in one short line.
 constexpr std::uintmax_t LargestRecord = 256 * 1024;
-// Every keep's folder is named so, with random letters after it.
-constexpr std::string_view GenerationPrefix = "keep-";
+// A new keep is made in a folder beside the kept one, named after it with this and random
+// letters; the kept one waits under the other name while the new one takes its place.
+constexpr std::string_view NewKeepSuffix = ".keep-";
+constexpr std::string_view LastKeepSuffix = ".last-";
 
 // FNV-1a, 64 bits: enough to tell a document of another start from the recorded one.
 std::string checksum(std::string_view bytes)
@@ -52,9 +54,25 @@ std::string folded(std::string_view name)
     return out;
 }
 
-bool isGeneration(std::string_view name)
+// The folder itself, however its name was written ("data/feeds/" or "data/feeds").
+fs::path withoutTrailingSeparator(const fs::path& directory)
 {
-    return name.starts_with(GenerationPrefix) && isPlainFileName(name);
+    fs::path folder = directory.lexically_normal();
+    return folder.has_filename() ? folder : folder.parent_path();
+}
+
+// Folders beside the kept one that a keep made: its new keeps, and the kept one while it is
+// being replaced.
+std::vector<fs::path> keepsBeside(const fs::path& folder, std::string_view suffix)
+{
+    std::vector<fs::path> found;
+    const std::string prefix = folder.filename().string() + std::string(suffix);
+    std::error_code error;
+    const fs::path parent = folder.has_parent_path() ? folder.parent_path() : fs::path(".");
+    for (fs::directory_iterator it(parent, error), end; !error && it != end; it.increment(error))
+        if (it->path().filename().string().starts_with(prefix))
+            found.push_back(it->path());
+    return found;
 }
 
 } // namespace
@@ -67,8 +85,6 @@ struct KeptDocument {
 
 struct KeptFeeds::Record {
     KeptFetch fetch;
-    std::string generation; // the keep's folder; "" in a record of older versions, whose
-                            // documents lie beside it
     std::map<std::string, KeptDocument> documents;
 
     // A file name for the document that no other of the keep shares, also where letter case
@@ -95,7 +111,7 @@ struct KeptFeeds::Record {
     std::string text() const
     {
         std::string out = "catalogue=" + fetch.set.catalogue + "\nlineups=" + fetch.set.lineups +
-            "\nfetched=" + std::to_string(fetch.fetchedAt) + "\ngeneration=" + generation + "\n";
+            "\nfetched=" + std::to_string(fetch.fetchedAt) + "\n";
         for (const auto& [name, document] : documents) {
             out += "document=" + name + " " + document.description;
             if (document.file != name)
@@ -131,10 +147,6 @@ std::optional<KeptFeeds::Record> parseRecord(const std::string& text)
             if (error != std::errc() || end != value.data() + value.size())
                 return std::nullopt;
             hasTime = true;
-        } else if (key == "generation") {
-            if (!value.empty() && !isGeneration(value))
-                return std::nullopt;
-            record.generation = value;
         } else if (key == "document") {
             // name, size, checksum and, when it differs from the name, the file.
             std::istringstream words(value);
@@ -158,12 +170,26 @@ std::optional<KeptFeeds::Record> parseRecord(const std::string& text)
 } // namespace
 
 KeptFeeds::KeptFeeds(fs::path directory, std::uintmax_t largestDocument)
-    : m_directory(std::move(directory)), m_largestDocument(largestDocument)
+    : m_directory(withoutTrailingSeparator(directory)), m_largestDocument(largestDocument)
 {
+}
+
+void KeptFeeds::finishInterruptedKeep() const
+{
+    std::error_code error;
+    if (fs::symlink_status(m_directory, error).type() != fs::file_type::not_found)
+        return;
+    // Ended between its two renames: the last good keep is still whole under its waiting name.
+    for (const fs::path& last : keepsBeside(m_directory, LastKeepSuffix)) {
+        fs::rename(last, m_directory, error);
+        if (!error)
+            return;
+    }
 }
 
 KeptFeeds::Record KeptFeeds::currentRecord() const
 {
+    finishInterruptedKeep();
     const fs::path file = m_directory / RecordName;
     std::string why;
     const std::optional<std::string> text = readRegularFile(file, LargestRecord, &why);
@@ -175,17 +201,12 @@ KeptFeeds::Record KeptFeeds::currentRecord() const
     return std::move(*record);
 }
 
-fs::path KeptFeeds::folderOf(const Record& record) const
-{
-    return record.generation.empty() ? m_directory : m_directory / record.generation;
-}
-
 std::string KeptFeeds::readListed(const Record& record, const std::string& name) const
 {
     const auto listed = record.documents.find(name);
     if (listed == record.documents.end())
         throw FeedError("no kept copy " + name + ": " + (m_directory / RecordName).string() + " does not list it");
-    const fs::path file = folderOf(record) / listed->second.file;
+    const fs::path file = m_directory / listed->second.file;
     std::string why;
     std::optional<std::string> body = readRegularFile(file, m_largestDocument, &why);
     if (!body)
@@ -195,23 +216,24 @@ std::string KeptFeeds::readListed(const Record& record, const std::string& name)
     return std::move(*body);
 }
 
-void KeptFeeds::writeRecord(const Record& record) const
-{
-    writeFileAtomically(m_directory / RecordName, record.text());
-}
-
-void KeptFeeds::removeAllBut(const std::string& generation) const
+void KeptFeeds::replaceKeptFolder(const fs::path& newKeep) const
 {
     std::error_code error;
-    std::vector<fs::path> stale;
-    for (fs::directory_iterator it(m_directory, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if (name != RecordName && name != generation)
-            stale.push_back(it->path());
+    const bool hadOne = fs::symlink_status(m_directory, error).type() != fs::file_type::not_found;
+    const fs::path last = temporaryNameBeside(m_directory, m_directory.filename().string() + std::string(LastKeepSuffix), "");
+    if (hadOne) {
+        fs::rename(m_directory, last, error);
+        if (error)
+            throw FeedError("cannot set " + m_directory.string() + " aside: " + error.message());
     }
-    // What cannot go now goes at a later keep; the record never names it.
-    for (const fs::path& path : stale)
-        fs::remove_all(path, error);
+    fs::rename(newKeep, m_directory, error);
+    if (error) {
+        std::error_code ignored;
+        if (hadOne)
+            fs::rename(last, m_directory, ignored);
+        throw FeedError("cannot put " + newKeep.string() + " in place of " + m_directory.string() + ": " + error.message());
+    }
+    fs::remove_all(last, error);
 }
 
 void KeptFeeds::hold(const std::string& name, std::string body)
@@ -229,24 +251,30 @@ void KeptFeeds::carryGuides(std::vector<std::string> names)
 void KeptFeeds::keep(const DataSet& set, std::int64_t fetchedAt)
 {
     std::lock_guard guard(m_lock);
-    makeOwnDirectory(m_directory);
+    if (m_directory.has_parent_path())
+        makeOwnDirectory(m_directory.parent_path());
+    finishInterruptedKeep();
+    std::error_code error;
+    if (fs::symlink_status(m_directory, error).type() != fs::file_type::not_found)
+        refuseLinkedFolders(m_directory);
     std::optional<Record> last;
     try {
         last = currentRecord();
     } catch (const FeedError&) {
         // No good keep before this one: nothing to carry over.
     }
+    // What earlier keeps that ended early left beside it.
+    for (const fs::path& left : keepsBeside(m_directory, NewKeepSuffix))
+        fs::remove_all(left, error);
 
-    Record record;
-    record.fetch = {set, fetchedAt};
-    record.generation = temporaryNameBeside(m_directory / RecordName, GenerationPrefix, "").filename().string();
-    const fs::path folder = m_directory / record.generation;
-    std::error_code error;
+    const fs::path folder = temporaryNameBeside(m_directory, m_directory.filename().string() + std::string(NewKeepSuffix), "");
     if (!fs::create_directory(folder, error))
         throw FeedError("cannot make " + folder.string() + (error ? ": " + error.message() : ": it exists"));
+    Record record;
+    record.fetch = {set, fetchedAt};
     try {
         const auto add = [&](const std::string& name, std::string_view body) {
-            const std::string file = name == RecordName ? std::string() : record.freeFileFor(name, folder);
+            const std::string file = name == RecordName ? std::string() : record.freeFileFor(name, m_directory);
             if (file.empty()) {
                 diag::log("数据未保存 文件名不可用 " + name);
                 return;
@@ -267,15 +295,16 @@ void KeptFeeds::keep(const DataSet& set, std::int64_t fetchedAt)
                 }
             }
         }
-        // The one step: until the record is in place, it names the last good keep.
-        writeRecord(record);
+        writeFileAtomically(folder / RecordName, record.text());
+        // The new keep is whole: it takes the place of the last one, whose lineups' scripts that
+        // left the list go with it.
+        replaceKeptFolder(folder);
     } catch (const FeedError& failure) {
         fs::remove_all(folder, error);
         throw FeedError(std::string(failure.what()) + "; the data kept at the last good start stays in use");
     }
     m_held.clear();
     m_guides.clear();
-    removeAllBut(record.generation);
 }
 
 void KeptFeeds::keepGuide(const std::string& name, std::string_view body)
@@ -284,13 +313,12 @@ void KeptFeeds::keepGuide(const std::string& name, std::string_view body)
         throw FeedError("no kept copy can be named '" + name + "'");
     std::lock_guard guard(m_lock);
     Record record = currentRecord();
-    const fs::path folder = folderOf(record);
-    const std::string file = record.freeFileFor(name, folder);
+    const std::string file = record.freeFileFor(name, m_directory);
     if (file.empty())
-        throw FeedError("no kept copy can be named '" + name + "' in " + folder.string());
-    writeFileAtomically(folder / file, body);
+        throw FeedError("no kept copy can be named '" + name + "' in " + m_directory.string());
+    writeFileAtomically(m_directory / file, body);
     record.documents[name] = {describe(body), file};
-    writeRecord(record);
+    writeFileAtomically(m_directory / RecordName, record.text());
 }
 
 KeptFetch KeptFeeds::fetch(const DataSet& set) const

@@ -1,10 +1,11 @@
 #pragma once
 // The feeds as the last fully successful start fetched them, kept on disk so that a start without
 // network can use them instead: the catalogue documents, the lineup list and its name scripts,
-// and the guides of the lineups on that list. A keep writes its documents into a new folder of
-// their own beside the last one; the record of the fetch (its time, the set, the folder, and
-// the size and checksum of every document) then names the new folder in one rename, so the kept
-// data is always one whole start's. Nothing the record does not list is ever read.
+// and the guides of the lineups on that list, with a record of the fetch (its time, the set and
+// the size, checksum and file of every document). A keep writes all of it into a new folder
+// beside the kept one, which then takes its place, so the kept data is always one whole start's:
+// a keep that ends part-way leaves the last one as it was. Nothing the record does not list is
+// ever read.
 //
 // Safe to use from several threads at once.
 
@@ -40,8 +41,8 @@ public:
     // The guides of the lineups this start lists: the next keep takes over those kept so far,
     // and drops every other.
     void carryGuides(std::vector<std::string> names);
-    // Writes every held document into a new folder, then the record naming it, then removes
-    // the folders of earlier keeps. A document whose name no file can have (too long, a device
+    // Writes every held document and the record into a new folder, which then replaces the kept
+    // one (guides of lineups no longer listed go with it). A document whose name no file can have (too long, a device
     // name) is kept under a file named by the name's checksum; one that still cannot be kept is
     // left out with a log line, and a start without network fails to read it alone. Throws
     // FeedError when a file cannot be written, or the directory is a link; the last good keep
@@ -61,10 +62,14 @@ public:
 
 private:
     Record currentRecord() const;
-    std::filesystem::path folderOf(const Record& record) const;
     std::string readListed(const Record& record, const std::string& name) const;
-    void writeRecord(const Record& record) const;
-    void removeAllBut(const std::string& generation) const;
+    // Puts the new keep's folder in place of the kept one: the kept one is renamed aside, the
+    // new one renamed in, the old one removed. Throws FeedError, with the kept one back in place,
+    // when either rename fails.
+    void replaceKeptFolder(const std::filesystem::path& newKeep) const;
+    // A keep that ended between its two renames left no kept folder, only the last one under its
+    // waiting name: that one is put back.
+    void finishInterruptedKeep() const;
 
     std::filesystem::path m_directory;
     std::uintmax_t m_largestDocument;

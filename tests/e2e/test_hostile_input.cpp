@@ -566,12 +566,8 @@ TEST(NoSilentWait, APipeInPlaceOfTheSavedListOrAKeptCopyIsNotWaitedOn)
 
     // The next start is without network and meets a pipe where a kept copy was.
     server.stop();
-    std::string generation;
-    for (const auto& entry : fs::directory_iterator(dir / "data/feeds"))
-        if (entry.is_directory())
-            generation = entry.path().filename().string();
-    ASSERT_FALSE(generation.empty());
-    const fs::path chess = dir / "data/feeds" / generation / "chess.js";
+    const fs::path chess = dir / "data/feeds/chess.js";
+    ASSERT_TRUE(fs::exists(chess));
     fs::remove(chess);
     ASSERT_EQ(::mkfifo(chess.c_str(), 0600), 0);
     run.start();

@@ -57,23 +57,21 @@ std::string guideScript(const std::string& lineId, const std::string& name)
     return "var ProdDetail_66_" + lineId + "=" + wrapper.dump() + ";";
 }
 
-// Where the record in the directory says the kept document lies (its keep's folder, under its own
-// name); the record itself for "fetch.ini".
+// Where the record in the directory says the kept document lies: under its own name, or the file
+// the record names for it.
 fs::path keptFile(const fs::path& dir, const std::string& name)
 {
     if (name == "fetch.ini" || !fs::exists(dir / "fetch.ini"))
         return dir / name;
     std::istringstream record(readFile(dir / "fetch.ini"));
-    std::string generation, file = name;
+    std::string file = name;
     for (std::string line; std::getline(record, line);) {
-        if (line.rfind("generation=", 0) == 0)
-            generation = line.substr(11);
         std::istringstream words(line);
         std::string document, size, sum, other;
         if (line.rfind("document=" + name + " ", 0) == 0 && (words >> document >> size >> sum >> other))
             file = other;
     }
-    return dir / generation / file;
+    return dir / file;
 }
 
 class KeptFeedsTest : public ::testing::Test {
@@ -346,15 +344,26 @@ TEST_F(KeptFeedsTest, AKeepThatCannotWriteFailsAndLeavesTheLastGoodKeepWholeAndI
     EXPECT_EQ(tft.get_chess().front().displayName(), "阿狸");
     EXPECT_EQ(tft.get_linelist().size(), 2u);
     EXPECT_EQ(readFile(kept("chess.js")), champions);
-    // Only the good keep's folder is left.
-    size_t folders = 0;
-    for (const auto& entry : fs::directory_iterator(m_keptDir.path()))
-        folders += entry.is_directory();
-    EXPECT_EQ(folders, 1u);
+    // The failed keep's folder is gone: nothing but the kept folder is left beside it.
+    for (const auto& entry : fs::directory_iterator(m_keptDir.path().parent_path()))
+        EXPECT_EQ(entry.path().filename().string().find(m_keptDir.path().filename().string() + "."), std::string::npos)
+            << entry.path();
 }
 
-// Names no file can have are kept all the same, under a file the record names; and a keep of
-// them neither fails nor stops a later one.
+// A keep that ended between setting the kept folder aside and putting the new one in its place.
+TEST_F(KeptFeedsTest, AKeepEndedBetweenItsRenamesLeavesTheLastOneInUse)
+{
+    serveSet({});
+    fetchAll(online());
+    m_kept.keep({}, 7);
+    const fs::path aside = m_keptDir.path().string() + ".last-0123456789ab";
+    fs::rename(m_keptDir.path(), aside);
+
+    EXPECT_EQ(m_kept.fetch({}).fetchedAt, 7);
+    EXPECT_EQ(offline().get_chess().front().displayName(), "阿狸");
+    EXPECT_FALSE(fs::exists(aside));
+}
+
 TEST_F(KeptFeedsTest, ANameNoFileCanHaveIsKeptUnderAFileTheRecordNames)
 {
     const std::string tooLong = "TFTLineup_set4_" + std::string(300, 'k') + ".js";
@@ -388,12 +397,11 @@ TEST_F(KeptFeedsTest, NothingTheRecordDoesNotListIsRead)
     m_kept.keep({}, 7);
     // A record without its document lines, beside documents that changed.
     std::string record = readFile(kept("fetch.ini"));
-    const std::string generation = kept("chess.js").parent_path().filename().string();
     writeFile(kept("chess.js"), json{{"data", json::array({feedElement(ChessRecord::keys)})}}.dump());
     writeFile(kept("fetch.ini"), record.substr(0, record.find("document=")));
     EXPECT_THROW(offline().get_chess(), FeedError);
     // A guide that lies in the folder but was never added to the record.
-    writeFile(m_keptDir.path() / generation / "ProdDetail_66_2002.js", guideScript("2002", "夜刃攻略"));
+    writeFile(m_keptDir.path() / "ProdDetail_66_2002.js", guideScript("2002", "夜刃攻略"));
     EXPECT_THROW(offline().get_strategy("2002"), FeedError);
 }
 
