@@ -227,19 +227,6 @@ void removeLeftOverParts(const std::filesystem::path& directory)
     }
 }
 
-size_t countCacheEntries(const std::filesystem::path& directory)
-{
-    removeLeftOverParts(directory);
-    try {
-        size_t count = 0;
-        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(directory))
-            ++count;
-        return count;
-    } catch (const std::filesystem::filesystem_error& e) {
-        throw FeedError(std::string("cannot count ") + directory.string() + ": " + e.what());
-    }
-}
-
 struct CacheLock::Held {
     explicit Held(std::chrono::seconds patience)
         : lock(std::filesystem::path(CacheLockPath), patience,

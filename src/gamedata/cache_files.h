@@ -73,10 +73,6 @@ private:
 // when the directory cannot be read.
 void removeLeftOverParts(const std::filesystem::path& directory);
 
-// Removes the left-over temporary files, then counts the remaining entries (every entry,
-// whatever its name or kind). Throws FeedError when the directory cannot be read.
-size_t countCacheEntries(const std::filesystem::path& directory);
-
 // Held while the picture cache is brought up to date, so a second program started in the same
 // folder waits and then finds the cache complete. While another program holds it, says so in one
 // log line; after `patience` it gives up with FeedError naming the lock, as it does when the

@@ -722,7 +722,7 @@ TEST_F(PictureCache, StoredWidePicturesGetALosslessCopyAtTheCardSizeOutsideTheCo
     EXPECT_EQ(copy.size(), QSize(204, 102));
     EXPECT_EQ(copy, scaledAsTheBrowserDoes("data/chess_d/Aatrox.jpg"));
     EXPECT_EQ(QImage(QString::fromLatin1(MissFortuneCopy)), scaledAsTheBrowserDoes("data/chess_d/Miss Fortune.jpg"));
-    EXPECT_EQ(countCacheEntries(Path_chess_D), 2u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Path_chess_D), fs::directory_iterator()), 2);
 
     // A full cache is left alone, copies included: nothing is fetched or written again.
     const fs::file_time_type made = fs::last_write_time(AatroxCopy);
