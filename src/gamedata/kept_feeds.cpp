@@ -274,7 +274,8 @@ void KeptFeeds::keep(const DataSet& set, std::int64_t fetchedAt)
     record.fetch = {set, fetchedAt};
     try {
         const auto add = [&](const std::string& name, std::string_view body) {
-            const std::string file = name == RecordName ? std::string() : record.freeFileFor(name, m_directory);
+            // Judged in the new folder, whose longer name the whole path passes through first.
+            const std::string file = name == RecordName ? std::string() : record.freeFileFor(name, folder);
             if (file.empty()) {
                 diag::log("数据未保存 文件名不可用 " + name);
                 return;
