@@ -17,6 +17,12 @@ std::filesystem::path toPath(const QString& path)
 
 } // namespace
 
+bool decodesAtDrawnSize(const QString& path)
+{
+    const QSize size = QImageReader(path).size();
+    return size.width() > LargestExactlyScaledSide || size.height() > LargestExactlyScaledSide;
+}
+
 QImage readPictureFile(const QString& path, QString* whyNot, QSize scaledTo)
 {
     const auto refuse = [whyNot](const QString& why) {

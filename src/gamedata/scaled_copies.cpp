@@ -24,7 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// At most this many threads make copies: each holds one whole picture at a time.
+// At most this many threads make copies: each holds one picture at a time, a large one only at
+// the copy's size.
 constexpr size_t copyingThreads = 4;
 
 bool upToDate(const fs::path& copy, const fs::path& picture)
@@ -47,13 +48,17 @@ struct Job {
 // has an alpha channel, which BMP would not keep: the browser then does without the copy.
 void makeCopy(Job& job, int width, int height)
 {
-    const QImage image = readPictureFile(QString::fromStdString(job.picture));
+    // A large picture is decoded at the copy's size, as the browser would draw it without a copy.
+    const QString path = QString::fromStdString(job.picture);
+    const bool atSize = decodesAtDrawnSize(path);
+    const QImage image = readPictureFile(path, nullptr, atSize ? QSize(width, height) : QSize());
     if (image.isNull() || image.hasAlphaChannel())
         return;
     QByteArray bytes;
     QBuffer out(&bytes);
     out.open(QIODevice::WriteOnly);
-    if (!image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(&out, "BMP"))
+    const QImage copy = atSize ? image : image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (!copy.save(&out, "BMP"))
         return;
     try {
         writeFileAtomically(job.copy, std::string_view(bytes.constData(), size_t(bytes.size())));

@@ -5,7 +5,6 @@
 #include <QCache>
 #include <QHash>
 #include <QImage>
-#include <QImageReader>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -62,18 +61,9 @@ QImage::Format pixmapOpaqueFormat()
 
 using ReadPicture = PictureReadAhead::ReadPicture;
 
-// Pictures with a side longer than this are decoded at the size they are drawn (where the
-// format can, as JPEG can, without ever holding the whole picture); at a fraction of their size
-// the few pixels in which that differs from the label's own scaling cannot be seen. Smaller ones
-// are scaled exactly as the label scales them.
-constexpr int LargestExactlyScaledSide = 1024;
-
 bool decodesScaled(const PictureKey& key)
 {
-    if (!key.size.isValid())
-        return false;
-    const QSize size = QImageReader(key.path).size();
-    return size.width() > LargestExactlyScaledSide || size.height() > LargestExactlyScaledSide;
+    return key.size.isValid() && decodesAtDrawnSize(key.path);
 }
 
 ReadPicture readFile(const PictureKey& key, QImage::Format scalable)

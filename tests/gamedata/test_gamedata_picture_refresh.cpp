@@ -995,3 +995,22 @@ TEST(CacheFiles, OnlyRegularFilesAreReadAndOnlyUpToTheCap)
         EXPECT_EQ(why.empty(), c.read.has_value()) << c.file << ": " << why;
     }
 }
+
+// A wide picture far larger than its copy is decoded at the copy's size and still gets its copy.
+TEST_F(PictureCache, ALargeWidePictureGetsItsCopyDecodedAtTheCopysSize)
+{
+    const Catalogue catalogue = hostedCatalogue();
+    QImage large(4096, 2048, QImage::Format_RGB32);
+    large.fill(QColor(30, 90, 200));
+    fs::create_directories(Path_chess_D);
+    ASSERT_TRUE(large.save(QStringLiteral("data/chess_d/Aatrox.jpg"), "JPG"));
+
+    refreshScaledCopies(catalogue, 204, 102);
+
+    const QImage copy(QString::fromStdString(chessWideScaledPath(catalogue.chess[0], 204, 102)));
+    ASSERT_EQ(copy.size(), QSize(204, 102));
+    const QColor middle = copy.pixelColor(102, 51);
+    EXPECT_NEAR(middle.red(), 30, 4);
+    EXPECT_NEAR(middle.green(), 90, 4);
+    EXPECT_NEAR(middle.blue(), 200, 4);
+}
