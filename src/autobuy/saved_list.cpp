@@ -5,7 +5,7 @@
 #include "common/safe_files.h"
 #include "common/utf8.h"
 
-#include <fstream>
+#include <filesystem>
 #include <string_view>
 #include <system_error>
 #include <unordered_set>
@@ -34,24 +34,14 @@ std::vector<std::string> splitAtWhiteSpace(const std::string& text)
     return words;
 }
 
-// The whole file when it holds at most `most` bytes; nothing when it holds more or cannot be read.
+// The whole file when it is a regular file of at most `most` bytes; nothing otherwise. A named
+// pipe or a device in its place is refused at once, never waited on.
 std::optional<std::string> readWhole(const std::filesystem::path& file, size_t most)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    // Read through the stream itself, so that a read error (a directory in the file's place, an
-    // I/O error) marks it bad instead of passing for the end of the file.
-    std::string bytes;
-    char buffer[4096];
-    while (bytes.size() <= most && (in.read(buffer, sizeof buffer) || in.gcount() > 0))
-        bytes.append(buffer, static_cast<size_t>(in.gcount()));
-    if (in.bad())
-        return std::nullopt;
-    if (bytes.size() > most) {
+    std::optional<std::string> bytes = readRegularFile(file, most);
+    std::error_code error;
+    if (!bytes && std::filesystem::is_regular_file(file, error) && std::filesystem::file_size(file, error) > most)
         diag::log("自动列表文件过大 未载入 " + file.generic_string());
-        return std::nullopt;
-    }
     return bytes;
 }
 

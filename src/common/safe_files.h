@@ -2,9 +2,12 @@
 // Writing files so that nothing planted in a directory can redirect a write, and two programs
 // writing into the same directory never share a temporary file.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +18,23 @@ std::string writeNewFile(const std::filesystem::path& file, std::string_view byt
 
 // How many random letters make a temporary name unique.
 inline constexpr size_t UniqueLetterCount = 12;
+
+// The pieces of writeNewFile, for a file filled as its bytes arrive. openNewFile returns a handle
+// or -1 with why in `failure`; writeToFile and closeNewFile return "" or why they failed (the
+// handle is closed either way by closeNewFile).
+std::intptr_t openNewFile(const std::filesystem::path& file, std::string& failure);
+std::string writeToFile(std::intptr_t handle, std::string_view bytes, const std::filesystem::path& file);
+std::string closeNewFile(std::intptr_t handle, const std::filesystem::path& file);
+
+// A new name in the target's directory: the prefix, UniqueLetterCount random letters, the suffix.
+std::filesystem::path temporaryNameBeside(const std::filesystem::path& target, std::string_view prefix,
+                                          std::string_view suffix);
+
+// The whole file when it is a regular file (a link is followed to one) of at most `largest`
+// bytes; otherwise nothing, and why in `whyNot`. A named pipe or a device is refused without
+// waiting on it, and a file that grows past the limit while it is read is refused too.
+std::optional<std::string> readRegularFile(const std::filesystem::path& file, std::uintmax_t largest,
+                                           std::string* whyNot = nullptr);
 
 // Writes the bytes to a new file of a unique name in the target's directory (the prefix,
 // UniqueLetterCount random letters, the suffix), created as writeNewFile creates it, then renames
@@ -39,12 +59,15 @@ std::string replaceFileKeepingPermissions(const std::filesystem::path& target, s
                                           std::string_view temporaryPrefix, std::string_view temporarySuffix);
 
 // Holds an exclusive lock on the file (created when missing, never through a link) from its
-// construction to its destruction; constructing it waits while another process holds the lock.
-// The system releases the lock when a process ends in any way. Throws std::runtime_error when
-// the file cannot be opened or locked.
+// construction to its destruction. While another process holds the lock, constructing it calls
+// `waiting` once and tries again a few times a second for up to `patience`, then gives up with
+// std::runtime_error. The system releases the lock when a process ends in any way. Throws
+// std::runtime_error as well when the file cannot be opened or locked.
 class FileLock {
 public:
-    explicit FileLock(const std::filesystem::path& file);
+    explicit FileLock(const std::filesystem::path& file,
+                      std::chrono::milliseconds patience = std::chrono::hours(24 * 365),
+                      const std::function<void()>& waiting = {});
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;

@@ -30,11 +30,14 @@ void initCurlOnce()
     (void)done;
 }
 
-// The body received so far and the most it may hold.
+// The body received so far (or handed to the sink) and the most it may hold.
 struct BodyTarget {
     std::string body;
+    BodySink sink;
+    size_t received = 0;
     size_t cap = 0;
     bool overCap = false;
+    bool refused = false; // by the sink
 };
 
 size_t appendBody(char* data, size_t size, size_t count, void* target)
@@ -42,9 +45,14 @@ size_t appendBody(char* data, size_t size, size_t count, void* target)
     auto& into = *static_cast<BodyTarget*>(target);
     // Answers without a length, or with a false one, are stopped here: returning less than was
     // given ends the transfer.
-    if (into.body.size() + size * count > into.cap) {
+    if (into.received + size * count > into.cap) {
         into.overCap = true;
         return 0;
+    }
+    into.received += size * count;
+    if (into.sink) {
+        into.refused = !into.sink(std::string_view(data, size * count));
+        return into.refused ? 0 : size * count;
     }
     into.body.append(data, size * count);
     return size * count;
@@ -137,6 +145,7 @@ private:
         for (const auto& [key, value] : request.headers)
             list = curl_slist_append(list, (key + ": " + value).c_str());
         transfer->headers.reset(list);
+        transfer->body.sink = request.sink;
         configure(*transfer);
         if (curl_multi_add_handle(multi, transfer->handle.get()) != CURLM_OK)
             throw HttpError("GET " + request.url + ": libcurl refused the transfer");
@@ -179,6 +188,10 @@ private:
         if (transfer.body.overCap || code == CURLE_FILESIZE_EXCEEDED) {
             result.error = what + "the answer is larger than " + std::to_string(m_maxResponseMegabytes) +
                 " MB ([net] max_response_mb)";
+            return result;
+        }
+        if (transfer.body.refused) {
+            result.error = what + UnstoredAnswer;
             return result;
         }
         if (code != CURLE_OK) {

@@ -13,6 +13,11 @@ void HttpClient::getEach(const std::vector<HttpRequest>& requests, size_t, const
         HttpResult result;
         try {
             result.response = get(requests[i].url, requests[i].headers);
+            if (requests[i].sink && !result.response.body.empty()) {
+                if (!requests[i].sink(result.response.body))
+                    result.error = "GET " + requests[i].url + ": " + UnstoredAnswer;
+                result.response.body.clear();
+            }
         } catch (const HttpError& e) {
             result.error = e.what();
         }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using HttpHeaders = std::map<std::string, std::string>;
@@ -23,9 +24,19 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Takes an answer's body piece by piece as it arrives (of a redirect, only the final answer's);
+// false when it cannot, which ends the transfer with an error.
+using BodySink = std::function<bool(std::string_view bytes)>;
+
+// What the error of a result says when its sink refused the body.
+inline constexpr char UnstoredAnswer[] = "the answer could not be stored";
+
 struct HttpRequest {
     std::string url;
     HttpHeaders headers; // empty: only the transport's own defaults
+    // When set, the body goes here as it arrives and the response's body stays empty, so that a
+    // batch holds no whole bodies in memory.
+    BodySink sink = {};
 };
 
 // What one GET of a batch came to: the answer, or why there is none.

@@ -1,14 +1,39 @@
 #include "gamedata/picture_file.h"
 
+#include <QByteArray>
 #include <QImageReader>
 
-QImage readPictureFile(const QString& path, QString* whyNot)
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace {
+
+std::filesystem::path toPath(const QString& path)
+{
+    const QByteArray utf8 = path.toUtf8();
+    return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.constData()), size_t(utf8.size())));
+}
+
+} // namespace
+
+bool decodesAtDrawnSize(const QString& path)
+{
+    const QSize size = QImageReader(path).size();
+    return size.width() > LargestExactlyScaledSide || size.height() > LargestExactlyScaledSide;
+}
+
+QImage readPictureFile(const QString& path, QString* whyNot, QSize scaledTo)
 {
     const auto refuse = [whyNot](const QString& why) {
         if (whyNot)
             *whyNot = why;
         return QImage();
     };
+    // A named pipe or a device in a picture's place would hold the reader up for good.
+    std::error_code error;
+    if (std::filesystem::status(toPath(path), error).type() != std::filesystem::file_type::regular)
+        return refuse(error ? QString::fromStdString(error.message()) : QStringLiteral("not a regular file"));
     QImageReader reader(path);
     const QSize size = reader.size();
     if (!size.isValid())
@@ -18,6 +43,8 @@ QImage readPictureFile(const QString& path, QString* whyNot)
                           .arg(size.width())
                           .arg(size.height())
                           .arg(LargestPictureSide));
+    if (scaledTo.isValid())
+        reader.setScaledSize(scaledTo);
     QImage image = reader.read();
     if (image.isNull())
         return refuse(reader.errorString());

@@ -8,7 +8,11 @@
 #include "gamedata/scaled_copies.h"
 #include "gamedata/url.h"
 
+#include <filesystem>
 #include <map>
+#include <memory>
+#include <set>
+#include <system_error>
 #include <optional>
 #include <string_view>
 
@@ -80,24 +84,39 @@ struct PlannedPicture {
     const SetDirectories* set;
 };
 
-// Stores one answer: as received, or for a trait icon as received and then recoloured white.
-// An answer other than 2xx is logged and skipped: an error page kept as a picture would count
-// as present and never be fetched again.
-void storePicture(const std::string& url, const HttpResponse& response, const PlannedPicture& picture)
+// The file an answer is written to as it arrives: the set's own one, or for a trait icon the one
+// kept as downloaded.
+std::string downloadTarget(const PlannedPicture& picture)
+{
+    const SetDirectories& set = *picture.set;
+    return std::string(set.originalDirectory.empty() ? set.directory : set.originalDirectory) + picture.fileName;
+}
+
+// One answer on its way to the disk: its temporary file, made at its first bytes.
+struct Arriving {
+    std::unique_ptr<PartFile> file;
+    std::string failure; // why it could not be written, when it could not
+};
+
+// Stores one answer, whose body is in its temporary file (or nothing for an empty one): renamed
+// into place, and for a trait icon then recoloured white. An answer other than 2xx is logged and
+// dropped: an error page kept as a picture would count as present and never be fetched again.
+void storePicture(const std::string& url, const HttpResponse& response, const PlannedPicture& picture,
+                  Arriving& arriving)
 {
     if (response.status < 200 || response.status > 299) {
         diag::log("跳过图片 状态 " + std::to_string(response.status) + " " + url);
+        arriving.file.reset();
         return;
     }
+    const std::string stored = downloadTarget(picture);
+    if (!arriving.file)
+        arriving.file = std::make_unique<PartFile>(stored);
+    arriving.file->commit();
+    arriving.file.reset();
     const SetDirectories& set = *picture.set;
-    const std::string target = std::string(set.directory) + picture.fileName;
-    if (set.originalDirectory.empty()) {
-        writeFileAtomically(target, response.body);
-        return;
-    }
-    const std::string original = std::string(set.originalDirectory) + picture.fileName;
-    writeFileAtomically(original, response.body);
-    CreateNewImage(original, target, White);
+    if (!set.originalDirectory.empty())
+        CreateNewImage(stored, std::string(set.directory) + picture.fileName, White);
 }
 
 // What a refresh fetches, in the order of the sets and of their records.
@@ -106,21 +125,48 @@ struct RefreshPlan {
     std::vector<PlannedPicture> pictures; // one per request
 };
 
+// How many of the names stand in the directory as files. Only these count: a stray file hides
+// no missing picture, and a name no file can have, or one that two records share, never keeps a
+// complete set from counting as complete.
+size_t presentPictures(const std::string_view directory, const std::set<std::string>& names)
+{
+    size_t present = 0;
+    for (const std::string& name : names) {
+        std::error_code error;
+        if (std::filesystem::symlink_status(std::string(directory) + name, error).type() ==
+            std::filesystem::file_type::regular)
+            ++present;
+    }
+    return present;
+}
+
 template <class Record, class MakeDownload>
 void plan(RefreshPlan& plan, const SetDirectories& set, const std::vector<Record>& records, MakeDownload make)
 {
     // The downloads' own directory is never counted, but what interrupted writes left goes too.
     if (!set.originalDirectory.empty())
         removeLeftOverParts(set.originalDirectory);
-    // Only the count decides: names, sizes and dates of the files are never compared.
-    if (countCacheEntries(set.directory) >= records.size())
-        return;
+    removeLeftOverParts(set.directory);
+    std::vector<Download> downloads;
+    std::set<std::string> names;
     for (const Record& record : records) {
         Download download = make(record);
-        if (download.fileName.empty()) {
+        const bool storable = !download.fileName.empty() && isStorableName(set.directory, download.fileName) &&
+            (set.originalDirectory.empty() || isStorableName(set.originalDirectory, download.fileName));
+        if (!storable && !download.fileName.empty())
+            download = {{}, {}, '"' + download.fileName + '"'};
+        if (download.fileName.empty())
             diag::log("跳过图片 文件名不可用 " + download.rejected);
+        else
+            names.insert(download.fileName);
+        downloads.push_back(std::move(download));
+    }
+    // Only the count decides: sizes, dates and contents of the files are never compared.
+    if (presentPictures(set.directory, names) >= names.size())
+        return;
+    for (Download& download : downloads) {
+        if (download.fileName.empty())
             continue;
-        }
         plan.requests.push_back({std::move(download.url), {}});
         plan.pictures.push_back({std::move(download.fileName), &set});
     }
@@ -153,15 +199,34 @@ void downSJ(const Catalogue& catalogue, HttpClient& http, const std::string& ass
     }
     if (progress)
         progress(0, total);
-    // Stored in list order, as they would be one after another: after a failure the cache holds
-    // exactly the pictures before it, so the count rule sees what it would have seen.
-    std::map<size_t, HttpResponse> early; // arrived before their turn
+    // Each answer is written to its temporary file as it arrives, so no body waits in memory.
+    // They are renamed into place in list order, as they would be one after another: after a
+    // failure the cache holds exactly the pictures before it, so the count rule sees what it
+    // would have seen.
+    std::vector<Arriving> arriving(total);
+    for (size_t i = 0; i < total; ++i) {
+        pictures.requests[i].sink = [&, i](std::string_view bytes) {
+            Arriving& into = arriving[i];
+            try {
+                if (!into.file)
+                    into.file = std::make_unique<PartFile>(downloadTarget(pictures.pictures[i]));
+                if (!into.file->write(bytes))
+                    into.failure = into.file->failure();
+            } catch (const FeedError& e) {
+                into.failure = e.what();
+            }
+            return into.failure.empty();
+        };
+    }
+    std::map<size_t, HttpResponse> early; // arrived before their turn, their bodies on disk
     size_t stored = 0;
     try {
         http.getEach(pictures.requests, parallel, [&](size_t index, HttpResult result) {
+            if (!arriving[index].failure.empty())
+                throw FeedError(arriving[index].failure);
             early.emplace(index, std::move(result).take());
             for (auto it = early.find(stored); it != early.end(); it = early.find(stored)) {
-                storePicture(pictures.requests[stored].url, it->second, pictures.pictures[stored]);
+                storePicture(pictures.requests[stored].url, it->second, pictures.pictures[stored], arriving[stored]);
                 early.erase(it);
                 ++stored;
                 if (progress)

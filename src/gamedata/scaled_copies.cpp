@@ -24,7 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// At most this many threads make copies: each holds one whole picture at a time.
+// At most this many threads make copies: each holds one picture at a time, a large one only at
+// the copy's size.
 constexpr size_t copyingThreads = 4;
 
 bool upToDate(const fs::path& copy, const fs::path& picture)
@@ -47,13 +48,17 @@ struct Job {
 // has an alpha channel, which BMP would not keep: the browser then does without the copy.
 void makeCopy(Job& job, int width, int height)
 {
-    const QImage image = readPictureFile(QString::fromStdString(job.picture));
+    // A large picture is decoded at the copy's size, as the browser would draw it without a copy.
+    const QString path = QString::fromStdString(job.picture);
+    const bool atSize = decodesAtDrawnSize(path);
+    const QImage image = readPictureFile(path, nullptr, atSize ? QSize(width, height) : QSize());
     if (image.isNull() || image.hasAlphaChannel())
         return;
     QByteArray bytes;
     QBuffer out(&bytes);
     out.open(QIODevice::WriteOnly);
-    if (!image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(&out, "BMP"))
+    const QImage copy = atSize ? image : image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (!copy.save(&out, "BMP"))
         return;
     try {
         writeFileAtomically(job.copy, std::string_view(bytes.constData(), size_t(bytes.size())));
@@ -62,10 +67,36 @@ void makeCopy(Job& job, int width, int height)
     }
 }
 
+// Copies of sizes that are no longer drawn (the screen or the scale changed) are never read
+// again; they go, so that the folder holds one size only.
+void removeOtherSizes(const fs::path& keptSize)
+{
+    std::error_code error;
+    std::vector<fs::path> others;
+    for (fs::directory_iterator it(Path_chess_D_scaled, error), end; !error && it != end; it.increment(error))
+        if (it->path().filename() != keptSize.filename())
+            others.push_back(it->path());
+    for (const fs::path& other : others)
+        fs::remove_all(other, error);
+}
+
 } // namespace
 
 void refreshScaledCopies(const Catalogue& catalogue, int width, int height)
 {
+    const fs::path folder = fs::path(Path_chess_D_scaled) / (std::to_string(width) + 'x' + std::to_string(height));
+    try {
+        // Checked before anything is removed or written: a linked folder leads out of data/.
+        refuseLinkedFolders(fs::path(Path_chess_D_scaled).parent_path().parent_path());
+        std::error_code error;
+        if (fs::symlink_status(Path_chess_D_scaled, error).type() != fs::file_type::not_found) {
+            refuseLinkedFolders(Path_chess_D_scaled);
+            removeOtherSizes(folder);
+        }
+    } catch (const FeedError& refused) {
+        diag::log(std::string("缩放图片未写入 ") + refused.what());
+        return;
+    }
     std::vector<Job> jobs;
     for (const ChessRecord& chess : catalogue.chess) {
         if (!isPlainFileName(chess.name()))
@@ -79,8 +110,8 @@ void refreshScaledCopies(const Catalogue& catalogue, int width, int height)
     if (jobs.empty())
         return;
     try {
-        fs::create_directories(fs::path(jobs.front().copy).parent_path());
-    } catch (const fs::filesystem_error& error) {
+        makeOwnDirectory(fs::path(jobs.front().copy).parent_path());
+    } catch (const FeedError& error) {
         diag::log(std::string("缩放图片未写入 ") + error.what());
         return;
     }

@@ -14,6 +14,7 @@ struct CopySize {
 // For every champion whose opaque wide picture is in the cache: makes its copy scaled to width x height
 // (smoothly, ignoring the aspect ratio, as the browser scales it) when the copy is missing or
 // older than the picture, so a picture stored again gets its copy again. The copies lie outside
-// the counted directory and are written whole (by way of a temporary file). A copy that cannot
-// be made is left out with a log line: the browser then scales the picture itself.
+// the counted directory and are written whole (by way of a temporary file); copies of any other
+// size are removed. A copy that cannot be made is left out with a log line, and a copies folder
+// that is a link takes no write and is one log line: the browser then scales the picture itself.
 void refreshScaledCopies(const Catalogue& catalogue, int width, int height);

@@ -257,6 +257,13 @@ std::vector<LineSummary> TFT::get_linelist() const
     }
     maopao(lines);
     hold(path, fetched.body);
+    if (m_kept && !m_offline) {
+        // The guides of lineups that left the list are not kept any longer.
+        std::vector<std::string> guides;
+        for (const LineSummary& line : lines)
+            guides.push_back(keptName(guidePath(std::string(line.line_id()))));
+        m_kept->carryGuides(std::move(guides));
+    }
     return lines;
 }
 

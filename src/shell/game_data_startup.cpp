@@ -42,7 +42,7 @@ std::vector<LineSummary> picturesBesideLineList(const TFT& tft, const Catalogue&
     });
     try {
         // A second program started in this folder meanwhile waits here, then finds the cache full.
-        const CacheLock cacheLock;
+        const CacheLock cacheLock(source.cacheLockPatience);
         downSJ(catalogue, http, source.assetHost, source.parallel, [&](size_t done, size_t total) {
             if (listFailed)
                 throw ListFailed{};
@@ -73,7 +73,7 @@ void readGameData(ShellState& state, HttpClient* pictures, const GameDataSource&
     } else {
         if (pictures) {
             // A second program started in this folder meanwhile waits here, then finds the cache full.
-            const CacheLock cacheLock;
+            const CacheLock cacheLock(source.cacheLockPatience);
             downSJ(catalogue, *pictures, source.assetHost, source.parallel, source.progress, browserCardCopySize());
         }
         lines = state.data.tft->get_linelist();
@@ -87,12 +87,14 @@ void readGameData(ShellState& state, HttpClient* pictures, const GameDataSource&
 void createCacheDirectories()
 {
     for (const char* directory : {Path_chess, Path_chess_D, Path_equip, Path_job, Path_race, Path_job2, Path_race2})
-        std::filesystem::create_directories(directory);
+        makeOwnDirectory(directory);
 }
 
 void loadGameData(ShellState& state, HttpClient& http, const GameDataSource& source)
 {
-    state.data.kept = source.keptDirectory.empty() ? nullptr : std::make_unique<KeptFeeds>(source.keptDirectory);
+    state.data.kept = source.keptDirectory.empty()
+        ? nullptr
+        : std::make_unique<KeptFeeds>(source.keptDirectory, std::uintmax_t(source.largestKeptMegabytes) * 1024 * 1024);
     state.data.tft = std::make_unique<TFT>(http, source.assetHost, source.siteHost, source.set, state.data.kept.get(),
                                            source.parallel);
     state.guides.strategyS.clear();
@@ -133,6 +135,7 @@ void keepStartupFeeds(ShellState& state, const DataSet& set)
     try {
         state.data.kept->keep(set, state.data.freshness.fetchedAt);
     } catch (const FeedError& error) {
-        diag::log(std::string("数据未保存 ") + error.what());
+        // The last good keep is untouched and stays what a start without network uses.
+        diag::log(std::string("数据未保存 ") + error.what() + " 沿用上次保存的数据");
     }
 }

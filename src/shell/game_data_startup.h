@@ -8,6 +8,7 @@
 #include "gamedata/picture_refresh.h"
 #include "shell/shell_state.h"
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -17,7 +18,8 @@ public:
     using FeedError::FeedError;
 };
 
-// The seven picture cache directories, in the order they are made.
+// The seven picture cache directories, in the order they are made; never through a link, which
+// throws FeedError naming it.
 void createCacheDirectories();
 
 // Where start-up takes the game data from.
@@ -33,6 +35,10 @@ struct GameDataSource {
     size_t parallel = 1;
     // Hears how far the picture downloads are (nothing when none is needed).
     PictureProgress progress;
+    // How long to wait for another program that is bringing the picture cache up to date.
+    std::chrono::seconds cacheLockPatience{300};
+    // The largest kept document read back, as the largest answer taken.
+    long largestKeptMegabytes = DefaultMaxResponseMegabytes;
 };
 
 // Fetches the catalogue (champions, items, classes, origins), brings the picture cache up to

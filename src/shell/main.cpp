@@ -97,9 +97,11 @@ int main(int argc, char** argv)
         createCacheDirectories();
         // Shown only while pictures download, and closed before the first overlay window.
         DownloadProgress progress;
-        const GameDataSource source{settings.assetHost, settings.siteHost, settings.data, Path_feeds,
-                                    settings.offlineLast, settings.parallel,
-                                    [&progress](size_t done, size_t total) { progress.show(done, total); }};
+        GameDataSource source{settings.assetHost, settings.siteHost, settings.data, Path_feeds,
+                              settings.offlineLast, settings.parallel,
+                              [&progress](size_t done, size_t total) { progress.show(done, total); }};
+        source.cacheLockPatience = std::chrono::seconds(settings.timeouts.totalSeconds);
+        source.largestKeptMegabytes = settings.maxResponseMegabytes;
         loadGameData(state, *http, source);
         // Every fetch and download of the start has succeeded: these feeds are what a later start
         // without network falls back on. Written before any window, so nothing else runs meanwhile.

@@ -24,13 +24,14 @@ QLabel* scalingLabel(QSize size, QWidget* parent)
 QLabel* pictureLabel(const QString& picturePath, QSize size, QWidget* parent)
 {
     QLabel* label = scalingLabel(size, parent);
-    label->setPixmap(cachedPicture(picturePath));
+    // Kept at the size it is drawn: an item picture may be far larger than its cell.
+    label->setPixmap(cachedPicture(picturePath, cardPictureSize(*label)));
     return label;
 }
 
-const QPixmap& widePictureAt(const ChessRecord& chess, QSize size)
+QPixmap widePictureAt(const ChessRecord& chess, QSize size)
 {
-    const QPixmap& copy = cachedPicture(QString::fromStdString(chessWideScaledPath(chess, size.width(), size.height())));
+    const QPixmap copy = cachedPicture(QString::fromStdString(chessWideScaledPath(chess, size.width(), size.height())));
     if (copy.size() == size)
         return copy;
     return cachedPicture(QString::fromStdString(chessWidePicturePath(chess)), size);
@@ -56,13 +57,14 @@ QLabel* championCard(const ChessRecord& chess, const Catalogue& catalogue, const
 {
     const QString path = QString::fromStdString(look.widePicture ? chessWidePicturePath(chess) : chessPicturePath(chess));
     QLabel* card = scalingLabel(look.size, parent);
-    if (!look.widePicture)
-        card->setPixmap(cachedPicture(path));
     card->setToolTip(tanChudataForm(chess, catalogue.job, catalogue.race));
     const QString declarations = look.extra + look::costFrame(chess.price(), look.radius);
     card->setStyleSheet(QStringLiteral("%1{%2}").arg(look.selector, declarations));
-    // The wide pictures are large; the browser shows dozens of them, much smaller.
+    // The wide pictures are large; the browser shows dozens of them, much smaller. Every picture
+    // is kept at the size the card draws it.
     if (look.widePicture)
         card->setPixmap(widePictureAt(chess, cardPictureSize(*card)));
+    else
+        card->setPixmap(cachedPicture(path, cardPictureSize(*card)));
     return card;
 }

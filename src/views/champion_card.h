@@ -34,7 +34,7 @@ QSize browserCardPictureSize();
 
 // The champion's wide picture scaled to the size: the cache's copy at that size when there is one,
 // else the wide picture scaled here (the same pixels).
-const QPixmap& widePictureAt(const ChessRecord& chess, QSize size);
+QPixmap widePictureAt(const ChessRecord& chess, QSize size);
 
 // The card of one champion; the tooltip names its classes and origins from the catalogue.
 QLabel* championCard(const ChessRecord& chess, const Catalogue& catalogue, const ChampionCardLook& look,

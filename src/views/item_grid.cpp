@@ -10,6 +10,8 @@
 #include "views/overlay_layout.h"
 
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 
 #include <string>
@@ -91,7 +93,9 @@ void ui_zb::initshow()
         paths << QString::fromStdString(componentPath(componentId(k)));
     for (const Combination& combination : combinations)
         paths << QString::fromStdString(equipPicturePath(*combination.item));
-    PictureReadAhead pictures(paths);
+    // At the size the cells draw them (as pictureLabel asks for them): no item picture is held whole.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    PictureReadAhead pictures(paths, cellSize * (screen ? screen->devicePixelRatio() : 1.0));
 
     int next = 0;
     for (int k = 0; k < componentCount; ++k) {

@@ -2,9 +2,9 @@
 
 #include "gamedata/picture_file.h"
 
+#include <QCache>
 #include <QHash>
 #include <QImage>
-#include <QSet>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -25,17 +25,23 @@ uint qHash(const PictureKey& key, uint seed = 0)
     return ::qHash(key.path, seed) ^ ::qHash((quint64(uint(key.size.width())) << 32) | uint(key.size.height()), seed);
 }
 
-QHash<PictureKey, QPixmap>& pictures()
+// The pictures kept, each costing its pixels' bytes, the least recently used going first when
+// the budget is spent: the windows hold their own copies of what they show, so a picture that
+// goes is only read again when a window is built anew.
+QCache<PictureKey, QPixmap>& pictures()
 {
-    static QHash<PictureKey, QPixmap> byKey;
+    static QCache<PictureKey, QPixmap> byKey(PictureCacheBudget);
     return byKey;
 }
 
-// The paths with any form in the cache, which a read-ahead passes over.
-QSet<QString>& cachedPaths()
+int costOf(const QPixmap& picture)
 {
-    static QSet<QString> paths;
-    return paths;
+    return std::max(1, int(std::min<qint64>(qint64(picture.width()) * picture.height() * 4, PictureCacheBudget)));
+}
+
+void keep(const PictureKey& key, const QPixmap& picture)
+{
+    pictures().insert(key, new QPixmap(picture), costOf(picture));
 }
 
 // How a label that scales its contents scales a picture: from the pixmap's image, smoothly.
@@ -55,8 +61,15 @@ QImage::Format pixmapOpaqueFormat()
 
 using ReadPicture = PictureReadAhead::ReadPicture;
 
+bool decodesScaled(const PictureKey& key)
+{
+    return key.size.isValid() && decodesAtDrawnSize(key.path);
+}
+
 ReadPicture readFile(const PictureKey& key, QImage::Format scalable)
 {
+    if (decodesScaled(key))
+        return {readPictureFile(key.path, nullptr, key.size), false};
     QImage image = readPictureFile(key.path);
     if (!key.size.isValid() || image.format() != scalable)
         return {std::move(image), true};
@@ -64,12 +77,12 @@ ReadPicture readFile(const PictureKey& key, QImage::Format scalable)
 }
 
 // The picture in the asked form from the file, read as QPixmap(path) reads it but without Qt's
-// own pixmap cache, which would keep whole pictures.
-QPixmap readPicture(const PictureKey& key)
+// own pixmap cache, which would keep whole pictures; the whole one is dropped once scaled.
+QPixmap readPicture(const PictureKey& key, QImage::Format scalable)
 {
-    const auto whole = pictures().constFind({key.path, QSize()});
-    const QPixmap picture = whole != pictures().cend() ? *whole : QPixmap::fromImage(readPictureFile(key.path));
-    return !key.size.isValid() || picture.isNull() ? picture : scaled(picture, key.size);
+    ReadPicture read = readFile(key, scalable);
+    const QPixmap picture = QPixmap::fromImage(std::move(read.image));
+    return !read.whole || !key.size.isValid() || picture.isNull() ? picture : scaled(picture, key.size);
 }
 
 // At most this many threads read ahead: each holds one whole picture at a time.
@@ -77,20 +90,20 @@ constexpr int readingThreads = 2;
 
 } // namespace
 
-const QPixmap& cachedPicture(const QString& path)
+QPixmap cachedPicture(const QString& path)
 {
     return cachedPicture(path, QSize());
 }
 
-const QPixmap& cachedPicture(const QString& path, QSize scaledTo)
+QPixmap cachedPicture(const QString& path, QSize scaledTo)
 {
     const PictureKey key{path, scaledTo};
-    auto it = pictures().find(key);
-    if (it == pictures().end()) {
-        it = pictures().insert(key, readPicture(key));
-        cachedPaths().insert(path);
-    }
-    return *it;
+    if (const QPixmap* kept = pictures().object(key))
+        return *kept;
+    static const QImage::Format scalable = pixmapOpaqueFormat();
+    const QPixmap picture = readPicture(key, scalable);
+    keep(key, picture);
+    return picture;
 }
 
 PictureReadAhead::PictureReadAhead(const QStringList& paths, QSize scaledTo)
@@ -98,7 +111,7 @@ PictureReadAhead::PictureReadAhead(const QStringList& paths, QSize scaledTo)
 {
     m_threads.setMaxThreadCount(std::max(1, std::min(QThread::idealThreadCount(), readingThreads)));
     for (const QString& path : paths) {
-        if (cachedPaths().contains(path) || m_reads.contains(path))
+        if (pictures().contains({path, scaledTo}) || m_reads.contains(path))
             continue;
         const PictureKey key{path, scaledTo};
         auto taken = std::make_shared<std::atomic<bool>>(false);
@@ -127,12 +140,10 @@ void PictureReadAhead::handOver(const QString& path)
     if (pictures().contains(key))
         return;
     const QPixmap pixmap = QPixmap::fromImage(std::move(picture.image));
-    pictures().insert(key, !picture.whole || !key.size.isValid() || pixmap.isNull() ? pixmap : scaled(pixmap, key.size));
-    cachedPaths().insert(path);
+    keep(key, !picture.whole || !key.size.isValid() || pixmap.isNull() ? pixmap : scaled(pixmap, key.size));
 }
 
 void clearPictureCache()
 {
     pictures().clear();
-    cachedPaths().clear();
 }

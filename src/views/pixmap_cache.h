@@ -1,8 +1,9 @@
 #pragma once
-// The pixmaps the windows draw, read from disk once per path (and per size, for the ones kept
-// scaled). The picture cache under data/ and the interface pictures are written before the first
-// window exists and never change while the program runs, so a picture read once stays right; the
-// browser, which rebuilds its whole table on every filter change, reads each file once.
+// The pixmaps the windows draw, read from disk once per path and size while they fit in the
+// cache's budget. The picture cache under data/ and the interface pictures are written before
+// the first window exists and never change while the program runs, so a picture read once stays
+// right; the browser, which rebuilds its whole table on every filter change, reads each file
+// once. Pictures are kept at the size they are drawn, so large files cost their drawn size.
 
 #include <QFuture>
 #include <QHash>
@@ -16,15 +17,19 @@
 #include <atomic>
 #include <memory>
 
-// The picture at the path, or a null pixmap when the file is missing, unreadable or larger than
-// readPictureFile takes. GUI thread only.
-const QPixmap& cachedPicture(const QString& path);
+// The most the kept pictures take together, in bytes of their pixels.
+inline constexpr int PictureCacheBudget = 64 * 1024 * 1024;
+
+// The whole picture at the path, or a null pixmap when the file is missing, unreadable or larger
+// than readPictureFile takes. For the small interface pictures; a label draws the others at a
+// size. GUI thread only.
+QPixmap cachedPicture(const QString& path);
 
 // The picture at the path as a label that scales its contents draws it into a contents rectangle
 // of this size (in device pixels): smoothly scaled to the size, ignoring its aspect ratio. Such a
 // label draws this picture unchanged, so it looks the same as with the whole picture, while only
 // the scaled copy is kept in memory. Null when the file is missing or unreadable. GUI thread only.
-const QPixmap& cachedPicture(const QString& path, QSize scaledTo);
+QPixmap cachedPicture(const QString& path, QSize scaledTo);
 
 // Reads ahead the pictures of a window that is about to draw many of them: the files are read, and
 // scaled as cachedPicture scales them when a size is given, in the order of the paths on a few
@@ -65,6 +70,5 @@ private:
 };
 
 // Forgets every picture read so far, so the next request reads the file again. For benchmarks and
-// tests that change the files under the same paths; the program never needs it. References that
-// cachedPicture gave out before are no longer valid.
+// tests that change the files under the same paths; the program never needs it.
 void clearPictureCache();

@@ -637,4 +637,45 @@ TEST(FullDiskSavedList, SavingKeepsTheListSavedBefore)
     EXPECT_EQ(readFile(file), "Ahri Jinx Lux ");
 }
 
+// A keep of the feeds that meets a full disk part-way leaves the last good keep whole: the next
+// start without network uses it.
+TEST(FullDiskKeptFeeds, AKeepCutShortLeavesTheLastGoodOneForTheNextStartWithoutNetwork)
+{
+    if (const std::string why = mountUnavailable(); !why.empty())
+        GTEST_SKIP() << "a small disk cannot be mounted here: " << why;
+    MirrorServer server{sampleDir};
+    server.start();
+    ProgramRun run;
+    const fs::path dir = run.dir().toStdString();
+    run.writeSettings(settingsFor(server.baseUrl()) + "[net]\noffline=last\n");
+    run.start();
+    std::string output;
+    ASSERT_TRUE(run.waitForOutput(StartedLine, output)) << output << run.standardError();
+    run.terminate();
+    const std::map<std::string, std::string> kept = filesUnder(dir / "data/feeds");
+
+    // The next start fetches everything again (the cache is complete), one lineup renamed, but its
+    // keep runs out of space after a few of its documents.
+    const std::string renamedPath = "/act/AutoCMS/publish/LOLAct/TFTLineup_set4/TFTLineup_set4_2001.js";
+    MirrorFault renamed;
+    renamed.body = R"(define(function(){return {"line_name":"改名的阵容"};});/* name */)";
+    server.setFault(renamedPath, renamed);
+    SmallDisk disk(dir / "data", 24 << 20);
+    disk.fillLeaving(16 << 10);
+    run.start();
+    output.clear();
+    ASSERT_TRUE(run.waitForOutput(StartedLine, output)) << output << run.standardError();
+    run.terminate();
+    output += run.standardOutput();
+    EXPECT_TRUE(contains(output, "数据未保存")) << output;
+    EXPECT_EQ(filesUnder(dir / "data/feeds"), kept);
+
+    server.stop();
+    run.start();
+    output.clear();
+    ASSERT_TRUE(run.waitForOutput(StartedLine, output)) << output << run.standardError();
+    run.terminate();
+    EXPECT_TRUE(contains(output, "离线 使用保存的数据")) << output;
+}
+
 } // namespace

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <QBuffer>
+#include <QImage>
 #include <QProcess>
 
 #include <chrono>
@@ -22,6 +24,11 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -205,6 +212,39 @@ TEST(HostileNames, UnusableNamesAreSkippedAndStartUpCompletes)
             EXPECT_FALSE(fs::exists(dir / "data/chess" / names[unusable])) << names[unusable];
         }
     }
+}
+
+// A lineup key no file can be named after: the start keeps it all the same, and the next start
+// without network shows the whole list.
+TEST(HostileNames, ALineupKeyTooLongForAFileIsKeptAndTheNextStartWithoutNetworkHasIt)
+{
+    const std::string listPath = "/act/AutoCMS/publish/LOLAct/TFTlinelist_set4/TFTlinelist_set4.js";
+    const std::string namePrefix = "/act/AutoCMS/publish/LOLAct/TFTLineup_set4/TFTLineup_set4_";
+    const std::string longKey(300, 'k');
+    std::string list = readFile(sampleDir / listPath.substr(1));
+    list.replace(list.find("\"2002\":"), 7, "\"" + longKey + "\":");
+    MirrorServer server{sampleDir};
+    MirrorFault listFault;
+    listFault.body = list;
+    server.setFault(listPath, listFault);
+    MirrorFault name;
+    name.body = readFile(sampleDir / (namePrefix.substr(1) + "2002.js"));
+    server.setFault(namePrefix + longKey + ".js", name);
+    server.start();
+    ProgramRun run;
+    run.writeSettings(settingsFor(server.baseUrl()) + "[net]\noffline=last\n");
+    run.start();
+    std::string output;
+    ASSERT_TRUE(run.waitForOutput(StartedLine, output)) << output << run.standardError();
+    run.terminate();
+    EXPECT_FALSE(contains(output + run.standardOutput(), "数据未保存")) << output;
+
+    server.stop();
+    run.start();
+    output.clear();
+    ASSERT_TRUE(run.waitForOutput(StartedLine, output)) << output << run.standardError();
+    run.terminate();
+    EXPECT_TRUE(contains(output, "离线 使用保存的数据")) << output;
 }
 
 // ---- Links planted at the temporary names ----
@@ -398,6 +438,142 @@ TEST(TwoInstances, BothStartAndTheCacheIsTheOneOfASingleRun)
         second.waitForFinished(5000);
         EXPECT_EQ(differences(pictureCache(first.dir().toStdString()), single), std::vector<std::string>{});
     }
+}
+
+// ---- Large honest pictures ----
+
+// Item pictures of 4096 × 4096 (small files, inside both caps): they are kept at the size they
+// are drawn, so the first start and a start with the cache full both stay within the bound.
+TEST(LargePictures, ItemPicturesOf4096SquareStartWithinTheMemoryBoundAtEveryStart)
+{
+    QImage large(4096, 4096, QImage::Format_ARGB32);
+    large.fill(QColor(200, 120, 40, 255));
+    QByteArray png;
+    QBuffer out(&png);
+    out.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(large.save(&out, "PNG"));
+    MirrorFault picture;
+    picture.body = png.toStdString();
+    MirrorServer server{sampleDir};
+    const json equip = json::parse(readFile(sampleDir / "images/lol/act/img/tft/js/10.19-2020.S4/equip.js"));
+    for (const json& item : equip.at("data")) {
+        const std::string address = item.at("imagePath").get<std::string>();
+        server.setFault(address.substr(address.find("/images/")), picture);
+    }
+    server.start();
+    ProgramRun run;
+    run.writeSettings(settingsFor(server.baseUrl()));
+    for (const char* start : {"first start", "cache full"}) {
+        SCOPED_TRACE(start);
+        run.start();
+        std::string output;
+        ASSERT_TRUE(run.waitForOutput(StartedLine, output)) << output << run.standardError();
+        const long peak = run.peakKilobytesSoFar();
+        EXPECT_GT(peak, 0);
+        EXPECT_LT(peak, BoundKilobytes);
+        run.terminate();
+    }
+    EXPECT_EQ(readFile(fs::path(run.dir().toStdString()) / "data/equip/301.png"), *picture.body);
+}
+
+// ---- Folders under data/ that lead elsewhere ----
+
+TEST(LinkedFolders, CopiesAndKeptFeedsAreRefusedWithOneLineAndTheProgramStarts)
+{
+    MirrorServer server{sampleDir};
+    server.start();
+    ProgramRun run;
+    const fs::path dir = run.dir().toStdString();
+    const fs::path outside = dir.parent_path() / ("outside-" + dir.filename().string());
+    fs::create_directories(outside / "copies");
+    fs::create_directories(outside / "feeds");
+    fs::create_directories(dir / "data");
+    fs::create_symlink(outside / "copies", dir / "data/chess_d_scaled");
+    fs::create_symlink(outside / "feeds", dir / "data/feeds");
+    run.writeSettings(settingsFor(server.baseUrl()));
+    run.start();
+    std::string output;
+    ASSERT_TRUE(run.waitForOutput(StartedLine, output)) << output << run.standardError();
+    run.terminate();
+    output += run.standardOutput();
+
+    EXPECT_TRUE(fs::is_empty(outside / "copies"));
+    EXPECT_TRUE(fs::is_empty(outside / "feeds"));
+    EXPECT_TRUE(contains(output, "缩放图片未写入 data/chess_d_scaled is a link")) << output;
+    EXPECT_TRUE(contains(output, "数据未保存 data/feeds is a link")) << output;
+    fs::remove_all(outside);
+}
+
+// A cache folder the program needs, linked elsewhere, ends the start naming it.
+TEST(LinkedFolders, ALinkedCacheFolderEndsStartUpNamingIt)
+{
+    MirrorServer server{sampleDir};
+    server.start();
+    ProgramRun run;
+    const fs::path dir = run.dir().toStdString();
+    const fs::path outside = dir.parent_path() / ("outside-" + dir.filename().string());
+    fs::create_directories(outside);
+    fs::create_directories(dir / "data");
+    fs::create_symlink(outside, dir / "data/equip");
+    run.writeSettings(settingsFor(server.baseUrl()));
+    run.start();
+    ASSERT_TRUE(run.waitForExit(60000));
+    EXPECT_EQ(run.exitCode(), 1);
+    EXPECT_TRUE(contains(run.standardError(), "data/equip is a link")) << run.standardError();
+    EXPECT_TRUE(fs::is_empty(outside));
+    fs::remove_all(outside);
+}
+
+// ---- Nothing waits silently ----
+
+TEST(NoSilentWait, AHeldCacheLockIsSaidOnceAndGivenUpAfterTheRequestTimeout)
+{
+    MirrorServer server{sampleDir};
+    server.start();
+    ProgramRun run;
+    const fs::path dir = run.dir().toStdString();
+    fs::create_directories(dir / "data");
+    const int lock = ::open((dir / "data/cache.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0); // another Zandrel, for good
+    run.writeSettings(settingsFor(server.baseUrl()) + "[net]\nrequest_timeout=2\n");
+    run.start();
+    ASSERT_TRUE(run.waitForExit(60000));
+    ::close(lock);
+    const std::string output = run.standardOutput();
+
+    EXPECT_EQ(run.exitCode(), 1);
+    EXPECT_TRUE(contains(run.standardError(), "data/cache.lock")) << run.standardError();
+    const std::string waiting = "等待另一个 Zandrel 更新图片缓存 data/cache.lock";
+    EXPECT_TRUE(contains(output, waiting)) << output;
+    EXPECT_EQ(output.find(waiting), output.rfind(waiting)) << output;
+}
+
+TEST(NoSilentWait, APipeInPlaceOfTheSavedListOrAKeptCopyIsNotWaitedOn)
+{
+    MirrorServer server{sampleDir};
+    server.start();
+    ProgramRun run;
+    const fs::path dir = run.dir().toStdString();
+    fs::create_directories(dir / "data");
+    ASSERT_EQ(::mkfifo((dir / "data/zdlist.ini").c_str(), 0600), 0);
+    run.writeSettings(settingsFor(server.baseUrl()) + "[net]\noffline=last\n");
+    run.start();
+    std::string output;
+    // The list is not waited on: the start goes on with an empty one.
+    ASSERT_TRUE(run.waitForOutput(StartedLine, output)) << output << run.standardError();
+    run.terminate();
+
+    // The next start is without network and meets a pipe where a kept copy was.
+    server.stop();
+    const fs::path chess = dir / "data/feeds/chess.js";
+    ASSERT_TRUE(fs::exists(chess));
+    fs::remove(chess);
+    ASSERT_EQ(::mkfifo(chess.c_str(), 0600), 0);
+    run.start();
+    ASSERT_TRUE(run.waitForExit(60000));
+    EXPECT_EQ(run.exitCode(), 1);
+    EXPECT_TRUE(contains(run.standardError(), "chess.js is not a regular file")) << run.standardError();
 }
 
 } // namespace

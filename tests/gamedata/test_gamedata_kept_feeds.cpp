@@ -1,6 +1,7 @@
 // The set's segments in the feeds' addresses, and the feeds kept on disk: what a good start
 // writes, what a start without network reads back, and the copies that are never used.
 
+#include "gamedata/cache_files.h"
 #include "gamedata/feed_error.h"
 #include "gamedata/kept_feeds.h"
 #include "gamedata/tft.h"
@@ -9,6 +10,12 @@
 #include "test_support.h"
 
 #include <algorithm>
+#include <csignal>
+#include <set>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sstream>
 
 namespace {
 
@@ -48,6 +55,23 @@ std::string guideScript(const std::string& lineId, const std::string& name)
     // The script ends in "}]}};", which the cut needs.
     const json wrapper = {{"msg", {{"detail", {{"sProdDetail", detail}}}, {"related", json::array({{{"id", 1}}})}}}};
     return "var ProdDetail_66_" + lineId + "=" + wrapper.dump() + ";";
+}
+
+// Where the record in the directory says the kept document lies: under its own name, or the file
+// the record names for it.
+fs::path keptFile(const fs::path& dir, const std::string& name)
+{
+    if (name == "fetch.ini" || !fs::exists(dir / "fetch.ini"))
+        return dir / name;
+    std::istringstream record(readFile(dir / "fetch.ini"));
+    std::string file = name;
+    for (std::string line; std::getline(record, line);) {
+        std::istringstream words(line);
+        std::string document, size, sum, other;
+        if (line.rfind("document=" + name + " ", 0) == 0 && (words >> document >> size >> sum >> other))
+            file = other;
+    }
+    return dir / file;
 }
 
 class KeptFeedsTest : public ::testing::Test {
@@ -95,7 +119,7 @@ protected:
         return tft;
     }
 
-    fs::path kept(const std::string& name) const { return m_keptDir.path() / name; }
+    fs::path kept(const std::string& name) const { return keptFile(m_keptDir.path(), name); }
 
     TempDir m_root;
     TempDir m_keptDir;
@@ -194,6 +218,8 @@ TEST_F(KeptFeedsTest, AGuideIsKeptAtItsFirstGoodFetchAndABadOneNeverReplacesIt)
 {
     serveSet({});
     const TFT tft = online();
+    fetchAll(tft);
+    m_kept.keep({}, 3);
     tft.get_strategy("2001");
     EXPECT_EQ(readFile(kept("ProdDetail_66_2001.js")), guideScript("2001", "星川剑客攻略"));
 
@@ -249,15 +275,15 @@ TEST_F(KeptFeedsTest, KeptFeedsThatAreMissingForAnotherSetOrNotAsRecordedAreRefu
              writeFile(dir / "fetch.ini", record);
          },
          fetchRecord},
-        {"a missing document", [](const fs::path& dir) { fs::remove(dir / "chess.js"); }, chess},
-        {"a missing name script", [](const fs::path& dir) { fs::remove(dir / "TFTLineup_set4_k2.js"); }, list},
+        {"a missing document", [](const fs::path& dir) { fs::remove(keptFile(dir, "chess.js")); }, chess},
+        {"a missing name script", [](const fs::path& dir) { fs::remove(keptFile(dir, "TFTLineup_set4_k2.js")); }, list},
         {"a document cut short", [](const fs::path& dir) {
-             const std::string body = readFile(dir / "chess.js");
-             writeFile(dir / "chess.js", body.substr(0, body.size() / 2));
+             const std::string body = readFile(keptFile(dir, "chess.js"));
+             writeFile(keptFile(dir, "chess.js"), body.substr(0, body.size() / 2));
          }, chess},
         // It still parses, but it is not the document the others were fetched with.
         {"a document of another start", [](const fs::path& dir) {
-             writeFile(dir / "chess.js", json{{"data", json::array({feedElement(ChessRecord::keys)})}}.dump());
+             writeFile(keptFile(dir, "chess.js"), json{{"data", json::array({feedElement(ChessRecord::keys)})}}.dump());
          }, chess},
     };
     for (const Case& c : cases) {
@@ -278,21 +304,203 @@ TEST_F(KeptFeedsTest, KeptFeedsThatAreMissingForAnotherSetOrNotAsRecordedAreRefu
     }
 }
 
-TEST_F(KeptFeedsTest, AKeepThatCannotWriteFailsAndLeavesTheLastGoodRecord)
+// Writes fail as on a full disk while it lives: files may not grow past a few bytes.
+class FullDisk {
+public:
+    FullDisk()
+    {
+        std::signal(SIGXFSZ, SIG_IGN); // the write fails instead of ending the process
+        getrlimit(RLIMIT_FSIZE, &m_before);
+        rlimit tiny = m_before;
+        tiny.rlim_cur = 16;
+        setrlimit(RLIMIT_FSIZE, &tiny);
+    }
+    ~FullDisk() { setrlimit(RLIMIT_FSIZE, &m_before); }
+
+private:
+    rlimit m_before{};
+};
+
+TEST_F(KeptFeedsTest, AKeepThatCannotWriteFailsAndLeavesTheLastGoodKeepWholeAndInUse)
 {
     serveSet({});
     fetchAll(online());
     m_kept.keep({}, 7);
     const std::string record = readFile(kept("fetch.ini"));
+    const std::string champions = readFile(kept("chess.js"));
 
-    // The next start's champions cannot be written: a directory stands where the file goes.
+    // The next start's feeds meet a full disk part-way.
     serveSet({}, "亚索");
     fetchAll(online());
-    fs::remove(kept("chess.js"));
-    fs::create_directory(kept("chess.js"));
-    EXPECT_THROW(m_kept.keep({}, 8), FeedError);
+    {
+        const FullDisk full;
+        EXPECT_THROW(m_kept.keep({}, 8), FeedError);
+    }
     EXPECT_EQ(readFile(kept("fetch.ini")), record);
     EXPECT_EQ(m_kept.fetch({}).fetchedAt, 7);
+    // Every document of the last good start still reads back, none of the failed one's.
+    m_server.stop();
+    const TFT tft = offline();
+    EXPECT_EQ(tft.get_chess().front().displayName(), "阿狸");
+    EXPECT_EQ(tft.get_linelist().size(), 2u);
+    EXPECT_EQ(readFile(kept("chess.js")), champions);
+    // The failed keep's folder is gone: nothing but the kept folder is left beside it.
+    for (const auto& entry : fs::directory_iterator(m_keptDir.path().parent_path()))
+        EXPECT_EQ(entry.path().filename().string().find(m_keptDir.path().filename().string() + "."), std::string::npos)
+            << entry.path();
+}
+
+// A keep that ended between setting the kept folder aside and putting the new one in its place.
+TEST_F(KeptFeedsTest, AKeepEndedBetweenItsRenamesLeavesTheLastOneInUse)
+{
+    serveSet({});
+    fetchAll(online());
+    m_kept.keep({}, 7);
+    const fs::path aside = m_keptDir.path().string() + ".last-0123456789ab";
+    fs::rename(m_keptDir.path(), aside);
+
+    EXPECT_EQ(m_kept.fetch({}).fetchedAt, 7);
+    EXPECT_EQ(offline().get_chess().front().displayName(), "阿狸");
+    EXPECT_FALSE(fs::exists(aside));
+}
+
+TEST_F(KeptFeedsTest, ANameNoFileCanHaveIsKeptUnderAFileTheRecordNames)
+{
+    const std::string tooLong = "TFTLineup_set4_" + std::string(300, 'k') + ".js";
+    for (const std::string& unusable : {tooLong, std::string("con.js"), std::string("trailing.js.")}) {
+        SCOPED_TRACE(unusable.substr(0, 40));
+        TempDir dir;
+        KeptFeeds feeds(dir.path());
+        feeds.hold("chess.js", "champions");
+        feeds.hold(unusable, "a name script");
+        testing::internal::CaptureStdout();
+        feeds.keep({}, 1);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+
+        EXPECT_EQ(feeds.read("chess.js"), "champions");
+        EXPECT_EQ(feeds.read(unusable), "a name script");
+        const fs::path file = keptFile(dir.path(), unusable);
+        EXPECT_NE(file.filename().string(), unusable);
+        EXPECT_TRUE(isPlainFileName(file.filename().string())) << file;
+        feeds.hold("chess.js", "champions again");
+        feeds.hold(unusable, "a name script again");
+        feeds.keep({}, 2);
+        EXPECT_EQ(feeds.read("chess.js"), "champions again");
+        EXPECT_EQ(feeds.read(unusable), "a name script again");
+    }
+}
+
+TEST_F(KeptFeedsTest, NothingTheRecordDoesNotListIsRead)
+{
+    serveSet({});
+    fetchAll(online());
+    m_kept.keep({}, 7);
+    // A record without its document lines, beside documents that changed.
+    std::string record = readFile(kept("fetch.ini"));
+    writeFile(kept("chess.js"), json{{"data", json::array({feedElement(ChessRecord::keys)})}}.dump());
+    writeFile(kept("fetch.ini"), record.substr(0, record.find("document=")));
+    EXPECT_THROW(offline().get_chess(), FeedError);
+    // A guide that lies in the folder but was never added to the record.
+    writeFile(m_keptDir.path() / "ProdDetail_66_2002.js", guideScript("2002", "夜刃攻略"));
+    EXPECT_THROW(offline().get_strategy("2002"), FeedError);
+}
+
+TEST_F(KeptFeedsTest, LineupsThatLeftTheListLoseTheirKeptScriptsAtTheNextKeep)
+{
+    serveSet({});
+    const TFT first = online();
+    fetchAll(first);
+    m_kept.keep({}, 1);
+    serve(GuidePrefix + "2002.js", guideScript("2002", "夜刃攻略"));
+    first.get_strategy("2001");
+    first.get_strategy("2002");
+    EXPECT_EQ(offline().get_strategy("2002").lineup_name(), "夜刃攻略");
+
+    // The list now holds k3 (2003) and k1 (2001); k2 left it.
+    const Feeds feeds = feedsOf("10.19-2020.S4", "set4");
+    serve(feeds.listPath, "define(function(){return " + json{{"k3", summary("2003", "3")}, {"k1", summary("2001", "1")}}.dump() +
+                              ";});/* list */");
+    serve(feeds.namePrefix + "k3.js", R"(define(function(){return {"line_name":"新阵容"};});/* name */)");
+    fetchAll(online());
+    m_kept.keep({}, 2);
+
+    const TFT tft = offline();
+    EXPECT_EQ(tft.get_linelist().size(), 2u);
+    EXPECT_EQ(tft.get_strategy("2001").lineup_name(), "星川剑客攻略"); // still listed: carried over
+    EXPECT_THROW(tft.get_strategy("2002"), FeedError);
+    EXPECT_THROW(m_kept.read("TFTLineup_set4_k2.js"), FeedError);
+    for (const auto& entry : fs::recursive_directory_iterator(m_keptDir.path())) {
+        EXPECT_NE(entry.path().filename(), "TFTLineup_set4_k2.js");
+        EXPECT_NE(entry.path().filename(), "ProdDetail_66_2002.js");
+    }
+}
+
+TEST_F(KeptFeedsTest, KeysDifferingOnlyInCaseNeverShareAKeptFile)
+{
+    m_kept.hold("TFTLineup_set4_Ab.js", "upper A");
+    m_kept.hold("TFTLineup_set4_aB.js", "upper B");
+    m_kept.hold("TFTLineup_set4_ab.js", "lower");
+    m_kept.keep({}, 1);
+    m_kept.keepGuide("ProdDetail_66_X.js", "guide X");
+    m_kept.keepGuide("ProdDetail_66_x.js", "guide x");
+
+    EXPECT_EQ(m_kept.read("TFTLineup_set4_Ab.js"), "upper A");
+    EXPECT_EQ(m_kept.read("TFTLineup_set4_aB.js"), "upper B");
+    EXPECT_EQ(m_kept.read("TFTLineup_set4_ab.js"), "lower");
+    EXPECT_EQ(m_kept.read("ProdDetail_66_X.js"), "guide X");
+    EXPECT_EQ(m_kept.read("ProdDetail_66_x.js"), "guide x");
+    std::set<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(m_keptDir.path())) {
+        std::string name = entry.path().filename().string();
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
+        EXPECT_TRUE(files.insert(name).second) << entry.path();
+    }
+}
+
+// Kept copies are read as answers are: capped, and only from regular files.
+TEST_F(KeptFeedsTest, KeptFilesThatAreTooLargePipesOrDevicesAreRefusedAtOnce)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& file)> plant;
+    };
+    const std::vector<Case> cases = {
+        {"a named pipe", [](const fs::path& file) { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }},
+        {"a link to an endless device", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); }},
+        {"a file over the cap", [](const fs::path& file) { writeFile(file, std::string(2000, 'x')); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        KeptFeeds feeds(dir.path(), 1000);
+        feeds.hold("chess.js", "champions");
+        feeds.keep({}, 1);
+        const fs::path file = keptFile(dir.path(), "chess.js");
+        fs::remove(file);
+        c.plant(file);
+        EXPECT_THROW(feeds.read("chess.js"), FeedError);
+
+        fs::remove(dir.path() / "fetch.ini");
+        c.plant(dir.path() / "fetch.ini");
+        EXPECT_THROW(feeds.fetch({}), FeedError);
+    }
+    // The record is a few lines: a large one is refused without being parsed.
+    TempDir dir;
+    KeptFeeds feeds(dir.path());
+    writeFile(dir.path() / "fetch.ini", "catalogue=10.19-2020.S4\nlineups=set4\nfetched=1\n" + std::string(1 << 20, '\n'));
+    EXPECT_THROW(feeds.fetch({}), FeedError);
+}
+
+TEST_F(KeptFeedsTest, ALinkedFeedsFolderIsRefusedAndNothingIsWrittenThrough)
+{
+    TempDir outside;
+    TempDir dir;
+    const fs::path linked = dir.path() / "feeds";
+    fs::create_symlink(outside.path(), linked);
+    KeptFeeds feeds(linked);
+    feeds.hold("chess.js", "champions");
+    EXPECT_THROW(feeds.keep({}, 1), FeedError);
+    EXPECT_TRUE(fs::is_empty(outside.path()));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "common/safe_files.h"
 #include "gamedata/cache_files.h"
 #include "gamedata/feed_error.h"
+#include "gamedata/kept_feeds.h"
 #include "gamedata/paths.h"
 #include "gamedata/picture_file.h"
 #include "gamedata/picture_refresh.h"
@@ -21,6 +22,8 @@
 #include <optional>
 #include <set>
 #include <thread>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -120,24 +123,28 @@ TEST_F(PictureCache, EmptyCacheFetchesEverySetInOrderWithoutCustomHeaders)
     EXPECT_EQ(filesWritten().size(), 10u);
 }
 
-TEST_F(PictureCache, DirectoryWithAsManyEntriesAsRecordsIsLeftAlone)
+TEST_F(PictureCache, OnlyTheRecordsFilesCountSoAStrayFileHidesNoMissingPicture)
 {
     const Catalogue catalogue = hostedCatalogue();
-    // Left-over files of any name and kind count, even though the champions' files are missing.
-    writeFile("data/chess/old.png", "old");
+    // As many entries as records, or more, but a record's file is missing: the set is fetched.
+    writeFile("data/chess/Aatrox.png", "square Aatrox");
+    writeFile("data/chess/Thumbs.db", "stray");
     fs::create_directories("data/chess/folder");
     writeFile("data/chess_d/a.jpg", "a");
     writeFile("data/chess_d/b.jpg", "b");
     writeFile("data/chess_d/c.jpg", "c");
+    // Every record's file is there: the set is left alone, strays and all.
+    writeFile("data/equip/301.png", "old 301");
+    writeFile("data/equip/302.png", "old 302");
+    writeFile("data/equip/Thumbs.db", "stray");
 
     downSJ(catalogue, *m_http, m_base);
 
-    for (const std::string& path : m_server.requestedPaths()) {
-        EXPECT_NE(path.rfind(Champions, 0), 0u) << path;
-        EXPECT_NE(path.rfind(WideChampions, 0), 0u) << path;
-    }
-    EXPECT_FALSE(fs::exists("data/chess/Aatrox.png"));
-    EXPECT_TRUE(fs::exists("data/equip/301.png"));
+    EXPECT_EQ(readFile("data/chess/Miss Fortune.png"), "square Miss Fortune");
+    EXPECT_EQ(readFile("data/chess_d/Aatrox.jpg"), "wide Aatrox");
+    EXPECT_EQ(readFile("data/equip/301.png"), "old 301");
+    for (const std::string& path : m_server.requestedPaths())
+        EXPECT_NE(path.rfind("/img/equip/", 0), 0u) << path;
 }
 
 TEST_F(PictureCache, OneFileFewerDownloadsTheWholeSetAgain)
@@ -156,18 +163,18 @@ TEST_F(PictureCache, OneFileFewerDownloadsTheWholeSetAgain)
     EXPECT_EQ(readFile("data/chess/Miss Fortune.png"), "square Miss Fortune");
 }
 
-TEST_F(PictureCache, TwoRecordsWithOneFileNameDownloadAtEveryStart)
+// A name two records share, or one no file can have, never keeps a set from being complete.
+TEST_F(PictureCache, SharedOrUnusableNamesAreFetchedOnceAndThenLeftAlone)
 {
     Catalogue catalogue = hostedCatalogue();
-    catalogue.chess = {champion("Aatrox.png"), champion("Aatrox.png")};
+    catalogue.chess = {champion("Aatrox.png"), champion("Aatrox.png"), champion("../escape.png")};
 
     downSJ(catalogue, *m_http, m_base);
+    EXPECT_EQ(readFile("data/chess/Aatrox.png"), "square Aatrox");
     m_server.clearRequests();
     downSJ(catalogue, *m_http, m_base);
 
-    EXPECT_EQ(m_server.requestedPaths(), (std::vector<std::string>{
-        "/images/lol/act/img/tft/champions/Aatrox.png", "/images/lol/act/img/tft/champions/Aatrox.png",
-        "/images/lol/tft/cham-icons/624x318/Aatrox.jpg", "/images/lol/tft/cham-icons/624x318/Aatrox.jpg"}));
+    EXPECT_EQ(m_server.requestedPaths(), std::vector<std::string>{});
 }
 
 TEST_F(PictureCache, TraitIconsAreJudgedByTheirWhiteDirectory)
@@ -536,13 +543,15 @@ TEST_F(PictureCache, RedirectedPictureIsStoredFromTheFinalAnswerOnlyWhenThatIs2x
 
 TEST(CacheFiles, PlainFileNames)
 {
-    for (const char* plain : {"Aatrox.png", "Miss Fortune.png", "a?b.png", ".hidden", "...", "亚索.png", "CONSOLE.png",
+    for (const char* plain : {"Aatrox.png", "Miss Fortune.png", "a?b.png", ".hidden", ".a", "亚索.png", "CONSOLE.png",
                               "com10.png", "lpt.png", "nul_.png", "xcon.png", "com.png", "Aux-1.png", "prn1.png"})
         EXPECT_TRUE(isPlainFileName(plain)) << plain;
     for (const char* bad : {"", ".", "..", "a/b", "/abs", "a\\b", "C:x", "C:", "x:stream", "tab\there", "del\x7f",
                             "CON", "con", "NUL.png", "nul.tar.gz", "aux", "Aux.jpg", "PRN.png", "COM1.png", "com9",
                             "COM0.png", "lpt1", "LPT9.png", "nul .png", "CONIN$", "conout$.png", "COM\xC2\xB9.png",
-                            "lpt\xC2\xB3", "x.zandrel-part"})
+                            "lpt\xC2\xB3", "x.zandrel-part",
+                            // Windows drops a trailing dot or blank, so the file would get another name.
+                            "...", "a.png.", "a.png ", "Aatrox ", "x. "})
         EXPECT_FALSE(isPlainFileName(bad)) << bad;
     EXPECT_FALSE(isPlainFileName(std::string_view("nul\0x", 5)));
     EXPECT_TRUE(isPlainFileName(std::string(251, 'a') + ".png"));  // 255 bytes: as long as a name can be
@@ -552,6 +561,29 @@ TEST(CacheFiles, PlainFileNames)
         wide += "亚";
     EXPECT_TRUE(isPlainFileName(wide));
     EXPECT_FALSE(isPlainFileName(wide + "a"));
+}
+
+TEST(CacheFiles, WholePathsLongerThanWindowsTakesAreRefused)
+{
+    const std::string folder = "C:\\Games\\Zandrel\\data\\chess\\"; // 28 units
+    struct Case {
+        std::string directory;
+        std::string name;
+        bool fits;
+    };
+    const std::vector<Case> cases = {
+        {folder, "Aatrox.png", true},
+        {folder, std::string(231, 'a'), true},  // 28 + 231 = 259
+        {folder, std::string(232, 'a'), false}, // 260: MAX_PATH with its terminating zero
+        {"C:\\Games\\Zandrel\\data\\chess", std::string(231, 'a'), true}, // the separator is counted once
+        {folder, std::string(77, 'a') + "亚", true}, // three bytes, one unit
+        {folder, std::string(230, 'a') + "\xF0\x9F\x98\x80", false}, // one character, two units
+        // A short name still needs room for the temporary file it is written through (33 units).
+        {std::string(225, 'd') + "\\", "a.png", true}, // 226 + 33 = 259
+        {std::string(226, 'd') + "\\", "a.png", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fitsWindowsPath(c.directory, c.name), c.fits) << c.directory << " " << c.name;
 }
 
 // Long names are written whole, never cut short by a temporary name that passes the file
@@ -690,7 +722,7 @@ TEST_F(PictureCache, StoredWidePicturesGetALosslessCopyAtTheCardSizeOutsideTheCo
     EXPECT_EQ(copy.size(), QSize(204, 102));
     EXPECT_EQ(copy, scaledAsTheBrowserDoes("data/chess_d/Aatrox.jpg"));
     EXPECT_EQ(QImage(QString::fromLatin1(MissFortuneCopy)), scaledAsTheBrowserDoes("data/chess_d/Miss Fortune.jpg"));
-    EXPECT_EQ(countCacheEntries(Path_chess_D), 2u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Path_chess_D), fs::directory_iterator()), 2);
 
     // A full cache is left alone, copies included: nothing is fetched or written again.
     const fs::file_time_type made = fs::last_write_time(AatroxCopy);
@@ -823,3 +855,162 @@ TEST_F(PictureCache, OneCopyThatCannotBeWrittenLeavesTheOthersMade)
 }
 
 } // namespace
+
+namespace {
+
+// The bodies of the temporary files in the directory.
+std::set<std::string> temporaryBodiesIn(const fs::path& directory)
+{
+    std::set<std::string> bodies;
+    for (const std::string& name : temporaryFilesIn(directory))
+        bodies.insert(readFile(directory / name));
+    return bodies;
+}
+
+} // namespace
+
+// While the first picture of a batch has not come, the later answers wait on disk, whole, under
+// temporary names; the renames then keep the list order.
+TEST_F(PictureCache, AnswersWaitingForTheirTurnAreOnDiskNotInMemory)
+{
+    Catalogue catalogue = hostedCatalogue();
+    const std::vector<std::string> names = {"Aatrox", "Miss Fortune", "Ahri", "Braum"};
+    catalogue.chess.clear();
+    for (const std::string& name : names) {
+        host(Champions + name + ".png", std::string(200 * 1024, name[0]));
+        host(WideChampions + name + ".jpg", "wide " + name);
+        catalogue.chess.push_back(champion(name + ".png"));
+    }
+    MirrorFault held;
+    held.held = true;
+    m_server.setFault(std::string(Champions) + "Aatrox.png", held);
+
+    std::thread refresh([&] { downSJ(catalogue, *m_http, m_base, 4); });
+    const std::set<std::string> later = {std::string(200 * 1024, 'M'), std::string(200 * 1024, 'A'),
+                                         std::string(200 * 1024, 'B')};
+    std::set<std::string> waiting;
+    for (int i = 0; i < 500 && waiting != later; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        waiting = temporaryBodiesIn(Path_chess);
+    }
+    EXPECT_EQ(waiting, later);
+    EXPECT_FALSE(fs::exists("data/chess/Braum.png")); // not before the one ahead of it
+    m_server.releaseHeld();
+    refresh.join();
+
+    for (const std::string& name : names)
+        EXPECT_EQ(readFile("data/chess/" + name + ".png"), std::string(200 * 1024, name[0])) << name;
+    EXPECT_EQ(temporaryFilesIn(Path_chess), std::vector<std::string>{});
+}
+
+// Any folder under data/ that is a link leads out of it: no write goes through it.
+TEST_F(PictureCache, LinkedFoldersTakeNoWrite)
+{
+    const Catalogue catalogue = hostedCatalogue();
+    TempDir outside;
+    struct Case {
+        const char* link;
+        std::function<void()> write;
+    };
+    const std::vector<Case> cases = {
+        {"data/chess_d_scaled", [&] { refreshScaledCopies(catalogue, 20, 10); }},
+        {"data/chess_d_scaled/20x10", [&] { refreshScaledCopies(catalogue, 20, 10); }},
+        {"data/feeds", [&] {
+             KeptFeeds feeds("data/feeds/");
+             feeds.hold("chess.js", "champions");
+             EXPECT_THROW(feeds.keep({}, 1), FeedError);
+         }},
+        {"data/equip", [&] { EXPECT_THROW(writeFileAtomically("data/equip/301.png", "x"), FeedError); }},
+        {"data/job2", [&] { EXPECT_THROW(makeOwnDirectory("data/job2/deeper"), FeedError); }},
+    };
+    downSJ(catalogue, *m_http, m_base);
+    for (const Case& c : cases) {
+        writeFile("data/chess_d/Aatrox.jpg", pictureWithoutAlpha(QImage::Format_RGB888, "JPG")); // gets a copy
+        SCOPED_TRACE(c.link);
+        fs::remove_all(c.link);
+        fs::create_directories(fs::path(c.link).parent_path());
+        fs::create_symlink(outside.path(), c.link);
+        testing::internal::CaptureStdout();
+        c.write();
+        testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(fs::is_empty(outside.path()));
+        fs::remove(c.link);
+    }
+}
+
+TEST_F(PictureCache, CopiesOfSizesNoLongerDrawnGoAtTheNextRefresh)
+{
+    const Catalogue catalogue = hostedCatalogue();
+    host(WideChampions + std::string("Aatrox.jpg"), pictureWithoutAlpha(QImage::Format_RGB888, "JPG"));
+    writeFile("data/chess_d_scaled/408x204/Aatrox.bmp", "an old size");
+    writeFile("data/chess_d_scaled/306x153/Aatrox.bmp", "another");
+    downSJ(catalogue, *m_http, m_base, 1, {}, CopySize{204, 102});
+
+    std::vector<std::string> sizes;
+    for (const auto& entry : fs::directory_iterator(Path_chess_D_scaled))
+        sizes.push_back(entry.path().filename().string());
+    EXPECT_EQ(sizes, std::vector<std::string>{"204x102"});
+    EXPECT_FALSE(fs::exists("data/chess_d_scaled/408x204"));
+}
+
+TEST_F(PictureCache, AHeldCacheLockIsWaitedForOnceAndThenGivenUpNamingIt)
+{
+    const FileLock other{fs::path(CacheLockPath)};
+    testing::internal::CaptureStdout();
+    const auto started = std::chrono::steady_clock::now();
+    try {
+        const CacheLock lock(std::chrono::seconds(1));
+        ADD_FAILURE() << "a held lock was taken";
+    } catch (const FeedError& e) {
+        EXPECT_NE(std::string(e.what()).find("data/cache.lock"), std::string::npos) << e.what();
+    }
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string("等待另一个 Zandrel 更新图片缓存 data/cache.lock\n"));
+}
+
+TEST(CacheFiles, OnlyRegularFilesAreReadAndOnlyUpToTheCap)
+{
+    TempDir dir;
+    const fs::path pipe = dir.path() / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    writeFile(dir.path() / "small", "12345");
+    fs::create_symlink(dir.path() / "small", dir.path() / "link");
+    struct Case {
+        fs::path file;
+        std::uintmax_t cap;
+        std::optional<std::string> read;
+    };
+    const std::vector<Case> cases = {
+        {dir.path() / "small", 5, "12345"},
+        {dir.path() / "small", 4, std::nullopt},
+        {dir.path() / "link", 5, "12345"}, // a link to a regular file is read
+        {pipe, 1000, std::nullopt},       // at once: no writer is waited for
+        {"/dev/zero", 1000, std::nullopt},
+        {dir.path(), 1000, std::nullopt},
+        {dir.path() / "missing", 1000, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_EQ(readRegularFile(c.file, c.cap, &why), c.read) << c.file;
+        EXPECT_EQ(why.empty(), c.read.has_value()) << c.file << ": " << why;
+    }
+}
+
+// A wide picture far larger than its copy is decoded at the copy's size and still gets its copy.
+TEST_F(PictureCache, ALargeWidePictureGetsItsCopyDecodedAtTheCopysSize)
+{
+    const Catalogue catalogue = hostedCatalogue();
+    QImage large(4096, 2048, QImage::Format_RGB32);
+    large.fill(QColor(30, 90, 200));
+    fs::create_directories(Path_chess_D);
+    ASSERT_TRUE(large.save(QStringLiteral("data/chess_d/Aatrox.jpg"), "JPG"));
+
+    refreshScaledCopies(catalogue, 204, 102);
+
+    const QImage copy(QString::fromStdString(chessWideScaledPath(catalogue.chess[0], 204, 102)));
+    ASSERT_EQ(copy.size(), QSize(204, 102));
+    const QColor middle = copy.pixelColor(102, 51);
+    EXPECT_NEAR(middle.red(), 30, 4);
+    EXPECT_NEAR(middle.green(), 90, 4);
+    EXPECT_NEAR(middle.blue(), 200, 4);
+}

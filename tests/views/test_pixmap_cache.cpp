@@ -219,4 +219,38 @@ TEST_F(ReadAhead, HugePictureIsNullWithoutBeingDecoded)
     EXPECT_TRUE(cachedPicture(bomb, QSize(204, 102)).isNull());
 }
 
+// The kept pictures stay within their budget: the least recently used goes first and is read
+// from its file again when it is next asked for (the file changed meanwhile to show it).
+TEST_F(ReadAhead, KeptPicturesStayWithinTheirBudgetTheLeastRecentlyUsedGoingFirst)
+{
+    const QSize side(1024, 1024); // 4 MiB a picture
+    const int fitting = PictureCacheBudget / (side.width() * side.height() * 4);
+    for (int i = 0; i <= fitting; ++i)
+        writePicture(QStringLiteral("data/equip/big%1.png").arg(i), side, Qt::green);
+    EXPECT_EQ(cachedPicture(QStringLiteral("data/equip/big0.png"), side).toImage().pixelColor(5, 5), QColor(Qt::green));
+    EXPECT_EQ(cachedPicture(QStringLiteral("data/equip/big1.png"), side).toImage().pixelColor(5, 5), QColor(Qt::green));
+    writePicture(QStringLiteral("data/equip/big0.png"), side, Qt::red);
+    writePicture(QStringLiteral("data/equip/big1.png"), side, Qt::red);
+    for (int i = 2; i <= fitting; ++i) {
+        cachedPicture(QStringLiteral("data/equip/big%1.png").arg(i), side);
+        cachedPicture(QStringLiteral("data/equip/big1.png"), side); // kept in use
+    }
+
+    EXPECT_EQ(cachedPicture(QStringLiteral("data/equip/big0.png"), side).toImage().pixelColor(5, 5), QColor(Qt::red));
+    EXPECT_EQ(cachedPicture(QStringLiteral("data/equip/big1.png"), side).toImage().pixelColor(5, 5), QColor(Qt::green));
+}
+
+// A picture far larger than it is drawn comes at the drawn size, whole in its look.
+TEST_F(ReadAhead, ALargePictureIsKeptAtTheSizeItIsDrawn)
+{
+    writePicture(QStringLiteral("data/equip/large.png"), QSize(4096, 4096), Qt::blue);
+    const QPixmap kept = cachedPicture(QStringLiteral("data/equip/large.png"), QSize(40, 40));
+    EXPECT_EQ(kept.size(), QSize(40, 40));
+    EXPECT_EQ(kept.toImage().pixelColor(20, 20), QColor(Qt::blue));
+    clearPictureCache();
+    PictureReadAhead ahead({QStringLiteral("data/equip/large.png")}, QSize(40, 40));
+    ahead.handOver(QStringLiteral("data/equip/large.png"));
+    EXPECT_EQ(cachedPicture(QStringLiteral("data/equip/large.png"), QSize(40, 40)).size(), QSize(40, 40));
+}
+
 } // namespace

@@ -51,6 +51,19 @@ UINT virtualKeyOf(int key)
     return 0;
 }
 
+// The shift states VkKeyScanW reports beside the key: Shift, and Ctrl or Alt (AltGr).
+constexpr UINT typedWithShift = 0x1;
+constexpr UINT typedWithCtrlOrAlt = 0x6;
+
+// What else must be held for the key to type the character: Shift for "!" on the key of "1".
+UINT typingStateOf(int key)
+{
+    if (key <= 0x20 || key > 0x7e || (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+        return 0;
+    const SHORT scan = VkKeyScanW(WCHAR(key));
+    return scan == -1 ? 0 : UINT((scan >> 8) & 0xff);
+}
+
 UINT modifiersOf(int modifiers)
 {
     UINT mask = MOD_NOREPEAT;
@@ -97,7 +110,14 @@ std::unique_ptr<GlobalKey> grabGlobalKey(const QKeySequence& key, std::string& f
         failure = "这个键无法作为热键";
         return nullptr;
     }
-    if (!RegisterHotKey(nullptr, hotKeyId, modifiersOf(combined), virtualKey)) {
+    // Registered as it is pressed: a character typed with Shift needs Shift in the hot key.
+    const UINT typing = typingStateOf(combined & ~int(Qt::KeyboardModifierMask));
+    if (typing & typedWithCtrlOrAlt) {
+        failure = "这个键需要 Shift 以外的修饰键";
+        return nullptr;
+    }
+    const UINT modifiers = modifiersOf(combined) | ((typing & typedWithShift) ? UINT(MOD_SHIFT) : 0u);
+    if (!RegisterHotKey(nullptr, hotKeyId, modifiers, virtualKey)) {
         failure = GetLastError() == ERROR_HOTKEY_ALREADY_REGISTERED ? "已被其他程序占用" : "无法注册热键";
         return nullptr;
     }

@@ -138,7 +138,17 @@ std::unique_ptr<GlobalKey> grabGlobalKey(const QKeySequence& key, std::string& f
     // Repeats of a held key then come as presses only, which the key object folds into one.
     XkbSetDetectableAutoRepeat(display, True, nullptr);
 
-    const unsigned int modifiers = modifierMaskOf(combined);
+    // A character typed with Shift ("!" on the key of "1") is grabbed with Shift, as it is pressed;
+    // one on a level beyond it (AltGr) cannot be told from other keys by a grab.
+    unsigned int modifiers = modifierMaskOf(combined);
+    if (XkbKeycodeToKeysym(display, code, 0, 0) != symbol) {
+        if (XkbKeycodeToKeysym(display, code, 0, 1) != symbol) {
+            XCloseDisplay(display);
+            failure = "这个键需要 Shift 以外的修饰键";
+            return nullptr;
+        }
+        modifiers |= ShiftMask;
+    }
     XSync(display, False);
     grabRefused = false;
     const auto previous = XSetErrorHandler(recordRefusal);
