@@ -63,9 +63,6 @@ size_t utf16Length(std::string_view text)
 // MAX_PATH less the terminating zero.
 constexpr size_t longestWindowsPath = 259;
 
-// What a temporary file adds to the directory: "zandrel-", twelve letters, the suffix.
-constexpr size_t temporaryNameLength = 8 + 12 + 13;
-
 } // namespace
 
 size_t temporaryNameLength()
@@ -96,7 +93,7 @@ bool fitsWindowsPath(std::string_view directory, std::string_view name)
 {
     // The directory with its separator, then the longer of the name and a temporary one's.
     const bool separated = !directory.empty() && (directory.back() == '/' || directory.back() == '\\');
-    return utf16Length(directory) + (separated ? 0 : 1) + std::max(utf16Length(name), temporaryNameLength) <=
+    return utf16Length(directory) + (separated ? 0 : 1) + std::max(utf16Length(name), temporaryNameLength()) <=
         longestWindowsPath;
 }
 

@@ -300,7 +300,7 @@ void KeptFeeds::keep(const DataSet& set, std::int64_t fetchedAt)
         // The new keep is whole: it takes the place of the last one, whose lineups' scripts that
         // left the list go with it.
         replaceKeptFolder(folder);
-    } catch (const FeedError& failure) {
+    } catch (const FeedError&) {
         fs::remove_all(folder, error);
         throw;
     }
