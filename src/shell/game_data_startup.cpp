@@ -86,8 +86,13 @@ void readGameData(ShellState& state, HttpClient* pictures, const GameDataSource&
 
 void createCacheDirectories()
 {
-    for (const char* directory : {Path_chess, Path_chess_D, Path_equip, Path_job, Path_race, Path_job2, Path_race2})
-        makeOwnDirectory(directory);
+    for (const char* directory : {Path_chess, Path_chess_D, Path_equip, Path_job, Path_race, Path_job2, Path_race2}) {
+        try {
+            makeOwnDirectory(directory);
+        } catch (const std::exception& error) {
+            throw CacheFolderError(directory, error.what());
+        }
+    }
 }
 
 void loadGameData(ShellState& state, HttpClient& http, const GameDataSource& source)

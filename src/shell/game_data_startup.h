@@ -18,8 +18,16 @@ public:
     using FeedError::FeedError;
 };
 
-// The seven picture cache directories, in the order they are made; never through a link, which
-// throws FeedError naming it.
+// A picture cache directory that cannot be made: a file or a link stands in its place, or the
+// system refuses.
+class CacheFolderError : public FeedError {
+public:
+    CacheFolderError(std::string folder, const std::string& why) : FeedError(why), folder(std::move(folder)) {}
+    std::string folder;
+};
+
+// The seven picture cache directories, in the order they are made; never through a link. Throws
+// CacheFolderError naming the one that cannot be made.
 void createCacheDirectories();
 
 // Where start-up takes the game data from.

@@ -42,6 +42,8 @@ std::string startupFailureText(const std::exception& error)
     if (const auto* answer = dynamic_cast<const AnswerError*>(&error))
         return withDetail("启动失败:" + answer->url + " 回答 HTTP " + std::to_string(answer->status) + ",不是游戏数据",
                           detail);
+    if (const auto* folder = dynamic_cast<const CacheFolderError*>(&error))
+        return withDetail("启动失败:无法创建文件夹 " + folder->folder, detail);
     if (dynamic_cast<const FeedError*>(&error))
         return withDetail("启动失败:游戏数据无法使用", detail);
     // Their texts name the component or the folder first already, and say what to do.

@@ -578,9 +578,9 @@ TEST(CacheFiles, WholePathsLongerThanWindowsTakesAreRefused)
         {"C:\\Games\\Zandrel\\data\\chess", std::string(231, 'a'), true}, // the separator is counted once
         {folder, std::string(77, 'a') + "亚", true}, // three bytes, one unit
         {folder, std::string(230, 'a') + "\xF0\x9F\x98\x80", false}, // one character, two units
-        // A short name still needs room for the temporary file it is written through (33 units).
-        {std::string(225, 'd') + "\\", "a.png", true}, // 226 + 33 = 259
-        {std::string(226, 'd') + "\\", "a.png", false},
+        // A short name still needs room for the temporary file it is written through.
+        {std::string(258 - temporaryNameLength(), 'd') + "\\", "a.png", true}, // 259 with it
+        {std::string(259 - temporaryNameLength(), 'd') + "\\", "a.png", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(fitsWindowsPath(c.directory, c.name), c.fits) << c.directory << " " << c.name;
