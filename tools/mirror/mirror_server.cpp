@@ -187,6 +187,18 @@ void MirrorServer::waitForStop()
     m_stopped.wait(hold, [this] { return m_stopping; });
 }
 
+void MirrorServer::setAssetHost(std::string baseUrl)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_assetHost = std::move(baseUrl);
+}
+
+std::string MirrorServer::assetHost() const
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_assetHost.empty() ? baseUrl() : m_assetHost;
+}
+
 std::string MirrorServer::baseUrl() const
 {
     return (m_https ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(m_port);
@@ -336,7 +348,7 @@ void MirrorServer::answer(const std::string& method, const std::string& path,
         std::ifstream in(file, std::ios::binary);
         body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         if (file.extension() == ".js")
-            replaceAll(body, "@ASSET_HOST@", baseUrl());
+            replaceAll(body, "@ASSET_HOST@", assetHost());
     } else {
         status = 404;
         body = "<html><body>404 Not Found</body></html>";
