@@ -7,9 +7,10 @@
 //    request at a time ([net] parallel=1) and side by side (the default), over https (http/1.1,
 //    a certificate made by openssl for this run, trusted through [tls] ca_file) and over h2
 //    (Debian's nghttpx in front of the mirror, the delay kept per request at the mirror behind
-//    it); first starts (an empty picture cache) at 20 ms over https and h2;
+//    it); first starts (an empty picture cache) at 20 ms over https and h2, and over h2 with 32
+//    pictures at once;
 //  - the connections each start opened, counted at the mirror, or at nghttpx for h2 (the mirror
-//    serves both hosts: one host).
+//    serves both hosts, the asset host as 127.0.0.1 and the site host as localhost).
 //
 //   cmake --install BUILD --prefix DIR && BUILD/bench/bench_startup DIR [ROUNDS] [BEFORE_DIR BEFORE_PROGRAM]
 //
@@ -150,7 +151,10 @@ public:
             throw std::runtime_error("no temporary directory");
         fs::copy(installed, path(), fs::copy_options::recursive);
         fs::copy_file(benchBuild, program());
-        m_hosts = "[hosts]\nasset=" + baseUrl + "\nsite=" + baseUrl + "\n";
+        // Two hosts, as the publisher has: the site host is the mirror under the name localhost.
+        std::string site = baseUrl;
+        site.replace(site.find("127.0.0.1"), 9, "localhost");
+        m_hosts = "[hosts]\nasset=" + baseUrl + "\nsite=" + site + "\n";
         settings("");
     }
 
@@ -207,7 +211,7 @@ void printWarmStart(const std::vector<Program>& programs, const std::string& bas
     std::printf("  %-22s %12s %22s\n", "", "median ms", "peak RSS MiB, median");
     std::printf("  %-22s %12.1f %22.1f\n", "empty window", median(emptyMs), median(emptyMiB));
     for (size_t i = 0; i < programs.size(); ++i) {
-        std::printf("  %-22s %12.1f %22.1f   (%zu requests, at most %zu connections for 1 host)\n",
+        std::printf("  %-22s %12.1f %22.1f   (%zu requests, at most %zu connections for 2 hosts)\n",
                     programs[i].label.c_str(), median(programMs[i]), median(programMiB[i]), requests[i],
                     connections[i]);
         std::printf("    ratio to the empty window: %.1f; own cost (beyond the empty window): %.1f ms\n",
@@ -341,7 +345,11 @@ int main(int argc, char** argv)
         for (const int delayMs : {0, 20})
             for (const Way* way : {&http1, &http, &https, &h2})
                 printDelayedStart(programs, *way, false, delayMs);
-        for (const Way* way : {&https, &h2})
+        // Streams are cheap on one h2 connection: what more pictures at once would give.
+        Way h2Wide = h2;
+        h2Wide.name = "h2, parallel=32";
+        h2Wide.settings = trusted + "[net]\nparallel=32\n";
+        for (const Way* way : {&https, &h2, &h2Wide})
             printDelayedStart(programs, *way, true, 20);
         std::printf("  (network ms is requests x delay: the wait of one request after another)\n");
         front.stop();

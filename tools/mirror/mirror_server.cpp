@@ -54,6 +54,8 @@ std::unique_ptr<httplib::Server> makeServer(const std::optional<MirrorTls>& tls)
     return server;
 }
 
+constexpr size_t MostConnectionsAtOnce = 64;
+
 } // namespace
 
 MirrorServer::MirrorServer(std::filesystem::path root, std::optional<MirrorTls> tls)
@@ -65,6 +67,10 @@ MirrorServer::MirrorServer(std::filesystem::path root, std::optional<MirrorTls> 
     m_server->set_keep_alive_max_count(100000);
     m_server->set_keep_alive_timeout(1);
     m_server->set_tcp_nodelay(true);
+    // Each open connection holds a thread of the pool while it is kept; a front such as nghttpx
+    // opens one per request it has under way, which may be more than the default pool has, and the
+    // rest would wait for a kept one to be closed.
+    m_server->new_task_queue = [] { return new httplib::ThreadPool(MostConnectionsAtOnce); };
     m_server->Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
         int status = 200;
         std::string body, type, location;
