@@ -349,7 +349,7 @@ int main(int argc, char** argv)
         Way h2Wide = h2;
         h2Wide.name = "h2, parallel=32";
         h2Wide.settings = trusted + "[net]\nparallel=32\n";
-        for (const Way* way : {&https, &h2, &h2Wide})
+        for (const Way* way : std::initializer_list<const Way*>{&https, &h2, &h2Wide})
             printDelayedStart(programs, *way, true, 20);
         std::printf("  (network ms is requests x delay: the wait of one request after another)\n");
         front.stop();
