@@ -71,6 +71,11 @@ MirrorServer::MirrorServer(std::filesystem::path root, std::optional<MirrorTls> 
     // opens one per request it has under way, which may be more than the default pool has, and the
     // rest would wait for a kept one to be closed.
     m_server->new_task_queue = [] { return new httplib::ThreadPool(MostConnectionsAtOnce); };
+    // The listening socket is noted here, so that start() can give it a longer queue.
+    m_server->set_socket_options([this](socket_t socket) {
+        httplib::default_socket_options(socket);
+        m_listenSocket = socket;
+    });
     m_server->Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
         int status = 200;
         std::string body, type, location;
@@ -148,6 +153,10 @@ int MirrorServer::start(int port)
         m_port = m_server->bind_to_port("127.0.0.1", port) ? port : -1;
     if (m_port <= 0)
         throw std::runtime_error("mirror server: cannot bind 127.0.0.1:" + std::to_string(port));
+    // httplib listens with a queue of 5 connections: a client that opens a dozen at once, while
+    // the accepting thread is slow to run on a loaded machine, has the others' SYNs dropped and
+    // sent again a second later. Listening again only makes the queue longer.
+    ::listen(m_listenSocket, SOMAXCONN);
     // The socket listens from the bind on, so requests made before the thread runs just queue.
     m_listenEnded = false;
     m_listenStopped = false;

@@ -130,6 +130,7 @@ private:
     std::atomic<bool> m_listenEnded{false};
     std::atomic<bool> m_listenStopped{false};
     int m_port = 0;
+    int m_listenSocket = -1;
 
     mutable std::mutex m_lock;
     std::map<std::string, MirrorFault> m_faults;
