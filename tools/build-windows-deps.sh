@@ -84,9 +84,11 @@ build_nghttp2() {
   source=$(debian_source "$deps" nghttp2 "$nghttp2_version")
   local build=$deps/src/nghttp2-build
   rm -rf "$build" "$deps/src/nghttp2-i686"
+  # Its clock: Windows' GetTickCount64. With mingw-w64's clock_gettime found as well, 1.52.0's
+  # nghttp2_time.c calls a fallback it never defines.
   cmake -S "$source" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$deps/src/nghttp2-i686" -DENABLE_LIB_ONLY=ON -DENABLE_STATIC_LIB=ON \
-    -DENABLE_SHARED_LIB=OFF -DENABLE_DOC=OFF -DENABLE_EXAMPLES=OFF
+    -DENABLE_SHARED_LIB=OFF -DENABLE_DOC=OFF -DENABLE_EXAMPLES=OFF -DHAVE_CLOCK_GETTIME=0
   cmake --build "$build" -j "$jobs"
   cmake --install "$build"
 }
