@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <string_view>
 #include <map>
 #include <mutex>
+#include <string_view>
 
 // Connections: one share object for the client's whole life holds the connection cache, the DNS
 // cache and the TLS sessions. Every connection that ended cleanly stays there, and a later
@@ -25,8 +25,8 @@ constexpr long MostRedirects = 5;
 bool startsWithHttps(const std::string& url)
 {
     constexpr std::string_view scheme = "https://";
-    return url.size() >= scheme.size() &&
-        std::equal(scheme.begin(), scheme.end(), url.begin(), [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+    const auto sameLetter = [](char lower, char c) { return lower == std::tolower(static_cast<unsigned char>(c)); };
+    return url.size() >= scheme.size() && std::equal(scheme.begin(), scheme.end(), url.begin(), sameLetter);
 }
 
 // curl_global_init is not thread-safe; doing it once before the first handle is enough.

@@ -1,8 +1,9 @@
 #pragma once
 // The data client: the catalogue from the asset host and the official lineups from the site
 // host. Every call makes its GETs at once (up to the client's `parallel` side by side) and
-// returns new values or throws FeedError (TransportError when there was no answer at all). Given kept feeds, it hands every document it
-// could read to them, and after useKeptFeeds() it reads the kept copies instead of the network.
+// returns new values or throws FeedError (TransportError when there was no answer at all). Given
+// kept feeds, it hands every document it could read to them, and after useKeptFeeds() it reads the
+// kept copies instead of the network.
 
 #include "gamedata/data_set.h"
 #include "gamedata/http_client.h"
