@@ -289,8 +289,8 @@ std::vector<LineSummary> TFT::get_linelist(const Checkpoint& checkpoint) const
         // The name script goes by the key in the list, which need not be the line_id.
         namePaths.push_back(lineNamePath(m_set, key));
     }
-    fetchEach(m_siteHost, namePaths, checkpoint, [&](size_t index, const std::string& body) {
-        fields[index]["line_name"] = readLineName(keys[index], namePaths[index], body);
+    fetchEach(m_siteHost, namePaths, checkpoint, [&](size_t index, const std::string& nameScript) {
+        fields[index]["line_name"] = readLineName(keys[index], namePaths[index], nameScript);
     });
 
     std::vector<LineSummary> lines;
