@@ -3,14 +3,19 @@
 //  - warm start: a full picture cache, from exec to the running event loop, with the peak
 //    resident memory; the empty window runs in turn with the program, so both see the same load,
 //    and the ratio of the medians comes from the same run;
-//  - cold start: an empty picture cache and 0 or 20 ms before every answer of the mirror, over http
-//    with the pictures fetched one at a time ([net] parallel=1) and side by side (the default), and
-//    over https (a certificate made by openssl for this run, trusted through [tls] ca_file). One at
-//    a time, the program's own cost is its time beyond requests x delay;
-//  - the connections each start opened, counted at the mirror (it serves both hosts: one host).
+//  - starts at a delay before every answer of the mirror (0 or 20 ms): warm starts over http one
+//    request at a time ([net] parallel=1) and side by side (the default), over https (http/1.1,
+//    a certificate made by openssl for this run, trusted through [tls] ca_file) and over h2
+//    (Debian's nghttpx in front of the mirror, the delay kept per request at the mirror behind
+//    it); first starts (an empty picture cache) at 20 ms over https and h2, and over h2 with 32
+//    pictures at once;
+//  - the connections each start opened, counted at the mirror, or at nghttpx for h2 (the mirror
+//    serves both hosts, the asset host as 127.0.0.1 and the site host as localhost).
 //
-//   cmake --install BUILD --prefix DIR && BUILD/bench/bench_startup DIR [ROUNDS]
+//   cmake --install BUILD --prefix DIR && BUILD/bench/bench_startup DIR [ROUNDS] [BEFORE_DIR BEFORE_PROGRAM]
 //
+// With BEFORE_DIR (another tree's installed directory) and BEFORE_PROGRAM (that tree's
+// zandrel-bench-build), every figure is measured for both programs in turn, in the same run.
 // The mirror serves sample/, or the folder that ZANDREL_BENCH_SAMPLE names (a larger catalogue
 // from `zandrel-make-sample --scale N`).
 //
@@ -22,6 +27,7 @@
 #include "gamedata/paths.h"
 
 #include "files.h"
+#include "h2_front.h"
 #include "mirror_server.h"
 #include "test_certificates.h"
 
@@ -36,6 +42,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <iterator>
 #include <spawn.h>
 #include <stdexcept>
@@ -137,13 +145,16 @@ Run runToEventLoop(const fs::path& program, const fs::path& dir)
 // zandrel.ini pointing at the mirror.
 class ProgramDirectory {
 public:
-    ProgramDirectory(const fs::path& installed, const std::string& baseUrl)
+    ProgramDirectory(const fs::path& installed, const fs::path& benchBuild, const std::string& baseUrl)
     {
         if (!m_dir.isValid())
             throw std::runtime_error("no temporary directory");
         fs::copy(installed, path(), fs::copy_options::recursive);
-        fs::copy_file(ZANDREL_BENCH_BUILD_PROGRAM, program());
-        m_hosts = "[hosts]\nasset=" + baseUrl + "\nsite=" + baseUrl + "\n";
+        fs::copy_file(benchBuild, program());
+        // Two hosts, as the publisher has: the site host is the mirror under the name localhost.
+        std::string site = baseUrl;
+        site.replace(site.find("127.0.0.1"), 9, "localhost");
+        m_hosts = "[hosts]\nasset=" + baseUrl + "\nsite=" + site + "\n";
         settings("");
     }
 
@@ -165,58 +176,89 @@ private:
     std::string m_hosts;
 };
 
-void printWarmStart(ProgramDirectory& dir, MirrorServer& server, int rounds)
-{
-    std::vector<double> emptyMs, emptyMiB, programMs, programMiB;
-    size_t requests = 0;
-    size_t connections = 0;
-    for (int round = 0; round < rounds; ++round) {
-        const Run empty = runToEventLoop(ZANDREL_EMPTY_WINDOW_PROGRAM, dir.path());
-        emptyMs.push_back(empty.ms);
-        emptyMiB.push_back(empty.peakMiB);
-        server.clearRequests();
-        const Run program = runToEventLoop(dir.program(), dir.path());
-        requests = server.requests().size();
-        connections = std::max(connections, server.connections());
-        programMs.push_back(program.ms);
-        programMiB.push_back(program.peakMiB);
-    }
-    std::printf("warm start (full picture cache), exec to the running event loop, %d runs each, in turn\n", rounds);
-    std::printf("  %-14s %12s %22s\n", "", "median ms", "peak RSS MiB, median");
-    std::printf("  %-14s %12.1f %22.1f\n", "empty window", median(emptyMs), median(emptyMiB));
-    std::printf("  %-14s %12.1f %22.1f   (%zu requests, at most %zu connections for 1 host)\n", "zandrel",
-                median(programMs), median(programMiB), requests, connections);
-    std::printf("  ratio zandrel / empty window: %.1f; own cost (zandrel - empty window): %.1f ms\n",
-                median(programMs) / median(emptyMs), median(programMs) - median(emptyMs));
-}
-
-// One way of reaching the mirror for the cold starts.
-struct ColdStart {
-    const char* name;
-    ProgramDirectory& dir;
-    MirrorServer& server;
-    std::string settings; // beyond the hosts
+// A program to measure: an installed directory and its benchmarks' build.
+struct Program {
+    std::string label;
+    fs::path installed;
+    fs::path benchBuild;
 };
 
-void printColdStart(const ColdStart& how, int delayMs)
+void printWarmStart(const std::vector<Program>& programs, const std::string& baseUrl, MirrorServer& server,
+                    int rounds)
 {
-    std::vector<double> totalMs, ownMs;
-    size_t requests = 0;
-    size_t connections = 0;
-    how.dir.settings(how.settings);
-    how.server.setDelayPerRequest(std::chrono::milliseconds(delayMs));
-    for (int round = 0; round < coldRounds; ++round) {
-        how.dir.clearPictureCache();
-        how.server.clearRequests();
-        const Run run = runToEventLoop(how.dir.program(), how.dir.path());
-        requests = how.server.requests().size();
-        connections = std::max(connections, how.server.connections());
-        totalMs.push_back(run.ms);
-        ownMs.push_back(run.ms - double(requests) * delayMs);
+    std::vector<std::unique_ptr<ProgramDirectory>> dirs;
+    for (const Program& program : programs) {
+        dirs.push_back(std::make_unique<ProgramDirectory>(program.installed, program.benchBuild, baseUrl));
+        runToEventLoop(dirs.back()->program(), dirs.back()->path()); // fills the picture cache
     }
-    how.server.setDelayPerRequest(std::chrono::milliseconds(0));
-    std::printf("  %-22s %8d %9zu %12zu %10.1f %11.1f %15.1f\n", how.name, delayMs, requests, connections,
-                median(totalMs), double(requests) * delayMs, median(ownMs));
+    std::vector<double> emptyMs, emptyMiB;
+    std::vector<std::vector<double>> programMs(programs.size()), programMiB(programs.size());
+    std::vector<size_t> requests(programs.size()), connections(programs.size());
+    for (int round = 0; round < rounds; ++round) {
+        const Run empty = runToEventLoop(ZANDREL_EMPTY_WINDOW_PROGRAM, dirs[0]->path());
+        emptyMs.push_back(empty.ms);
+        emptyMiB.push_back(empty.peakMiB);
+        for (size_t i = 0; i < programs.size(); ++i) {
+            server.clearRequests();
+            const Run program = runToEventLoop(dirs[i]->program(), dirs[i]->path());
+            requests[i] = server.requests().size();
+            connections[i] = std::max(connections[i], server.connections());
+            programMs[i].push_back(program.ms);
+            programMiB[i].push_back(program.peakMiB);
+        }
+    }
+    std::printf("warm start (full picture cache), exec to the running event loop, %d runs each, in turn\n", rounds);
+    std::printf("  %-22s %12s %22s\n", "", "median ms", "peak RSS MiB, median");
+    std::printf("  %-22s %12.1f %22.1f\n", "empty window", median(emptyMs), median(emptyMiB));
+    for (size_t i = 0; i < programs.size(); ++i) {
+        std::printf("  %-22s %12.1f %22.1f   (%zu requests, at most %zu connections for 2 hosts)\n",
+                    programs[i].label.c_str(), median(programMs[i]), median(programMiB[i]), requests[i],
+                    connections[i]);
+        std::printf("    ratio to the empty window: %.1f; own cost (beyond the empty window): %.1f ms\n",
+                    median(programMs[i]) / median(emptyMs), median(programMs[i]) - median(emptyMs));
+    }
+}
+
+// One way of reaching the mirror: its address, the settings beyond the hosts, and where its
+// requests and connections are counted.
+struct Way {
+    const char* name;
+    std::string baseUrl;
+    std::string settings;
+    MirrorServer& delayed;                // where the delay per request is kept
+    std::function<size_t()> requests;     // since the last clear
+    std::function<size_t()> connections;  // since the last clear
+    std::function<void()> clear;
+};
+
+// One row: the program's starts over one way at one delay, warm or from an empty picture cache.
+void printDelayedStart(const std::vector<Program>& programs, const Way& way, bool first, int delayMs)
+{
+    std::vector<std::unique_ptr<ProgramDirectory>> dirs;
+    for (const Program& program : programs) {
+        dirs.push_back(std::make_unique<ProgramDirectory>(program.installed, program.benchBuild, way.baseUrl));
+        dirs.back()->settings(way.settings);
+        if (!first)
+            runToEventLoop(dirs.back()->program(), dirs.back()->path()); // fills the picture cache
+    }
+    way.delayed.setDelayPerRequest(std::chrono::milliseconds(delayMs));
+    std::vector<std::vector<double>> totalMs(programs.size());
+    std::vector<size_t> requests(programs.size()), connections(programs.size());
+    for (int round = 0; round < coldRounds; ++round) {
+        for (size_t i = 0; i < programs.size(); ++i) {
+            if (first)
+                dirs[i]->clearPictureCache();
+            way.clear();
+            totalMs[i].push_back(runToEventLoop(dirs[i]->program(), dirs[i]->path()).ms);
+            requests[i] = way.requests();
+            connections[i] = std::max(connections[i], way.connections());
+        }
+    }
+    way.delayed.setDelayPerRequest(std::chrono::milliseconds(0));
+    for (size_t i = 0; i < programs.size(); ++i)
+        std::printf("  %-6s %-22s %-8s %8d %9zu %12zu %10.1f %11.1f\n", first ? "first" : "warm", way.name,
+                    programs[i].label.c_str(), delayMs, requests[i], connections[i], median(totalMs[i]),
+                    double(requests[i]) * delayMs);
 }
 
 int parseRounds(const char* text)
@@ -233,54 +275,86 @@ int parseRounds(const char* text)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: bench_startup INSTALLED_DIR [ROUNDS]\n"
+    if (argc < 2 || argc == 4 || argc > 5) {
+        std::fprintf(stderr, "usage: bench_startup INSTALLED_DIR [ROUNDS] [BEFORE_DIR BEFORE_PROGRAM]\n"
                              "  INSTALLED_DIR  what `cmake --install BUILD --prefix DIR` made\n"
-                             "  ROUNDS         warm runs of each program (default %d)\n",
+                             "  ROUNDS         warm runs of each program (default %d)\n"
+                             "  BEFORE_DIR     another tree's installed directory, measured in turn with this one\n"
+                             "  BEFORE_PROGRAM that tree's BUILD/src/shell/zandrel-bench-build\n",
                      defaultRounds);
         return 2;
     }
     try {
         const fs::path installed = argv[1];
-        const int rounds = argc == 3 ? parseRounds(argv[2]) : defaultRounds;
+        const int rounds = argc >= 3 ? parseRounds(argv[2]) : defaultRounds;
         const std::string shipped = readFile(installed / "zandrel");
         if (shipped.empty())
             throw std::runtime_error("no program at " + (installed / "zandrel").string());
         if (shipped.find(quitVariable) != std::string::npos)
             throw std::runtime_error("the installed zandrel reads " + std::string(quitVariable));
+        std::vector<Program> programs = {{"zandrel", installed, ZANDREL_BENCH_BUILD_PROGRAM}};
+        if (argc == 5)
+            programs.push_back({"before", argv[3], argv[4]});
 
         const char* sample = std::getenv("ZANDREL_BENCH_SAMPLE");
         const std::string sampleDir = sample != nullptr && *sample != '\0' ? sample : ZANDREL_SAMPLE_DIR;
         MirrorServer server(sampleDir);
         server.start();
-        ProgramDirectory dir(installed, server.baseUrl());
         // The same mirror over https, with an authority made for this run.
         QTemporaryDir certificateDir;
         const TestCertificates certificates = makeTestCertificates(certificateDir.path().toStdString());
         MirrorServer secure(sampleDir, certificates.server);
         secure.start();
-        ProgramDirectory secureDir(installed, secure.baseUrl());
+        // And over h2: nghttpx with the same certificate in front of a mirror of its own, which
+        // names the front in the records' picture addresses.
+        MirrorServer behindFront(sampleDir);
+        H2Front front(certificates.server, behindFront.start());
+        front.start();
+        behindFront.setAssetHost(front.baseUrl());
         std::printf("sample: %s\n", sampleDir.c_str());
         std::printf("load average before: %s\n", loadAverage().c_str());
 
-        runToEventLoop(dir.program(), dir.path()); // fills the picture cache
-        printWarmStart(dir, server, rounds);
+        printWarmStart(programs, server.baseUrl(), server, rounds);
 
-        std::printf("cold start (empty picture cache), exec to the running event loop, %d runs per line\n",
-                    coldRounds);
-        std::printf("  %-22s %8s %9s %12s %10s %11s %15s\n", "", "delay ms", "requests", "connections",
-                    "median ms", "network ms", "own ms, median");
+        std::printf("starts at a delay per request, exec to the running event loop, %d runs per line\n", coldRounds);
+        std::printf("  %-6s %-22s %-8s %8s %9s %12s %10s %11s\n", "start", "", "program", "delay ms", "requests",
+                    "connections", "median ms", "network ms");
         const std::string trusted = "[tls]\nca_file=" + certificates.authority.string() + "\n";
-        const ColdStart ways[] = {
-            {"http, one at a time", dir, server, "[net]\nparallel=1\n"},
-            {"http, side by side", dir, server, ""},
-            {"https, side by side", secureDir, secure, trusted},
+        const auto counted = [](MirrorServer& mirror) {
+            return std::pair{std::function<size_t()>([&mirror] { return mirror.requests().size(); }),
+                             std::function<size_t()>([&mirror] { return mirror.connections(); })};
         };
+        const auto [httpRequests, httpConnections] = counted(server);
+        const auto [httpsRequests, httpsConnections] = counted(secure);
+        const Way http1 = {"http, one at a time", server.baseUrl(), "[net]\nparallel=1\n", server, httpRequests,
+                           httpConnections, [&] { server.clearRequests(); }};
+        const Way http = {"http", server.baseUrl(), "", server, httpRequests, httpConnections,
+                          [&] { server.clearRequests(); }};
+        const Way https = {"https (http/1.1)", secure.baseUrl(), trusted, secure, httpsRequests, httpsConnections,
+                           [&] { secure.clearRequests(); }};
+        const Way h2 = {"h2 (nghttpx)", front.baseUrl(), trusted, behindFront,
+                        [&] { return behindFront.requests().size(); },
+                        [&] {
+                            front.requests(behindFront.requests().size()); // the log catches up
+                            return front.connections();
+                        },
+                        [&] {
+                            behindFront.clearRequests();
+                            front.clearRequests();
+                        }};
         for (const int delayMs : {0, 20})
-            for (const ColdStart& how : ways)
-                printColdStart(how, delayMs);
+            for (const Way* way : {&http1, &http, &https, &h2})
+                printDelayedStart(programs, *way, false, delayMs);
+        // Streams are cheap on one h2 connection: what more pictures at once would give.
+        Way h2Wide = h2;
+        h2Wide.name = "h2, parallel=32";
+        h2Wide.settings = trusted + "[net]\nparallel=32\n";
+        for (const Way* way : std::initializer_list<const Way*>{&https, &h2, &h2Wide})
+            printDelayedStart(programs, *way, true, 20);
         std::printf("  (network ms is requests x delay: the wait of one request after another)\n");
+        front.stop();
         secure.stop();
+        behindFront.stop();
         std::printf("load average after: %s\n", loadAverage().c_str());
         server.stop();
     } catch (const std::exception& error) {

@@ -3,7 +3,8 @@
 # folder that the build's CMAKE_FIND_ROOT_PATH names:
 #
 #   DEPS/qt5-i686    Qt 5.15.8 qtbase, shared (host tools moc, uic, rcc run on the build machine)
-#   DEPS/curl-i686   libcurl 7.88.1, shared, TLS by Windows Schannel, no CA bundle path built in
+#   DEPS/curl-i686   libcurl 7.88.1, shared, TLS by Windows Schannel, no CA bundle path built in,
+#                    HTTP/2 through nghttp2 1.52.0 (Debian's source, a static library inside it)
 #   DEPS/prefix      GoogleTest (built from /usr/src/googletest) and nlohmann::json's headers
 #
 #   tools/build-windows-deps.sh DEPS [--from-source | --engine-only]
@@ -11,11 +12,13 @@
 # --engine-only makes DEPS/prefix alone: what the engine-only cross build (preset windows-cross,
 # tools/windows-test.sh) links.
 #
-# Qt and libcurl come from the prebuilt archives in ZANDREL_WINDOWS_TOOLCHAINS (default
-# ../shared/toolchains beside the checkout) when they are there; otherwise, or with
-# --from-source, they are rebuilt from Debian's own source packages (apt-get source, through a
-# private apt configuration that adds deb-src lines for the archive the machine already uses).
-# Every folder that is complete is kept, so a second run costs nothing.
+# Qt comes from the prebuilt archive in ZANDREL_WINDOWS_TOOLCHAINS (default ../shared/toolchains
+# beside the checkout) when it is there; otherwise, or with --from-source, it is rebuilt from
+# Debian's own source package (apt-get source, through a private apt configuration that adds
+# deb-src lines for the archive the machine already uses). libcurl is always built so, with
+# nghttp2 from Debian's source too: the prebuilt archive has no HTTP/2. Every folder that is
+# complete is kept (libcurl's while its stamp names the same sources), so a second run costs
+# nothing.
 #
 # Needs g++-mingw-w64-i686, cmake, ninja-build, libgtest-dev, nlohmann-json3-dev; from source also
 # dpkg-dev, perl, python3 and make, and about 3 minutes on 15 cores (several times that on 2).
@@ -32,8 +35,9 @@ jobs=$(nproc)
 
 qt_version=5.15.8
 curl_version=7.88.1
+nghttp2_version=1.52.0
 qt_archive=$prebuilt/qt5.15.8-i686-w64-mingw32.tar.xz
-curl_archive=$prebuilt/curl-7.88.1-i686-w64-mingw32-schannel.tar.xz
+curl_stamp="curl $curl_version schannel nghttp2 $nghttp2_version"
 mkdir -p "$deps"
 
 # A folder counts as done only once its stamp is written, after everything in it is in place.
@@ -74,28 +78,49 @@ SPEC
   touch "$(done_stamp "$deps/qt5-i686")"
 }
 
+# nghttp2's library alone, static, for libcurl to take in.
+build_nghttp2() {
+  local source
+  source=$(debian_source "$deps" nghttp2 "$nghttp2_version")
+  local build=$deps/src/nghttp2-build
+  rm -rf "$build" "$deps/src/nghttp2-i686"
+  # Its clock: Windows' GetTickCount64. With mingw-w64's clock_gettime found as well, 1.52.0's
+  # nghttp2_time.c calls a fallback it never defines.
+  cmake -S "$source" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$deps/src/nghttp2-i686" -DENABLE_LIB_ONLY=ON -DENABLE_STATIC_LIB=ON \
+    -DENABLE_SHARED_LIB=OFF -DENABLE_DOC=OFF -DENABLE_EXAMPLES=OFF -DHAVE_CLOCK_GETTIME=0
+  cmake --build "$build" -j "$jobs"
+  cmake --install "$build"
+}
+
 build_curl() {
+  build_nghttp2
+  local nghttp2=$deps/src/nghttp2-i686
+  local library
+  library=$(find "$nghttp2" -name 'libnghttp2*.a' -print -quit)
   local source
   source=$(debian_source "$deps" curl "$curl_version")
   local build=$deps/src/curl-build
   rm -rf "$build" "$deps/curl-i686"
   # Without the two CA options the build machine's CA bundle path would be baked into the library.
+  # NGHTTP2_STATICLIB: nghttp2's headers declare no DLL imports for the static library.
   cmake -S "$source" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$deps/curl-i686" -DBUILD_SHARED_LIBS=ON -DBUILD_TESTING=OFF \
     -DCURL_USE_SCHANNEL=ON -DCURL_USE_OPENSSL=OFF -DCURL_DISABLE_LDAP=ON -DCURL_ZLIB=OFF -DCURL_BROTLI=OFF \
-    -DCURL_ZSTD=OFF -DUSE_NGHTTP2=OFF -DUSE_LIBIDN2=OFF -DCURL_USE_LIBSSH2=OFF -DCURL_USE_LIBPSL=OFF \
+    -DCURL_ZSTD=OFF -DUSE_NGHTTP2=ON -DNGHTTP2_INCLUDE_DIR="$nghttp2/include" -DNGHTTP2_LIBRARY="$library" \
+    -DCMAKE_C_FLAGS=-DNGHTTP2_STATICLIB -DUSE_LIBIDN2=OFF -DCURL_USE_LIBSSH2=OFF -DCURL_USE_LIBPSL=OFF \
     -DCURL_CA_BUNDLE=none -DCURL_CA_PATH=none
   cmake --build "$build" -j "$jobs"
   cmake --install "$build"
-  touch "$(done_stamp "$deps/curl-i686")"
+  echo "$curl_stamp" > "$(done_stamp "$deps/curl-i686")"
 }
 
 if [[ $mode != --engine-only ]]; then
   if [[ ! -e $(done_stamp "$deps/qt5-i686") ]]; then
     if [[ $mode != --from-source && -f $qt_archive ]]; then unpack "$qt_archive" qt5-i686; else build_qt; fi
   fi
-  if [[ ! -e $(done_stamp "$deps/curl-i686") ]]; then
-    if [[ $mode != --from-source && -f $curl_archive ]]; then unpack "$curl_archive" curl-i686; else build_curl; fi
+  if [[ $(cat "$(done_stamp "$deps/curl-i686")" 2>/dev/null) != "$curl_stamp" ]]; then
+    build_curl
   fi
 fi
 

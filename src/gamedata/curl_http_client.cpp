@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <map>
 #include <mutex>
+#include <string_view>
 
 // Connections: one share object for the client's whole life holds the connection cache, the DNS
 // cache and the TLS sessions. Every connection that ended cleanly stays there, and a later
@@ -19,6 +21,13 @@
 namespace {
 
 constexpr long MostRedirects = 5;
+
+bool startsWithHttps(const std::string& url)
+{
+    constexpr std::string_view scheme = "https://";
+    const auto sameLetter = [](char lower, char c) { return lower == std::tolower(static_cast<unsigned char>(c)); };
+    return url.size() >= scheme.size() && std::equal(scheme.begin(), scheme.end(), url.begin(), sameLetter);
+}
 
 // curl_global_init is not thread-safe; doing it once before the first handle is enough.
 void initCurlOnce()
@@ -157,12 +166,18 @@ private:
     {
         CURL* h = transfer.handle.get();
         transfer.body.cap = static_cast<size_t>(m_maxResponseMegabytes) * 1024 * 1024;
+        const bool secure = startsWithHttps(transfer.url);
         curl_easy_setopt(h, CURLOPT_URL, transfer.url.c_str());
         curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-        // Each hop of a redirect must be an http or https address, as the first one is.
+        // Each hop of a redirect must be an http or https address, as the first one is; what was
+        // asked for over https is never taken from plain http, where nothing is verified.
         curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(h, CURLOPT_MAXREDIRS, MostRedirects);
-        curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+        if (secure) {
+            curl_easy_setopt(h, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_2TLS));
+            curl_easy_setopt(h, CURLOPT_PIPEWAIT, 1L);
+        }
         curl_easy_setopt(h, CURLOPT_HTTPHEADER, transfer.headers.get());
         curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, appendBody);
         curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer.body);

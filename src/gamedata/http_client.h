@@ -77,10 +77,11 @@ inline constexpr long DefaultMaxResponseMegabytes = 32;
 // The libcurl client: default certificate verification always on; caFile, when not empty, names
 // an extra CA bundle used in place of the system's. A body of more than maxResponseMegabytes
 // (MiB) ends its transfer with HttpError, before the rest is read. It keeps the connections it
-// opened and uses
-// them again for later requests to the same host, and follows up to 5 redirects to http or https
-// addresses. Safe to call from several threads at once; they share its connections, and a batch
-// runs side by side on the thread that called it.
+// opened and uses them again for later requests to the same host, and follows up to 5 redirects
+// to http or https addresses, never from https to http. Over https it speaks HTTP/2 where the
+// host offers it (ALPN), a batch's GETs then sharing one connection, and HTTP/1.1 elsewhere.
+// Safe to call from several threads at once; they share its connections, and a batch runs side
+// by side on the thread that called it.
 std::unique_ptr<HttpClient> createCurlHttpClient(const std::string& caFile = {},
                                                  HttpTimeouts timeouts = {},
                                                  long maxResponseMegabytes = DefaultMaxResponseMegabytes);

@@ -184,16 +184,46 @@ void TFT::hold(const std::string& path, const std::string& body) const
         m_kept->hold(keptName(path), body);
 }
 
+void TFT::fetchEach(const std::string& host, const std::vector<std::string>& paths, const Checkpoint& checkpoint,
+                    const std::function<void(size_t index, const Fetched& fetched)>& read) const
+{
+    if (m_offline) {
+        for (size_t i = 0; i < paths.size(); ++i) {
+            read(i, fetch(host, paths[i]));
+            if (checkpoint)
+                checkpoint();
+        }
+        return;
+    }
+    std::vector<HttpRequest> requests;
+    requests.reserve(paths.size());
+    for (const std::string& path : paths)
+        requests.push_back({host + path, headers});
+    m_http.getEach(requests, m_parallel, [&](size_t index, HttpResult result) {
+        if (!result.error.empty())
+            throw TransportError(result.error);
+        // Any status will do, as for a single fetch.
+        read(index, {requests[index].url, result.response.status, std::move(result.response.body)});
+        if (checkpoint)
+            checkpoint();
+    });
+}
+
+template <class Record>
+std::vector<Record> TFT::readCatalogue(const std::string& path, const Fetched& fetched, bool skipExcluded) const
+{
+    std::vector<Record> records = readAnswer(fetched.url, fetched.status, [&] {
+        return parseCatalogue<Record>(fetched.body, keptName(path), skipExcluded);
+    });
+    hold(path, fetched.body);
+    return records;
+}
+
 template <class Record>
 std::vector<Record> TFT::fetchCatalogue(const char* document, bool skipExcluded) const
 {
     const std::string path = cataloguePath(m_set, document);
-    const Fetched fetched = fetch(m_assetHost, path);
-    std::vector<Record> records = readAnswer(fetched.url, fetched.status, [&] {
-        return parseCatalogue<Record>(fetched.body, document, skipExcluded);
-    });
-    hold(path, fetched.body);
-    return records;
+    return readCatalogue<Record>(path, fetch(m_assetHost, path), skipExcluded);
 }
 
 std::vector<ChessRecord> TFT::get_chess() const
@@ -216,11 +246,32 @@ std::vector<RaceRecord> TFT::get_race() const
     return fetchCatalogue<RaceRecord>("race.js", false);
 }
 
-nlohmann::ordered_json TFT::fetchLineName(const std::string& setID) const
+Catalogue TFT::get_catalogue() const
+{
+    Catalogue catalogue;
+    struct Document {
+        const char* name;
+        std::function<void(const std::string& path, const Fetched& fetched)> read;
+    };
+    const std::array<Document, 4> documents = {{
+        {"chess.js", [&](auto& path, auto& body) { catalogue.chess = readCatalogue<ChessRecord>(path, body, false); }},
+        {"equip.js", [&](auto& path, auto& body) { catalogue.equip = readCatalogue<EquipRecord>(path, body, true); }},
+        {"job.js", [&](auto& path, auto& body) { catalogue.job = readCatalogue<JobRecord>(path, body, false); }},
+        {"race.js", [&](auto& path, auto& body) { catalogue.race = readCatalogue<RaceRecord>(path, body, false); }},
+    }};
+    std::vector<std::string> paths;
+    for (const Document& document : documents)
+        paths.push_back(cataloguePath(m_set, document.name));
+    fetchEach(m_assetHost, paths, {}, [&](size_t index, const Fetched& fetched) {
+        documents[index].read(paths[index], fetched);
+    });
+    return catalogue;
+}
+
+nlohmann::ordered_json TFT::readLineName(const std::string& setID, const std::string& path,
+                                         const Fetched& fetched) const
 {
     const std::string what = "name of lineup " + setID;
-    const std::string path = lineNamePath(m_set, setID);
-    const Fetched fetched = fetch(m_siteHost, path);
     nlohmann::ordered_json name = readAnswer(fetched.url, fetched.status, [&] {
         return member(cutJson(fetched.body, "{return ", ";});/", what), "line_name", what);
     });
@@ -230,11 +281,12 @@ nlohmann::ordered_json TFT::fetchLineName(const std::string& setID) const
 
 std::string TFT::get_lineName(const std::string& setID) const
 {
-    const nlohmann::ordered_json name = fetchLineName(setID);
+    const std::string path = lineNamePath(m_set, setID);
+    const nlohmann::ordered_json name = readLineName(setID, path, fetch(m_siteHost, path));
     return name.is_string() ? name.get<std::string>() : std::string();
 }
 
-std::vector<LineSummary> TFT::get_linelist() const
+std::vector<LineSummary> TFT::get_linelist(const Checkpoint& checkpoint) const
 {
     const std::string path = lineListPath(m_set);
     const Fetched fetched = fetch(m_siteHost, path);
@@ -244,17 +296,30 @@ std::vector<LineSummary> TFT::get_linelist() const
     if (!list.is_object())
         throw FeedError("lineup list: not a JSON object");
 
-    std::vector<LineSummary> lines;
-    lines.reserve(list.size());
+    if (checkpoint)
+        checkpoint();
+
+    // Every member is checked before any name is asked for.
+    std::vector<std::string> keys;
+    std::vector<nlohmann::ordered_json> fields;
+    std::vector<std::string> namePaths;
     for (const auto& [key, value] : list.items()) {
         const std::string what = "lineup " + key;
         if (!value.is_object())
             throw FeedError(what + " is not an object");
-        nlohmann::ordered_json fields = pick(value, LineSummary::listKeys, what);
+        fields.push_back(pick(value, LineSummary::listKeys, what));
+        keys.push_back(key);
         // The name script goes by the key in the list, which need not be the line_id.
-        fields["line_name"] = fetchLineName(key);
-        lines.emplace_back(std::move(fields));
+        namePaths.push_back(lineNamePath(m_set, key));
     }
+    fetchEach(m_siteHost, namePaths, checkpoint, [&](size_t index, const Fetched& nameScript) {
+        fields[index]["line_name"] = readLineName(keys[index], namePaths[index], nameScript);
+    });
+
+    std::vector<LineSummary> lines;
+    lines.reserve(fields.size());
+    for (nlohmann::ordered_json& one : fields)
+        lines.emplace_back(std::move(one));
     maopao(lines);
     hold(path, fetched.body);
     if (m_kept && !m_offline) {

@@ -1,8 +1,9 @@
 #pragma once
 // The data client: the catalogue from the asset host and the official lineups from the site
-// host. Every call makes its GETs at once and returns new values or throws FeedError
-// (TransportError when there was no answer at all). Given kept feeds, it hands every document it
-// could read to them, and after useKeptFeeds() it reads the kept copies instead of the network.
+// host. Every call makes its GETs at once (up to the client's `parallel` side by side) and
+// returns new values or throws FeedError (TransportError when there was no answer at all). Given
+// kept feeds, it hands every document it could read to them, and after useKeptFeeds() it reads the
+// kept copies instead of the network.
 
 #include "gamedata/data_set.h"
 #include "gamedata/http_client.h"
@@ -23,7 +24,8 @@ public:
     // The set names the catalogue's and the lineups' folders on the hosts. Kept feeds, when given,
     // must outlive the client: the start-up documents are held there for keeping, and every guide
     // is kept as soon as it has been read.
-    // `parallel` is how many guides get_strategies fetches at once.
+    // `parallel` is how many name scripts and guides are fetched at once; with 1 every fetch
+    // waits for the one before it.
     TFT(HttpClient& http, std::string assetHost, std::string siteHost, DataSet set = {},
         KeptFeeds* kept = nullptr, size_t parallel = 1);
 
@@ -34,11 +36,20 @@ public:
     std::vector<EquipRecord> get_equip() const; // without the excluded item ids
     std::vector<JobRecord> get_job() const;
     std::vector<RaceRecord> get_race() const;
+    // Called after each answer of a batch; it throws to stop the batch (the rest is abandoned and
+    // the exception leaves the call).
+    using Checkpoint = std::function<void()>;
+
+    // The four documents at once (one after another with parallel 1, in the order above); the
+    // first that fails stops the others and throws.
+    Catalogue get_catalogue() const;
 
     // The display name of the lineup with that key in the list ("" when it is not a text).
     std::string get_lineName(const std::string& setID) const;
-    // Every lineup of the list with its name, sorted by sortID.
-    std::vector<LineSummary> get_linelist() const;
+    // Every lineup of the list with its name, sorted by sortID. The name scripts come up to
+    // `parallel` at once after the list, each checked as it arrives: the first that fails stops
+    // the rest.
+    std::vector<LineSummary> get_linelist(const Checkpoint& checkpoint = {}) const;
     // The guide of the lineup with that line_id.
     Strategy get_strategy(const std::string& listID) const;
     // Called for each guide of get_strategies as it arrives: its index in the list, and the guide
@@ -63,11 +74,20 @@ private:
         std::string body;
     };
     Fetched fetch(const std::string& host, const std::string& path) const;
+    // Every path from the host, handed to `read` with its index as it arrives (the kept copies
+    // one after another, in order); the first failure, or a throw from `read` or `checkpoint`,
+    // stops the rest.
+    void fetchEach(const std::string& host, const std::vector<std::string>& paths, const Checkpoint& checkpoint,
+                   const std::function<void(size_t index, const Fetched& fetched)>& read) const;
     // Hands a start-up document that has been read to the kept feeds.
     void hold(const std::string& path, const std::string& body) const;
+    // A catalogue document that has been fetched from path, read and held.
+    template <class Record>
+    std::vector<Record> readCatalogue(const std::string& path, const Fetched& fetched, bool skipExcluded) const;
     template <class Record>
     std::vector<Record> fetchCatalogue(const char* document, bool skipExcluded) const;
-    nlohmann::ordered_json fetchLineName(const std::string& setID) const;
+    nlohmann::ordered_json readLineName(const std::string& setID, const std::string& path,
+                                        const Fetched& fetched) const;
     // Reads a guide's script (fetched from path) and keeps it.
     Strategy readStrategy(const std::string& listID, const std::string& path, const std::string& body) const;
 

@@ -23,35 +23,48 @@ CopySize browserCardCopySize()
     return {size.width(), size.height()};
 }
 
-// The lineup list and its names, one request after another from the site host, come on a
-// thread of their own while the pictures download side by side from the asset host. The first
-// failure of either ends both: the pictures stop at their next answer, the list is waited for,
-// and the pictures' failure (the earlier step of start-up) wins over the list's.
+// Brings the picture cache up to date; a second program started in this folder meanwhile waits
+// for the lock, then finds the cache full.
+void refreshPictures(const Catalogue& catalogue, HttpClient& http, const GameDataSource& source,
+                     const PictureProgress& progress)
+{
+    // A second program started in this folder meanwhile waits here, then finds the cache full.
+    const CacheLock cacheLock(source.cacheLockPatience);
+    downSJ(catalogue, http, source.assetHost, source.parallel, progress, browserCardCopySize());
+}
+
+// The lineup list and its names come from the site host on a thread of their own, while this
+// thread brings the pictures up to date from the asset host. The first failure of either ends
+// both at their next answer; the list is always waited for, and the pictures' failure (the
+// earlier step of start-up) wins over the list's.
 std::vector<LineSummary> picturesBesideLineList(const TFT& tft, const Catalogue& catalogue, HttpClient& http,
                                                 const GameDataSource& source)
 {
-    struct ListFailed {};
+    struct Stopped {};
     std::atomic<bool> listFailed{false};
+    std::atomic<bool> picturesFailed{false};
     std::future<std::vector<LineSummary>> lines = std::async(std::launch::async, [&] {
         try {
-            return tft.get_linelist();
+            return tft.get_linelist([&] {
+                if (picturesFailed)
+                    throw Stopped{};
+            });
         } catch (...) {
             listFailed = true;
             throw;
         }
     });
     try {
-        // A second program started in this folder meanwhile waits here, then finds the cache full.
-        const CacheLock cacheLock(source.cacheLockPatience);
-        downSJ(catalogue, http, source.assetHost, source.parallel, [&](size_t done, size_t total) {
+        refreshPictures(catalogue, http, source, [&](size_t done, size_t total) {
             if (listFailed)
-                throw ListFailed{};
+                throw Stopped{};
             if (source.progress)
                 source.progress(done, total);
-        }, browserCardCopySize());
-    } catch (const ListFailed&) {
+        });
+    } catch (const Stopped&) {
         return lines.get(); // throws the list's failure
     } catch (...) {
+        picturesFailed = true;
         lines.wait();
         throw;
     }
@@ -59,24 +72,19 @@ std::vector<LineSummary> picturesBesideLineList(const TFT& tft, const Catalogue&
 }
 
 // The catalogue and the lineup list through the state's client, with the picture cache brought
-// up to date between them when the pictures are to be fetched. The state changes only at the end.
+// up to date between them when the pictures are to be fetched (beside the list when more than
+// one request may run at once). The state changes only at the end.
 void readGameData(ShellState& state, HttpClient* pictures, const GameDataSource& source)
 {
-    Catalogue catalogue;
-    catalogue.chess = state.data.tft->get_chess();
-    catalogue.equip = state.data.tft->get_equip();
-    catalogue.job = state.data.tft->get_job();
-    catalogue.race = state.data.tft->get_race();
+    const TFT& tft = *state.data.tft;
+    Catalogue catalogue = tft.get_catalogue();
     std::vector<LineSummary> lines;
     if (pictures && source.parallel > 1) {
-        lines = picturesBesideLineList(*state.data.tft, catalogue, *pictures, source);
+        lines = picturesBesideLineList(tft, catalogue, *pictures, source);
     } else {
-        if (pictures) {
-            // A second program started in this folder meanwhile waits here, then finds the cache full.
-            const CacheLock cacheLock(source.cacheLockPatience);
-            downSJ(catalogue, *pictures, source.assetHost, source.parallel, source.progress, browserCardCopySize());
-        }
-        lines = state.data.tft->get_linelist();
+        if (pictures)
+            refreshPictures(catalogue, *pictures, source, source.progress);
+        lines = tft.get_linelist();
     }
     state.data.catalogue = std::move(catalogue);
     state.data.line_list = std::move(lines);

@@ -422,33 +422,44 @@ TEST_P(StartupFault, EndsBeforeAnyWindowAndTheNextStartCompletes)
         // never did), and everything before came in the order of one-at-a-time start-up.
         EXPECT_EQ(m_faulty.requestedPaths(), std::vector<std::string>(requests.begin(), requests.begin() + long(reached)));
     } else {
-        // The catalogue comes first, one document after another. Then the pictures download side
-        // by side while the lineup list and its names come one after another beside them, so
-        // their order may mix; the first failure of either ends both, and how many requests of
-        // the other reached the server by then depends on when it was noticed (that no new
-        // download starts after it is the picture cache's own test).
+        // The catalogue's four documents come first, all at once. Then the pictures download
+        // side by side while the lineup list and then its names come beside them, so their
+        // order may mix; the first failure of either ends both, and how many requests of the
+        // other reached the server by then depends on when it was noticed (that no new download
+        // starts after it is the picture cache's own test).
         const std::vector<std::string> requested = m_faulty.requestedPaths();
         const size_t documents = 4;
         const size_t picturesEnd = size_t(std::find(requests.begin(), requests.end(), listPath) - requests.begin());
-        const size_t madeDocuments = std::min(documents, reached);
-        ASSERT_GE(requested.size(), madeDocuments);
-        EXPECT_EQ(std::vector<std::string>(requested.begin(), requested.begin() + long(madeDocuments)),
-                  std::vector<std::string>(requests.begin(), requests.begin() + long(madeDocuments)));
+        const std::multiset<std::string> catalogue(requests.begin(), requests.begin() + long(documents));
+        if (c.target.index < documents) {
+            // A failed document stops the start at the catalogue: nothing else was asked for.
+            ASSERT_LE(requested.size(), documents);
+            for (const std::string& path : requested)
+                EXPECT_EQ(catalogue.count(path), 1u) << path;
+        } else {
+            ASSERT_GE(requested.size(), documents);
+            EXPECT_EQ(std::multiset<std::string>(requested.begin(), requested.begin() + long(documents)), catalogue);
+        }
+        const size_t madeDocuments = std::min(documents, requested.size());
         const std::multiset<std::string> pictures(requests.begin() + long(documents), requests.begin() + long(picturesEnd));
         std::vector<std::string> siteRequests;
         for (auto it = requested.begin() + long(madeDocuments); it != requested.end(); ++it) {
             if (pictures.count(*it) == 0)
                 siteRequests.push_back(*it);
         }
-        // The site's requests are the list and its names in their own order, as far as they got.
+        // The site's requests are the list, then its names side by side, each once, as far as
+        // they got.
         ASSERT_LE(siteRequests.size(), requests.size() - picturesEnd);
-        EXPECT_EQ(siteRequests, std::vector<std::string>(requests.begin() + long(picturesEnd),
-                                                         requests.begin() + long(picturesEnd + siteRequests.size())));
+        if (!siteRequests.empty()) {
+            EXPECT_EQ(siteRequests.front(), listPath);
+            const std::multiset<std::string> names(requests.begin() + long(picturesEnd) + 1, requests.end());
+            const std::multiset<std::string> namesAskedFor(siteRequests.begin() + 1, siteRequests.end());
+            EXPECT_EQ(namesAskedFor.size(), std::set<std::string>(namesAskedFor.begin(), namesAskedFor.end()).size());
+            for (const std::string& name : namesAskedFor)
+                EXPECT_EQ(names.count(name), 1u) << name;
+        }
         if (c.fault != Fault::Refused) {
             EXPECT_NE(std::find(requested.begin(), requested.end(), requests[c.target.index]), requested.end());
-        }
-        if (c.target.index < documents) {
-            EXPECT_EQ(requested.size(), reached);
         }
     }
     m_faulty.stop();

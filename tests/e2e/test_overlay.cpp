@@ -337,10 +337,11 @@ TEST_F(OfflineOverlayTest, AfterAFailedFetchNothingMoreIsRequested)
     ASSERT_TRUE(openLineupList(*shown, 0)) << describe(windows()) << output();
     EXPECT_TRUE(linesStartingWith(output(), "攻略加载失败 ").empty()) << output();
 
-    std::vector<std::string> requested;
-    for (const MirrorRequest& request : m_server.requests())
-        requested.push_back(request.path);
-    EXPECT_EQ(requested, std::vector<std::string>{chessPath});
+    // The catalogue's documents were asked for at once; nothing after them.
+    const std::vector<std::string> requested = m_server.requestedPaths();
+    EXPECT_NE(std::find(requested.begin(), requested.end(), chessPath), requested.end());
+    for (const std::string& path : requested)
+        EXPECT_EQ(path.rfind("/images/lol/act/img/tft/js/10.19-2020.S4/", 0), 0u) << path;
 }
 
 // The overlay moved by the mouse, remembered across starts, and hidden by its key, all from

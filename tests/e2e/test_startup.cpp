@@ -1,9 +1,12 @@
 // Start-up of the installed program against the mirror server: a failed fetch ends it with
-// status 1 before any window; a good mirror fills the cache and leaves it running.
+// status 1 before any window; a good mirror fills the cache and leaves it running; the order of
+// its requests one at a time, a failure among requests side by side, and HTTP/2 through nghttpx.
 
 #include "files.h"
+#include "h2_front.h"
 #include "mirror_server.h"
 #include "program_run.h"
+#include "test_certificates.h"
 
 #include <QTemporaryDir>
 
@@ -17,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -308,8 +312,11 @@ TEST_F(StartupTest, TheCatalogueComesFromTheSetsFolder)
     ASSERT_TRUE(m_run.waitForExit(30000));
     // The mirror has no such set: its answer is no document, and the start ends.
     EXPECT_EQ(m_run.exitCode(), 1);
-    ASSERT_EQ(m_server.requests().size(), 1u);
-    EXPECT_EQ(m_server.requests()[0].path, "/images/lol/act/img/tft/js/11.2-2021.S5/chess.js");
+    // The four documents are asked for at once, all from the set's folder.
+    std::vector<std::string> paths = m_server.requestedPaths();
+    std::sort(paths.begin(), paths.end());
+    const std::string folder = "/images/lol/act/img/tft/js/11.2-2021.S5/";
+    EXPECT_EQ(paths, (std::vector<std::string>{folder + "chess.js", folder + "equip.js", folder + "job.js", folder + "race.js"}));
 }
 
 // Every file under data/feeds/ with its bytes.
@@ -377,6 +384,238 @@ TEST_F(KeptFeedsStartTest, KeptFeedsOfAnotherSetAreNeverUsed)
     goodStart();
     expectFailedOfflineStart("[data]\nlineups=set5\n[net]\noffline=last\n");
     EXPECT_NE(m_stderr.find("set5"), std::string::npos) << m_stderr;
+}
+
+// ---- Requests side by side, and their order one at a time ----
+
+const std::string catalogueDir = "/images/lol/act/img/tft/js/10.19-2020.S4/";
+
+bool isPicture(const std::string& path)
+{
+    return path.rfind("/act/", 0) != 0 && path.rfind(catalogueDir, 0) != 0;
+}
+
+// The name scripts in the order of the lineup list's members, as the list's script holds them.
+std::vector<std::string> nameScriptsInListOrder()
+{
+    const std::string script = readFile(sampleDir / listPath.substr(1));
+    const size_t start = script.find("{return") + 7;
+    const auto list = nlohmann::ordered_json::parse(script.substr(start, script.find(";});/*", start) - start));
+    std::vector<std::string> paths;
+    for (const auto& [key, value] : list.items())
+        paths.push_back(namePrefix + key + ".js");
+    return paths;
+}
+
+// Waits for the shop watcher's first line, which comes once start-up is through, then ends it.
+void expectRunningStart(ProgramRun& run)
+{
+    run.start();
+    std::string output;
+    ASSERT_TRUE(run.waitForOutput("正在寻找游戏,等待开始!", output)) << output << run.standardError();
+    run.terminate();
+}
+
+TEST_F(StartupTest, OneAtATimeTheRequestsComeInTheOrderOfTheFetches)
+{
+    m_run.writeSettings(settingsFor(m_server.baseUrl()) + "[net]\nparallel=1\n");
+    std::vector<std::string> expected;
+    for (const char* document : {"chess.js", "equip.js", "job.js", "race.js"})
+        expected.push_back(catalogueDir + document);
+    expected.push_back(listPath);
+    for (const std::string& name : nameScriptsInListOrder())
+        expected.push_back(name);
+
+    for (const char* start : {"first", "warm"}) {
+        m_server.clearRequests();
+        expectRunningStart(m_run);
+        const std::vector<std::string> paths = m_server.requestedPaths();
+        std::vector<std::string> feeds;
+        std::copy_if(paths.begin(), paths.end(), std::back_inserter(feeds), [](auto& path) { return !isPicture(path); });
+        EXPECT_EQ(feeds, expected) << start;
+        // The pictures, when there are any, come between the catalogue and the lineup list.
+        const auto firstPicture = std::find_if(paths.begin(), paths.end(), isPicture);
+        if (std::string(start) == "first") {
+            ASSERT_NE(firstPicture, paths.end());
+            EXPECT_EQ(*std::prev(firstPicture), catalogueDir + "race.js");
+            EXPECT_TRUE(std::all_of(firstPicture, std::find(paths.begin(), paths.end(), listPath), isPicture));
+        } else {
+            EXPECT_EQ(firstPicture, paths.end());
+        }
+    }
+}
+
+struct HeldFailure {
+    const char* name;
+    std::string failing;              // the request that fails
+    std::vector<std::string> held;    // its batch, held at the mirror meanwhile
+};
+
+std::vector<std::string> otherCatalogueDocuments(const std::string& failing)
+{
+    std::vector<std::string> others;
+    for (const char* document : {"chess.js", "equip.js", "job.js", "race.js"})
+        if (catalogueDir + document != failing)
+            others.push_back(catalogueDir + document);
+    return others;
+}
+
+std::vector<HeldFailure> heldFailures()
+{
+    std::vector<HeldFailure> cases;
+    for (const char* document : {"chess", "equip", "job", "race"}) {
+        const std::string path = catalogueDir + document + ".js";
+        cases.push_back({document, path, otherCatalogueDocuments(path)});
+    }
+    std::vector<std::string> names = nameScriptsInListOrder();
+    const std::string failing = names[names.size() / 2];
+    names.erase(names.begin() + std::ptrdiff_t(names.size() / 2));
+    cases.push_back({"nameScript", failing, names});
+    return cases;
+}
+
+// Files a write left behind under data/, which is never to happen.
+std::vector<std::string> temporaryFilesUnder(const fs::path& data)
+{
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(data))
+        if (entry.path().filename().string().find(".zandrel-part") != std::string::npos)
+            found.push_back(entry.path().string());
+    return found;
+}
+
+class SideBySideFailure : public StartupTest, public testing::WithParamInterface<HeldFailure> {};
+
+// A start that fails while the rest of its batch is still on its way ends at once with the
+// failure, and a start on the network before it keeps its feeds as they were.
+TEST_P(SideBySideFailure, EndsAtOnceNamingTheAddressAndWritesNothing)
+{
+    const HeldFailure& c = GetParam();
+    m_run.writeSettings(settingsFor(m_server.baseUrl()));
+    expectRunningStart(m_run);
+    const fs::path dir = m_run.dir().toStdString();
+    const auto kept = keptFeeds(dir);
+    ASSERT_FALSE(kept.empty());
+
+    MirrorFault held;
+    held.held = true;
+    for (const std::string& path : c.held)
+        m_server.setFault(path, held);
+    MirrorFault cut;
+    cut.cut = MirrorCut::CloseMidBody;
+    m_server.setFault(c.failing, cut);
+    m_server.clearRequests();
+    m_run.start();
+    ASSERT_TRUE(m_run.waitForExit(30000));
+    EXPECT_EQ(m_run.exitCode(), 1);
+    const std::string errors = m_run.standardError();
+    EXPECT_NE(errors.find("GET " + m_server.baseUrl() + c.failing + ": "), std::string::npos) << errors;
+    // The rest of the batch was asked for, and is still held: the failure did not wait for it.
+    EXPECT_GT(m_server.heldCount(), 0u);
+    EXPECT_EQ(keptFeeds(dir), kept);
+    EXPECT_EQ(temporaryFilesUnder(dir / "data"), std::vector<std::string>{});
+    m_server.releaseHeld();
+}
+
+INSTANTIATE_TEST_SUITE_P(EachBatch, SideBySideFailure, testing::ValuesIn(heldFailures()),
+                         [](const testing::TestParamInfo<HeldFailure>& param) { return std::string(param.param.name); });
+
+// ---- HTTP/2 through nghttpx, as the publisher's CDN serves it ----
+
+class Http2StartTest : public testing::Test {
+protected:
+    // The front for the mirror, and the settings that reach it as two hosts (asset 127.0.0.1,
+    // site localhost), trusted through the test authority.
+    H2Front& front(H2FrontOptions options = {})
+    {
+        m_front = std::make_unique<H2Front>(m_certificates.server, m_serverPort, options);
+        m_front->start();
+        m_server.setAssetHost(m_front->baseUrl());
+        const std::string port = m_front->baseUrl().substr(m_front->baseUrl().rfind(':'));
+        m_run.writeSettings("[hosts]\nasset=https://127.0.0.1" + port + "\nsite=https://localhost" + port +
+                            "\n[tls]\nca_file=" + m_certificates.authority.string() + "\n");
+        return *m_front;
+    }
+
+    // The connections that carried the requests of each host.
+    static std::map<std::string, std::set<int>> connectionsByHost(const std::vector<FrontRequest>& requests)
+    {
+        std::map<std::string, std::set<int>> byHost;
+        for (const FrontRequest& request : requests)
+            byHost[request.path.rfind("/act/", 0) == 0 ? "site" : "asset"].insert(request.clientPort);
+        return byHost;
+    }
+
+    MirrorServer m_server{sampleDir};
+    int m_serverPort = m_server.start();
+    TempDir m_certificateDir;
+    TestCertificates m_certificates = makeTestCertificates(m_certificateDir.path());
+    std::unique_ptr<H2Front> m_front;
+    ProgramRun m_run;
+};
+
+TEST_F(Http2StartTest, FirstAndWarmStartEachTakeOneConnectionPerHost)
+{
+    H2Front& h2 = front();
+    for (const char* start : {"first", "warm"}) {
+        h2.clearRequests();
+        m_server.clearRequests();
+        expectRunningStart(m_run);
+        const std::vector<FrontRequest> served = h2.requests(m_server.requests().size());
+        EXPECT_EQ(served.size(), m_server.requests().size()) << start;
+        for (const FrontRequest& request : served)
+            EXPECT_EQ(request.protocol, "h2") << start << " " << request.path;
+        const auto byHost = connectionsByHost(served);
+        ASSERT_EQ(byHost.size(), 2u) << start;
+        EXPECT_EQ(byHost.at("asset").size(), 1u) << start;
+        EXPECT_EQ(byHost.at("site").size(), 1u) << start;
+    }
+    EXPECT_GT(entriesIn(fs::path(m_run.dir().toStdString()) / "data/chess"), 0u);
+}
+
+TEST_F(Http2StartTest, AStreamResetAmongThePicturesEndsTheStartAndLeavesNoPartFile)
+{
+    front();
+    const std::string picture = "/images/lol/act/img/tft/champions/" +
+        nlohmann::ordered_json::parse(readFile(sampleDir / chessPath.substr(1)))["data"][10]["name"].get<std::string>();
+    MirrorFault cut;
+    cut.cut = MirrorCut::CloseMidBody;
+    m_server.setFault(picture, cut);
+    m_run.start();
+    ASSERT_TRUE(m_run.waitForExit(30000));
+    EXPECT_EQ(m_run.exitCode(), 1);
+    const std::string errors = m_run.standardError();
+    EXPECT_NE(errors.find("GET https://127.0.0.1:"), std::string::npos) << errors;
+    EXPECT_NE(errors.find(picture + ": "), std::string::npos) << errors;
+    EXPECT_EQ(temporaryFilesUnder(fs::path(m_run.dir().toStdString()) / "data"), std::vector<std::string>{});
+
+    // The next start gets the picture whole.
+    m_server.clearFaults();
+    expectRunningStart(m_run);
+}
+
+TEST_F(Http2StartTest, AConnectionSentAwayOnTheWayIsNoFailure)
+{
+    H2Front& h2 = front({.requestsPerConnection = 5});
+    for (const char* start : {"first", "warm"}) {
+        h2.clearRequests();
+        m_server.clearRequests();
+        expectRunningStart(m_run);
+        EXPECT_EQ(h2.requests(m_server.requests().size()).size(), m_server.requests().size()) << start;
+        // One connection per host would have done without the GOAWAYs.
+        EXPECT_GE(h2.connections(), 3u) << start;
+    }
+}
+
+TEST_F(Http2StartTest, AHostWithoutH2IsReachedOverHttp11)
+{
+    H2Front& h1 = front({.http11Only = true});
+    expectRunningStart(m_run);
+    const std::vector<FrontRequest> served = h1.requests(m_server.requests().size());
+    ASSERT_FALSE(served.empty());
+    EXPECT_EQ(served.size(), m_server.requests().size());
+    for (const FrontRequest& request : served)
+        EXPECT_EQ(request.protocol, "http/1.1") << request.path;
 }
 
 } // namespace

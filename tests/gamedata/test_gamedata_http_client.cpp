@@ -336,17 +336,53 @@ TEST(HttpsDefaults, TheSystemAuthoritiesAreTrustedWithoutACaFile)
 }
 #endif
 
-TEST_F(HttpsClient, RedirectFromHttpsToHttpIsFollowed)
+// What was asked for over https is never taken from plain http, directly or after more https
+// hops; a redirect that stays on https is followed.
+struct SecureRedirectCase {
+    const char* name;
+    std::vector<const char*> hops; // "https" or "http": the server each Location after the first points at
+    bool answered;
+};
+
+class SecureRedirect : public HttpsClient, public testing::WithParamInterface<SecureRedirectCase> {};
+
+TEST_P(SecureRedirect, NeverGoesFromHttpsToHttp)
 {
+    const SecureRedirectCase& c = GetParam();
     TempDir plainRoot;
-    writeFile(plainRoot.path() / "p.png", "plain");
     MirrorServer plain{plainRoot.path()};
     plain.start();
-    MirrorFault moved;
-    moved.location = plain.baseUrl() + "/p.png";
-    m_server.setFault("/moved.png", moved);
+    writeFile(plainRoot.path() / "last.png", "plain");
+    writeFile(m_root.path() / "last.png", "verified");
+    MirrorServer* servers[] = {&m_server, &plain};
+    // Hop i lies on the server of hops[i - 1] (hop 0 on the https one) and points at hop i + 1.
+    const auto serverOf = [&](size_t hop) { return hop == 0 || std::string(c.hops[hop - 1]) == "https" ? servers[0] : servers[1]; };
+    for (size_t hop = 0; hop < c.hops.size(); ++hop) {
+        MirrorFault moved;
+        moved.location = serverOf(hop + 1)->baseUrl() +
+            (hop + 1 == c.hops.size() ? std::string("/last.png") : "/hop" + std::to_string(hop + 1));
+        serverOf(hop)->setFault("/hop" + std::to_string(hop), moved);
+    }
     const auto http = createCurlHttpClient(m_made.authority.string());
-    EXPECT_EQ(http->get(m_server.baseUrl() + "/moved.png").body, "plain");
+    const std::string url = m_server.baseUrl() + "/hop0";
+    if (c.answered) {
+        EXPECT_EQ(http->get(url).body, "verified");
+        EXPECT_TRUE(plain.requests().empty());
+        return;
+    }
+    try {
+        http->get(url);
+        ADD_FAILURE() << "an answer over http was taken";
+    } catch (const HttpError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("GET " + url + ": ", 0), 0u) << e.what();
+    }
+    EXPECT_TRUE(plain.requests().empty()) << plain.requestedPaths().front();
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, SecureRedirect,
+                         testing::Values(SecureRedirectCase{"ToHttps", {"https"}, true},
+                                         SecureRedirectCase{"ToHttp", {"http"}, false},
+                                         SecureRedirectCase{"ToHttpsThenHttp", {"https", "http"}, false}),
+                         [](const testing::TestParamInfo<SecureRedirectCase>& param) { return param.param.name; });
 
 } // namespace

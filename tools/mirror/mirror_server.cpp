@@ -54,6 +54,8 @@ std::unique_ptr<httplib::Server> makeServer(const std::optional<MirrorTls>& tls)
     return server;
 }
 
+constexpr size_t MostConnectionsAtOnce = 64;
+
 } // namespace
 
 MirrorServer::MirrorServer(std::filesystem::path root, std::optional<MirrorTls> tls)
@@ -65,6 +67,15 @@ MirrorServer::MirrorServer(std::filesystem::path root, std::optional<MirrorTls> 
     m_server->set_keep_alive_max_count(100000);
     m_server->set_keep_alive_timeout(1);
     m_server->set_tcp_nodelay(true);
+    // Each open connection holds a thread of the pool while it is kept; a front such as nghttpx
+    // opens one per request it has under way, which may be more than the default pool has, and the
+    // rest would wait for a kept one to be closed.
+    m_server->new_task_queue = [] { return new httplib::ThreadPool(MostConnectionsAtOnce); };
+    // The listening socket is noted here, so that start() can give it a longer queue.
+    m_server->set_socket_options([this](socket_t socket) {
+        httplib::default_socket_options(socket);
+        m_listenSocket = socket;
+    });
     m_server->Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
         int status = 200;
         std::string body, type, location;
@@ -142,6 +153,10 @@ int MirrorServer::start(int port)
         m_port = m_server->bind_to_port("127.0.0.1", port) ? port : -1;
     if (m_port <= 0)
         throw std::runtime_error("mirror server: cannot bind 127.0.0.1:" + std::to_string(port));
+    // httplib listens with a queue of 5 connections: a client that opens a dozen at once, while
+    // the accepting thread is slow to run on a loaded machine, has the others' SYNs dropped and
+    // sent again a second later. Listening again only makes the queue longer.
+    ::listen(m_listenSocket, SOMAXCONN);
     // The socket listens from the bind on, so requests made before the thread runs just queue.
     m_listenEnded = false;
     m_listenStopped = false;
@@ -185,6 +200,18 @@ void MirrorServer::waitForStop()
 {
     std::unique_lock<std::mutex> hold(m_lock);
     m_stopped.wait(hold, [this] { return m_stopping; });
+}
+
+void MirrorServer::setAssetHost(std::string baseUrl)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_assetHost = std::move(baseUrl);
+}
+
+std::string MirrorServer::assetHost() const
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_assetHost.empty() ? baseUrl() : m_assetHost;
 }
 
 std::string MirrorServer::baseUrl() const
@@ -336,7 +363,7 @@ void MirrorServer::answer(const std::string& method, const std::string& path,
         std::ifstream in(file, std::ios::binary);
         body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         if (file.extension() == ".js")
-            replaceAll(body, "@ASSET_HOST@", baseUrl());
+            replaceAll(body, "@ASSET_HOST@", assetHost());
     } else {
         status = 404;
         body = "<html><body>404 Not Found</body></html>";

@@ -83,6 +83,9 @@ public:
     void stop();
     std::string baseUrl() const; // "http://127.0.0.1:PORT", or https
 
+    // The address put in place of "@ASSET_HOST@": the mirror's own unless set (a front before the
+    // mirror sets its own, so that the pictures the records name come through it too).
+    void setAssetHost(std::string baseUrl);
     void setFault(const std::string& path, MirrorFault fault);
     void clearFaults();
     // While answering path, the server stops listening: that answer still goes out whole, and
@@ -116,6 +119,7 @@ private:
     // Sends the made-up body; stops early when the server stops.
     bool sendStream(const MirrorStream& stream, std::uint64_t offset, httplib::DataSink& sink);
     void stopListening();
+    std::string assetHost() const;
     // Waits until stop(): a stalled answer keeps its connection open and silent until then.
     void waitForStop();
 
@@ -126,9 +130,11 @@ private:
     std::atomic<bool> m_listenEnded{false};
     std::atomic<bool> m_listenStopped{false};
     int m_port = 0;
+    int m_listenSocket = -1;
 
     mutable std::mutex m_lock;
     std::map<std::string, MirrorFault> m_faults;
+    std::string m_assetHost; // empty: baseUrl()
     std::chrono::milliseconds m_delay{0};
     std::function<void(const MirrorRequest&)> m_observer;
     std::vector<MirrorRequest> m_requests;

@@ -34,7 +34,7 @@ TestCertificates makeTestCertificates(const std::filesystem::path& directory)
         " -subj /CN=127.0.0.1");
     {
         std::ofstream extensions(at("server.ext"));
-        extensions << "subjectAltName=IP:127.0.0.1\n"
+        extensions << "subjectAltName=IP:127.0.0.1,DNS:localhost\n"
                       "basicConstraints=CA:FALSE\n"
                       "keyUsage=critical,digitalSignature,keyEncipherment\n"
                       "extendedKeyUsage=serverAuth\n";

@@ -1,6 +1,7 @@
 #pragma once
-// A private certificate authority and a certificate for 127.0.0.1 signed by it, made with
-// Debian's openssl program, so that an https mirror can be trusted through [tls] ca_file.
+// A private certificate authority and a certificate for 127.0.0.1 and localhost signed by it,
+// made with Debian's openssl program, so that an https mirror can be trusted through [tls]
+// ca_file.
 
 #include "mirror_server.h"
 
