@@ -5,6 +5,8 @@
 #include "shell/window_opacity.h"
 #include "views/toolbar_drag.h"
 
+#include <QRect>
+
 #include <thread>
 
 namespace {
@@ -32,10 +34,15 @@ void buildStrategyToolbar(ShellState& state)
 {
     state.windows.straForm = ::buildStrategyToolbar(state.data.catalogue, state.guides, state.panels);
     StrategyToolbarWindow& toolbar = *state.windows.straForm;
-    // At the top-right corner unless it was dragged elsewhere before.
-    toolbar.move(startPosition(state.layout.strategyAt, toolbar.pos(), toolbar.size(), "[layout] strategy"));
+    // At the top-right corner unless it was dragged elsewhere before; one toolbar height lower
+    // where the main toolbar leaves it no room beside it.
+    QPoint corner = toolbar.pos();
+    if (state.windows.mainWindow && QRect(corner, toolbar.size()).intersects(state.windows.mainWindow->frameGeometry()))
+        corner.ry() += toolbar.height();
+    toolbar.move(startPosition(state.layout.strategyAt, corner, toolbar.size(), "[layout] strategy"));
+    toolbar.setPanelColumn({state.layout.panels, [&windows = state.windows] { return lowerWindowsBand(windows); }});
     if (!state.layout.locked)
-        enableToolbarDrag(toolbar, [&state](const QPoint& distance) { followStrategyToolbar(state.panels, distance); });
+        enableToolbarDrag(toolbar, [&toolbar] { placeGuidePanels(toolbar); });
     handOverStrip(state);
 }
 

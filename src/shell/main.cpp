@@ -60,6 +60,7 @@ int main(int argc, char** argv)
     state.layout = {.toolbarAt = settings.overlay.toolbarAt,
                     .strategyAt = settings.overlay.strategyAt,
                     .locked = settings.overlay.locked,
+                    .panels = settings.overlay.panels,
                     .opacity = settings.overlay.opacity};
     std::unique_ptr<HttpClient> http;
     try {

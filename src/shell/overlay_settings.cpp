@@ -55,6 +55,16 @@ std::optional<bool> flag(std::string_view text)
     return std::nullopt;
 }
 
+std::optional<PanelSide> panelSide(std::string_view text)
+{
+    text = ini::trimmed(text);
+    if (text == "right")
+        return PanelSide::Right;
+    if (text == "left")
+        return PanelSide::Left;
+    return std::nullopt;
+}
+
 // One key with its modifiers; a sequence of several keys cannot be a system-wide hot key.
 std::optional<QKeySequence> singleKey(std::string_view text)
 {
@@ -105,6 +115,7 @@ OverlaySettings parseOverlaySettings(const SettingLookup& lookup)
     take(lookup, "layout", "toolbar", settings.toolbarAt, position, "改用 默认位置");
     take(lookup, "layout", "strategy", settings.strategyAt, position, "改用 默认位置");
     take(lookup, "layout", "lock", settings.locked, flag, "改用 0");
+    take(lookup, "layout", "panels", settings.panels, panelSide, "改用 right");
     take(lookup, "ui", "scale", settings.scale, [](std::string_view t) { return inRange(t, 0.5, 3); },
          "改用 " + decimal(settings.scale));
     take(lookup, "ui", "opacity", settings.opacity, [](std::string_view t) { return inRange(t, 0.2, 1); },

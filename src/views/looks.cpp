@@ -51,6 +51,11 @@ QString costFrame(std::string_view price, int radius)
     return QStringLiteral("border:1px solid %1;border-radius:%2px;").arg(costColour(price)).arg(radius);
 }
 
+QString descriptionText()
+{
+    return QStringLiteral("#A4A6A3");
+}
+
 QString tooltipText()
 {
     return QStringLiteral("rgb(231, 231, 233)");
@@ -88,20 +93,26 @@ QString darkScrollBar(const QString& handlePicture)
                "QScrollBar:horizontal{background:rgb(0, 0, 0);height:10px;}"
                "QScrollBar::handle{border-image:url(%1);border:none;border-radius:5px;}"
                "QScrollBar::handle:hover{border-image:url(%1);}"
-               "QScrollBar::add-page,QScrollBar::sub-page{background:none;}")
+               "QScrollBar::add-page,QScrollBar::sub-page{background:none;}"
+               // No arrow buttons at the ends: without these rules Qt draws its white bevelled ones.
+               "QScrollBar::add-line,QScrollBar::sub-line{width:0px;height:0px;border:none;background:none;}"
+               "QScrollBar::up-arrow,QScrollBar::down-arrow,QScrollBar::left-arrow,QScrollBar::right-arrow"
+               "{width:0px;height:0px;background:none;}")
         .arg(handlePicture);
 }
 
 QString guidePanel(const GuidePanelLook& panel)
 {
+    // Every panel is opaque over the game.
     QString sheet = QStringLiteral("#%1{border-left:1px solid rgb(185, 185, 185);"
-                                   "border-bottom:1px solid rgb(185, 185, 185);%2}")
-                        .arg(panel.windowObjectName,
-                             panel.windowBackground ? QStringLiteral("background-color:%1;").arg(darkColour())
-                                                    : QString());
+                                   "border-bottom:1px solid rgb(185, 185, 185);background-color:%2;}")
+                        .arg(panel.windowObjectName, darkColour());
     sheet += QStringLiteral("QLabel#Title{color:#FFFFFF;background-color:%1;font:bold 12pt \"%2\";}"
-                            "QLabel#Doc{color:#7E807D;background-color:%1;font:bold 10pt \"%2\";}")
-                 .arg(darkFill(), fontFamily);
+                            "QLabel#Doc{color:%3;background-color:%1;font:bold 10pt \"%2\";}")
+                 .arg(darkFill(), fontFamily, descriptionText());
+    // The column scrolls inside the panel's own background.
+    sheet += QStringLiteral("#panelScroll,#panelColumn{background:transparent;}") +
+             darkScrollBar(QStringLiteral("data/img/Center.png"));
     if (panel.jbLabels)
         sheet += QStringLiteral("QLabel#JB{color:#FFFFFF;background-color:%1;font:bold 10pt \"%2\";}")
                      .arg(darkFill(), fontFamily);

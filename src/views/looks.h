@@ -21,6 +21,8 @@ QString costColour(std::string_view price);
 // 1 px solid border in the cost colour with the given corner radius (declarations only).
 QString costFrame(std::string_view price, int radius);
 
+// The grey of the guide panels' descriptions, readable on the dark colour (at least 4.5:1).
+QString descriptionText();
 // The text colour of every tooltip, light on the dark tooltip background.
 QString tooltipText();
 // "QToolTip{...}": gold border, dark background, light text, rounded.
@@ -33,11 +35,10 @@ QString darkTable();
 QString darkScrollBar(const QString& handlePicture);
 
 // The shared sheet of a guide panel: the window rule selected by its object name (left and
-// bottom edges only; with or without the dark background), Title and Doc labels, optionally the
-// JB labels and the tooltip frame.
+// bottom edges only, on the dark background), Title and Doc labels, the dark scroll bar of its
+// column, optionally the JB labels and the tooltip frame.
 struct GuidePanelLook {
     QString windowObjectName;
-    bool windowBackground = true;
     bool jbLabels = false;
     bool tooltips = true;
 };

@@ -502,17 +502,20 @@ TEST_F(MovedOverlayTest, CloseSavesThePositionsKeepingTheCommentsAndTheNextStart
     EXPECT_EQ(again->strategy.y, 600);
 }
 
-TEST_F(MovedOverlayTest, APositionOffEveryScreenFallsBackAndSaysSo)
+// A toolbar saved partly off the screen (a second monitor gone since) comes back wholly on it, with
+// every button in sight.
+TEST_F(MovedOverlayTest, APositionPartlyOffTheScreenIsBroughtOnAndSaysSo)
 {
-    start("[layout]\ntoolbar=5000,5000\nstrategy=100,100\n");
+    start("[layout]\ntoolbar=1700,300\nstrategy=100,100\n");
     const auto shown = waitForStartUp();
     ASSERT_TRUE(shown) << describe(windows()) << m_run.standardError();
-    EXPECT_EQ(shown->toolbar.x, 0);
-    EXPECT_EQ(shown->toolbar.y, 0);
+    EXPECT_EQ(shown->toolbar.x, 1920 - shown->toolbar.width);
+    EXPECT_EQ(shown->toolbar.y, 300);
     EXPECT_EQ(shown->strategy.x, 100);
     EXPECT_EQ(shown->strategy.y, 100);
-    EXPECT_EQ(linesStartingWith(output(), "布局位置不在任何屏幕上 "),
-              std::vector<std::string>{"布局位置不在任何屏幕上 [layout] toolbar=5000,5000 改用 0,0"});
+    EXPECT_EQ(linesStartingWith(output(), "布局位置不完全在屏幕上 "),
+              std::vector<std::string>{"布局位置不完全在屏幕上 [layout] toolbar=1700,300 改用 " +
+                                       std::to_string(1920 - shown->toolbar.width) + ",300"});
 }
 
 TEST_F(MovedOverlayTest, LockedToolbarsDoNotMove)

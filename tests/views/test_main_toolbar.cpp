@@ -658,22 +658,25 @@ TEST_F(LaidOutStartUpTest, SavedPositionsPlaceBothToolbarsAndTheStripFollows)
     EXPECT_EQ(layoutLines(log), Names{});
 }
 
-TEST_F(LaidOutStartUpTest, APositionOffEveryScreenFallsBackWithOneLogLineEach)
+TEST_F(LaidOutStartUpTest, APositionOffTheScreenIsBroughtWhollyOntoItWithOneLogLineEach)
 {
     LogCapture log;
     // The screen is 1920x1080: the toolbar would start right of it, the strategy toolbar above it.
     buildWith([](OverlayLayout& l) { l.toolbarAt = QPoint(1920, 0); l.strategyAt = QPoint(0, -100); });
-    EXPECT_EQ(state.windows.mainWindow->pos(), QPoint(0, 0));
-    EXPECT_EQ(state.windows.straForm->pos(), QPoint(1920 - state.windows.straForm->width(), 0));
-    EXPECT_EQ(layoutLines(log), (Names{"布局位置不在任何屏幕上 [layout] toolbar=1920,0 改用 0,0",
-                                  "布局位置不在任何屏幕上 [layout] strategy=0,-100 改用 " +
-                                      std::to_string(1920 - state.windows.straForm->width()) + ",0"}));
+    const int right = 1920 - state.windows.mainWindow->width();
+    EXPECT_EQ(state.windows.mainWindow->pos(), QPoint(right, 0));
+    EXPECT_EQ(state.windows.straForm->pos(), QPoint(0, 0));
+    EXPECT_EQ(layoutLines(log), (Names{"布局位置不完全在屏幕上 [layout] toolbar=1920,0 改用 " + std::to_string(right) + ",0",
+                                  "布局位置不完全在屏幕上 [layout] strategy=0,-100 改用 0,0"}));
 }
 
-TEST_F(LaidOutStartUpTest, APositionPartlyOnTheScreenIsKept)
+TEST_F(LaidOutStartUpTest, APositionPartlyOnTheScreenComesWhollyOntoIt)
 {
+    LogCapture log;
     buildWith([](OverlayLayout& l) { l.toolbarAt = QPoint(1900, 1070); });
-    EXPECT_EQ(state.windows.mainWindow->pos(), QPoint(1900, 1070));
+    const QSize size = state.windows.mainWindow->size();
+    EXPECT_EQ(state.windows.mainWindow->pos(), QPoint(1920 - size.width(), 1080 - size.height()));
+    EXPECT_EQ(layoutLines(log).size(), 1u);
 }
 
 TEST_F(LaidOutStartUpTest, LockedToolbarsStayPut)
