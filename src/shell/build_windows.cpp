@@ -3,6 +3,7 @@
 #include "autobuy/auto_o_playing_chess.h"
 #include "shell/main_toolbar.h"
 #include "shell/window_opacity.h"
+#include "views/tooltip_corners.h"
 #include "views/toolbar_drag.h"
 
 #include <QRect>
@@ -78,6 +79,7 @@ void buildToolbarStandIn(ShellState& state, QSize size)
 void buildWindows(ShellState& state, const EngineFactory& createEngine, ShopWatcher watcher)
 {
     ShellWindows& windows = state.windows;
+    roundTooltipCorners();
     buildMainToolbar(state);
     if (state.layout.opacity != 1)
         applyWindowOpacity(*windows.mainWindow, state.layout.opacity); // for as long as the windows live

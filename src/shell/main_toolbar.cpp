@@ -208,7 +208,7 @@ void mainWindowInitialize(MainToolbarWindow& window, ShellState& state)
     ui.horizontalLayout->setContentsMargins(0, 0, 1, 0);
     // Not a tool window: the toolbar is the program's task-bar entry.
     makeToolWindow(window, TaskBarEntry::Yes);
-    window.setStyleSheet(look::goldButton());
+    window.setStyleSheet(look::goldButton() + look::tooltipFrame());
     window.resize(fittingSize(window, {500, 40}));
     window.move(startPosition(state.layout.toolbarAt, {0, 0}, window.size(), "[layout] toolbar"));
     for (QPushButton* button : {ui.bt_zdlb, ui.bt_gfzr, ui.bt_yx, ui.bt_zb, ui.bt_ds, ui.bt_gb})

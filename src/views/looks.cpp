@@ -1,5 +1,8 @@
 #include "views/looks.h"
 
+#include <QPalette>
+#include <QWidget>
+
 namespace look {
 
 QString darkColour()
@@ -33,6 +36,18 @@ QString hoverRing()
         "stop:1 rgba(255, 158, 158, 255))");
 }
 
+QString thinGold()
+{
+    return QStringLiteral("#DDB96A");
+}
+
+void greyPlaceholder(QWidget& box)
+{
+    QPalette palette = box.palette();
+    palette.setColor(QPalette::PlaceholderText, QColor(150, 150, 150));
+    box.setPalette(palette);
+}
+
 QString costColour(std::string_view price)
 {
     if (price == "1")
@@ -63,9 +78,10 @@ QString tooltipText()
 
 QString tooltipFrame(int paddingPx)
 {
-    return QStringLiteral("QToolTip{border:2px solid %1;background-color:%2;color:%3;padding:%4px;border-radius:10px;}")
+    return QStringLiteral("QToolTip{border:2px solid %1;background-color:%2;color:%3;padding:%4px;border-radius:%5px;}")
         .arg(goldGradient(), darkColour(), tooltipText())
-        .arg(paddingPx);
+        .arg(paddingPx)
+        .arg(tooltipRadius);
 }
 
 QString goldButton()
@@ -85,12 +101,19 @@ QString darkTable()
         .arg(fontFamily, darkFill());
 }
 
+QString goldSelection()
+{
+    return QStringLiteral("QTableView{selection-background-color:transparent;}"
+                          "QTableView::item:selected{background:transparent;border:1px solid %1;}")
+        .arg(thinGold());
+}
+
 QString darkScrollBar(const QString& handlePicture)
 {
     // The same look across as down: a bar drawn without it is Qt's light default.
     return QStringLiteral(
-               "QScrollBar:vertical{background:rgb(0, 0, 0);width:10px;}"
-               "QScrollBar:horizontal{background:rgb(0, 0, 0);height:10px;}"
+               "QScrollBar:vertical{background:rgb(0, 0, 0);width:%2px;}"
+               "QScrollBar:horizontal{background:rgb(0, 0, 0);height:%2px;}"
                "QScrollBar::handle{border-image:url(%1);border:none;border-radius:5px;}"
                "QScrollBar::handle:hover{border-image:url(%1);}"
                "QScrollBar::add-page,QScrollBar::sub-page{background:none;}"
@@ -98,7 +121,8 @@ QString darkScrollBar(const QString& handlePicture)
                "QScrollBar::add-line,QScrollBar::sub-line{width:0px;height:0px;border:none;background:none;}"
                "QScrollBar::up-arrow,QScrollBar::down-arrow,QScrollBar::left-arrow,QScrollBar::right-arrow"
                "{width:0px;height:0px;background:none;}")
-        .arg(handlePicture);
+        .arg(handlePicture)
+        .arg(scrollBarThickness);
 }
 
 QString guidePanel(const GuidePanelLook& panel)

@@ -564,7 +564,8 @@ TEST_F(HeroBrowser, WindowIsAFramelessToolWindowOnTop)
 {
     openBrowser();
     QDialog& window = *state.windows.heroForm;
-    EXPECT_EQ(window.size(), QSize(566, 500));
+    // Four columns of 208 px and the 10 px scroll bar inside the 1 px margins.
+    EXPECT_EQ(window.size(), QSize(4 * 208 + 10 + 2, 500));
     EXPECT_EQ(window.windowFlags() & ~Qt::WindowType_Mask,
               Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint |
                   Qt::WindowDoesNotAcceptFocus);

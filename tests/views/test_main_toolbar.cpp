@@ -222,7 +222,7 @@ TEST_F(MainToolbarTest, StartUpShowsTheToolbarTheStrategyToolbarAndTheStripOnly)
     for (Qt::WindowType flag : {Qt::FramelessWindowHint, Qt::WindowStaysOnTopHint, Qt::WindowMaximizeButtonHint})
         EXPECT_TRUE(toolbar.windowFlags().testFlag(flag)) << flag;
     EXPECT_TRUE(toolbar.testAttribute(Qt::WA_TranslucentBackground));
-    EXPECT_EQ(toolbar.styleSheet(), look::goldButton());
+    EXPECT_EQ(toolbar.styleSheet(), look::goldButton() + look::tooltipFrame());
 
     EXPECT_TRUE(state.windows.straForm->isVisible());
     EXPECT_TRUE(strip().isVisible());
