@@ -35,6 +35,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -595,6 +596,63 @@ TEST_F(MovedToolbarTest, TheStripFollowsADragAndTheLowerWindowsOpenByTheRulesFro
     EXPECT_EQ(lineupList().pos(), underToolbarAt());
     click("bt_zb");
     EXPECT_EQ(itemGrid().pos(), underToolbarAt());
+}
+
+// Dragged far past each edge and corner, the toolbar stops at the screen's edges with every button
+// in sight, and every window opened from there is wholly on the screen: moved in at the right edge,
+// above the toolbar at the foot of the screen.
+TEST_F(MovedToolbarTest, DragsStopAtTheScreensEdgesAndEveryWindowOpensWhollyOnTheScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QPoint farDrags[] = {{-3000, 0}, {3000, 0}, {0, 3000}, {0, -3000},
+                               {-3000, -3000}, {3000, -3000}, {3000, 3000}, {-3000, 3000}};
+    for (const QPoint distance : farDrags) {
+        const std::string step = "dragged by " + std::to_string(distance.x()) + "," + std::to_string(distance.y());
+        drag(distance);
+        const QRect toolbar = state.windows.mainWindow->frameGeometry();
+        EXPECT_TRUE(screen.contains(toolbar)) << step;
+        if (distance.x() > 0)
+            EXPECT_EQ(toolbar.right(), screen.right()) << step;
+        if (distance.y() > 0)
+            EXPECT_EQ(toolbar.bottom(), screen.bottom()) << step;
+        for (const char* name : {"bt_yx", "bt_zb", "bt_gfzr", "bt_zdlb", "bt_zb", "bt_zdlb"}) {
+            click(name);
+            for (QDialog* window : {&strip(), &lineupList(), &browser(), &itemGrid()})
+                if (window->isVisible())
+                    EXPECT_TRUE(screen.contains(window->frameGeometry()))
+                        << step << ", " << name << ": " << window->objectName().toStdString();
+        }
+        click("bt_zb"); // closed before the next drag
+    }
+}
+
+TEST_F(MovedToolbarTest, AtTheScreensFootTheStripAndTheWindowsOpenAboveTheToolbar)
+{
+    drag({0, 3000});
+    EXPECT_EQ(strip().frameGeometry().bottom() + 1, corner().y());
+    click("bt_gfzr");
+    // Over the strip's 18 pixels that face away from the toolbar.
+    EXPECT_EQ(lineupList().frameGeometry().bottom() + 1, strip().y() + 18);
+}
+
+// Shown again by the toggle key, the strip and the open window still go where the rules put them
+// at every drag, never at the drag's distance from the screen's corner.
+TEST_F(MovedToolbarTest, AfterTheToggleKeyEveryDragPlacesTheWindowsByTheRules)
+{
+    click("bt_yx");
+    OverlayToggle toggle;
+    toggle.toggle();
+    toggle.toggle();
+    for (int i = 0; i < 20; ++i) {
+        const std::string step = "drag " + std::to_string(i);
+        drag({i % 2 ? -70 : 90, i % 3 ? 30 : -20});
+        EXPECT_EQ(strip().pos(), underToolbarAt()) << step;
+        EXPECT_EQ(browser().pos(), underStripAt()) << step;
+        if (i == 9) {
+            toggle.toggle();
+            toggle.toggle();
+        }
+    }
 }
 
 TEST_F(MovedToolbarTest, OpenWindowsMoveAlongAndKeepTheirPlaceUnderTheToolbar)
