@@ -43,6 +43,8 @@ QString thinGold()
 
 void greyPlaceholder(QWidget& box)
 {
+    // After the style sheet's polish, which would set the hint to the text colour again.
+    box.ensurePolished();
     QPalette palette = box.palette();
     palette.setColor(QPalette::PlaceholderText, QColor(150, 150, 150));
     box.setPalette(palette);

@@ -23,7 +23,8 @@ QString hoverRing();
 // The plain gold of thin frames: the keyword box, the selected lineup row and strip card.
 QString thinGold();
 
-// The grey of a box's placeholder text, which Qt would draw in the text colour half transparent.
+// The grey of a box's placeholder text, which Qt would draw in the text colour. Call it once the
+// box is in its window, whose style sheet is set.
 void greyPlaceholder(QWidget& box);
 
 // The colour of a champion's cost, from its price compared as text.

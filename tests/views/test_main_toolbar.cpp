@@ -842,4 +842,30 @@ TEST(DownloadProgressWindow, ShowsTheCountOnTopAndAsksNeverToTakeTheFocus)
     EXPECT_EQ(downloadProgressWindow(), nullptr);
 }
 
+// A first start shows the window from its first request, naming the program, before the count of
+// pictures is known; at every text the window stands centred at the size that text gives it.
+TEST(DownloadProgressWindow, SaysTheProgramIsUpdatingUntilTheCountIsKnownCentred)
+{
+    DownloadProgress progress;
+    progress.showStarting();
+    QWidget* window = downloadProgressWindow();
+    ASSERT_NE(window, nullptr);
+    auto* text = window->findChild<QLabel*>(QStringLiteral("progressText"));
+    auto* bar = window->findChild<QProgressBar*>(QStringLiteral("progressBar"));
+    ASSERT_TRUE(text && bar);
+    const QPoint centre = QGuiApplication::primaryScreen()->geometry().center();
+    const auto expectCentred = [&](const char* when) {
+        const QRect placed = window->frameGeometry();
+        EXPECT_LE(std::abs(placed.center().x() - centre.x()), 1) << when;
+        EXPECT_LE(std::abs(placed.center().y() - centre.y()), 1) << when;
+        EXPECT_GE(placed.width(), text->sizeHint().width()) << when;
+    };
+    EXPECT_EQ(text->text(), QStringLiteral("Zandrel 正在更新数据"));
+    EXPECT_EQ(bar->maximum(), 0); // busy: no count yet
+    expectCentred("before the count");
+    progress.show(12345, 67890);
+    EXPECT_EQ(text->text(), QStringLiteral("正在更新图片 12345/67890"));
+    expectCentred("with the count");
+}
+
 } // namespace

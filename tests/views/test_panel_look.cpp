@@ -3,10 +3,12 @@
 
 #include "views/panels/positioning_board.h"
 #include "views/panels/rhythm_panel.h"
+#include "views/looks.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLabel>
 
 namespace {
 
@@ -44,6 +46,18 @@ TEST(GuidePanelLook, TheBoardIsOpaqueLikeTheOtherPanels)
     const QImage image = rendered(panel);
     EXPECT_EQ(QColor(image.pixel(0, image.height() / 2)), QColor(185, 185, 185));
     EXPECT_EQ(QColor(image.pixel(image.width() - 1, 0)).rgba(), QColor(22, 26, 32).rgba());
+}
+
+// What the panels' descriptions are drawn in: the readable grey of the looks.
+TEST(GuidePanelLook, DescriptionsAreDrawnInTheReadableGrey)
+{
+    const Strategy rhythm = guide();
+    SoPaiJieZou panel(rhythm);
+    panel.show();
+    const QList<QLabel*> docs = panel.findChildren<QLabel*>(QStringLiteral("Doc"));
+    ASSERT_FALSE(docs.isEmpty());
+    for (const QLabel* doc : docs)
+        EXPECT_EQ(doc->palette().color(QPalette::WindowText), QColor(look::descriptionText()));
 }
 
 } // namespace
