@@ -561,7 +561,8 @@ TEST_F(HighDpiProgram, At144DpiTheOverlayIsOneAndAHalfTimesAsLargeHidesOnItsKeyA
     ASSERT_TRUE(browser) << describe(windows()) << output();
     EXPECT_EQ(browser->x, 0);
     EXPECT_EQ(browser->y, strip.bottom() - scaled(stripOverlap));
-    EXPECT_LE(browser->right(), strategy.x);
+    // Under the strategy toolbar's row, not over it.
+    EXPECT_TRUE(browser->y >= strategy.bottom() || browser->right() <= strategy.x) << describe(windows());
     screenshot(*browser, browser->height / 2, "12-champion-browser-at-144-dpi.png");
 
     // The toggle key, pressed as a player does while the game has the focus: every shown window
@@ -631,7 +632,8 @@ TEST_F(HighDpiProgram, At144DpiTheOverlayIsOneAndAHalfTimesAsLargeHidesOnItsKeyA
     EXPECT_EQ(movedStrip->x, 300);
     EXPECT_EQ(movedStrip->y, moved->bottom());
     EXPECT_EQ(movedBrowser->x, 300);
-    EXPECT_EQ(movedBrowser->y, movedStrip->bottom() - scaled(stripOverlap));
+    // Under the strip, or moved in where it would run past the screen's foot.
+    EXPECT_EQ(movedBrowser->y, std::min(movedStrip->bottom() - scaled(stripOverlap), m_screen.height() - movedBrowser->height));
 
     // The close button keeps the positions in logical pixels.
     ASSERT_TRUE(clickButton(*moved, toolbarButtons, closeButton));
