@@ -645,6 +645,104 @@ TEST_F(HighDpiProgram, At144DpiTheOverlayIsOneAndAHalfTimesAsLargeHidesOnItsKeyA
 }
 
 // With no server to fetch from, start-up ends before any window; the box names the address.
+// The overlay's geometry in the packaged program on a desktop at 100 % and at 150 %. One fixture
+// per desktop, as each test must run alone.
+class DesktopGeometry : public PackagedProgram {
+protected:
+    explicit DesktopGeometry(int dpi) : m_dpi(dpi)
+    {
+        if (!setRegistryNumber(desktopKey, "LogPixels", dpi))
+            throw std::runtime_error("cannot set the Wine prefix's LogPixels");
+    }
+    ~DesktopGeometry() override { setRegistryNumber(desktopKey, "LogPixels", std::nullopt); }
+
+    int scaled(int logical) const { return int(logical * m_dpi / 96.0); }
+
+    // A toolbar saved partly off the screen (a second monitor gone since) comes back wholly onto
+    // it, every button in sight, with one log line.
+    void expectASavedToolbarPartlyOffTheScreenComesWhollyOntoIt()
+    {
+        putComponentBeside();
+        m_program.writeFile("zandrel.ini", "[hosts]\nasset=" + m_server.baseUrl() + "\nsite=" + m_server.baseUrl() +
+                                               "\n[layout]\ntoolbar=1700,300\n");
+        start(oneShopScenario);
+        const auto shown = waitForStartUp();
+        ASSERT_TRUE(shown) << describe(windows()) << output() << m_program.standardError();
+        EXPECT_EQ(shown->toolbar.right(), m_screen.width());
+        EXPECT_EQ(shown->toolbar.y, scaled(300));
+        EXPECT_TRUE(waitForButton(shown->toolbar, toolbarButtons, toolbarButtons - 1)) << "关闭 is not in sight";
+        int lines = 0;
+        for (const std::string& line : linesOf(output()))
+            lines += line.starts_with("布局位置不完全在屏幕上 [layout] toolbar=1700,300 改用 ");
+        EXPECT_EQ(lines, 1) << output();
+    }
+
+    // The lineup list with both panels of a row: every window wholly on the screen, the panels
+    // neither over each other nor over the lineup list.
+    void expectTheLineupListAndBothPanelsWhollyOnTheScreenApart()
+    {
+        putComponentBeside();
+        start(oneShopScenario);
+        const auto shown = waitForStartUp();
+        ASSERT_TRUE(shown) << describe(windows()) << output() << m_program.standardError();
+        ASSERT_TRUE(clickButton(shown->toolbar, toolbarButtons, lineupListButton));
+        std::optional<TopLevelWindow> list;
+        ASSERT_TRUE(waitUntil(
+            [&] { return (list = shownWindow(windows(), lineupListTitle)) && !m_screen.drawnRuns(*list, 20).empty(); },
+            60s))
+            << describe(windows()) << output();
+        const std::vector<TopLevelWindow> panels = openFirstRowsPanels(*list);
+        ASSERT_EQ(panels.size(), 2u) << describe(windows()) << output();
+        const auto inside = [&](const TopLevelWindow& w) {
+            return w.x >= 0 && w.y >= 0 && w.right() <= m_screen.width() && w.bottom() <= m_screen.height();
+        };
+        const auto apart = [](const TopLevelWindow& a, const TopLevelWindow& b) {
+            return a.right() <= b.x || b.right() <= a.x || a.bottom() <= b.y || b.bottom() <= a.y;
+        };
+        for (const TopLevelWindow& window : shownWindows(windows()))
+            EXPECT_TRUE(inside(window)) << window.title << "\n" << describe(windows());
+        EXPECT_TRUE(apart(panels[0], panels[1])) << describe(windows());
+        for (const TopLevelWindow& panel : panels)
+            EXPECT_TRUE(apart(panel, *list)) << describe(windows());
+        EXPECT_EQ(panels[0].right(), m_screen.width());
+        EXPECT_EQ(panels[1].y, panels[0].bottom());
+    }
+
+private:
+    int m_dpi;
+    inline static const std::string desktopKey = "HKCU\\Control Panel\\Desktop";
+};
+
+class DesktopAt100 : public DesktopGeometry {
+protected:
+    DesktopAt100() : DesktopGeometry(96) {}
+};
+
+class DesktopAt150 : public DesktopGeometry {
+protected:
+    DesktopAt150() : DesktopGeometry(144) {}
+};
+
+TEST_F(DesktopAt100, ASavedToolbarPartlyOffTheScreenComesWhollyOntoIt)
+{
+    expectASavedToolbarPartlyOffTheScreenComesWhollyOntoIt();
+}
+
+TEST_F(DesktopAt150, ASavedToolbarPartlyOffTheScreenComesWhollyOntoIt)
+{
+    expectASavedToolbarPartlyOffTheScreenComesWhollyOntoIt();
+}
+
+TEST_F(DesktopAt100, TheLineupListAndBothPanelsOfARowStayWhollyOnTheScreenApart)
+{
+    expectTheLineupListAndBothPanelsWhollyOnTheScreenApart();
+}
+
+TEST_F(DesktopAt150, TheLineupListAndBothPanelsOfARowStayWhollyOnTheScreenApart)
+{
+    expectTheLineupListAndBothPanelsWhollyOnTheScreenApart();
+}
+
 TEST_F(PackagedProgram, WithTheServerGoneStartUpSaysSoInABoxAndEndsWithStatusOne)
 {
     putComponentBeside();
