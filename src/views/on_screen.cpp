@@ -86,13 +86,6 @@ QPoint movedInside(const QRect& window, const QRect& area)
             spanInside(window.y(), window.height(), area.top(), area.top() + area.height())};
 }
 
-int roomBeside(const QRect& anchor, const QRect& area)
-{
-    const int below = area.top() + area.height() - (anchor.y() + anchor.height());
-    const int above = anchor.y() - area.top();
-    return std::max(below, above);
-}
-
 QRect hungFrom(const QRect& anchor, QSize size, Edge edge, const QRect& area)
 {
     const int x = edge == Edge::Left ? anchor.x() : anchor.x() + anchor.width() - size.width();

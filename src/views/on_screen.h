@@ -23,13 +23,11 @@ QRect screenOf(const QWidget& window);
 // window larger than the area keeps its top-left corner on the area's.
 QPoint movedInside(const QRect& window, const QRect& area);
 
-// Right under the anchor, at its left edge or flush with its right edge, or right above it when
-// there is more room above than below; moved in where it would run past an edge of the area.
+// Right under the anchor, at its left edge or flush with its right edge; right above it instead
+// when it does not fit below and there is more room above; moved in where it would still run past
+// an edge of the area.
 enum class Edge { Left, Right };
 QRect hungFrom(const QRect& anchor, QSize size, Edge edge, const QRect& area);
-
-// The room a window hung from the anchor has, up or down, whichever is larger.
-int roomBeside(const QRect& anchor, const QRect& area);
 
 // A saved top-left corner of a window of the given size, brought wholly onto the nearest of the
 // screens; nothing when it is wholly on one already.

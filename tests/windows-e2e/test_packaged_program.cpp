@@ -699,8 +699,9 @@ protected:
         const auto apart = [](const TopLevelWindow& a, const TopLevelWindow& b) {
             return a.right() <= b.x || b.right() <= a.x || a.bottom() <= b.y || b.bottom() <= a.y;
         };
-        for (const TopLevelWindow& window : shownWindows(windows()))
-            EXPECT_TRUE(inside(window)) << window.title << "\n" << describe(windows());
+        for (const TopLevelWindow& window : windows())
+            if (window.viewable)
+                EXPECT_TRUE(inside(window)) << window.title << "\n" << describe(windows());
         EXPECT_TRUE(apart(panels[0], panels[1])) << describe(windows());
         for (const TopLevelWindow& panel : panels)
             EXPECT_TRUE(apart(panel, *list)) << describe(windows());
