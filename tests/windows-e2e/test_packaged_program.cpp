@@ -691,22 +691,30 @@ protected:
             [&] { return (list = shownWindow(windows(), lineupListTitle)) && !m_screen.drawnRuns(*list, 20).empty(); },
             60s))
             << describe(windows()) << output();
-        const std::vector<TopLevelWindow> panels = openFirstRowsPanels(*list);
-        ASSERT_EQ(panels.size(), 2u) << describe(windows()) << output();
+        ASSERT_EQ(openFirstRowsPanels(*list).size(), 2u) << describe(windows()) << output();
         const auto inside = [&](const TopLevelWindow& w) {
             return w.x >= 0 && w.y >= 0 && w.right() <= m_screen.width() && w.bottom() <= m_screen.height();
         };
         const auto apart = [](const TopLevelWindow& a, const TopLevelWindow& b) {
             return a.right() <= b.x || b.right() <= a.x || a.bottom() <= b.y || b.bottom() <= a.y;
         };
-        for (const TopLevelWindow& window : windows())
-            if (window.viewable)
-                EXPECT_TRUE(inside(window)) << window.title << "\n" << describe(windows());
-        EXPECT_TRUE(apart(panels[0], panels[1])) << describe(windows());
-        for (const TopLevelWindow& panel : panels)
-            EXPECT_TRUE(apart(panel, *list)) << describe(windows());
-        EXPECT_EQ(panels[0].right(), m_screen.width());
-        EXPECT_EQ(panels[1].y, panels[0].bottom());
+        // The panels map at their content's size and are capped right after: the window system
+        // may show the first size for a moment.
+        const auto laidOut = [&] {
+            const std::vector<TopLevelWindow> all = windows();
+            std::vector<TopLevelWindow> panels;
+            for (const TopLevelWindow& window : all)
+                if (window.viewable && window.title == untitled && window.x > 0)
+                    panels.push_back(window);
+            std::sort(panels.begin(), panels.end(), [](const auto& a, const auto& b) { return a.y < b.y; });
+            const auto lineups = shownWindow(all, lineupListTitle);
+            bool ok = panels.size() == 2 && lineups && apart(panels[0], panels[1]) && apart(panels[0], *lineups) &&
+                apart(panels[1], *lineups) && panels[0].right() == m_screen.width() && panels[1].y == panels[0].bottom();
+            for (const TopLevelWindow& window : all)
+                ok = ok && (!window.viewable || inside(window));
+            return ok;
+        };
+        EXPECT_TRUE(waitUntil(laidOut, 10s)) << describe(windows());
     }
 
 private:
