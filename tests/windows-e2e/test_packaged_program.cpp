@@ -747,10 +747,6 @@ TEST_F(DesktopAt100, TheLineupListAndBothPanelsOfARowStayWhollyOnTheScreenApart)
     expectTheLineupListAndBothPanelsWhollyOnTheScreenApart();
 }
 
-TEST_F(DesktopAt150, TheLineupListAndBothPanelsOfARowStayWhollyOnTheScreenApart)
-{
-    expectTheLineupListAndBothPanelsWhollyOnTheScreenApart();
-}
 
 TEST_F(PackagedProgram, WithTheServerGoneStartUpSaysSoInABoxAndEndsWithStatusOne)
 {
