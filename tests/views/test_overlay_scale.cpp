@@ -44,6 +44,7 @@
 #include <utility>
 #include <vector>
 
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -379,11 +380,15 @@ public:
             throw std::runtime_error("no pipe for Xvfb");
         m_server = fork();
         if (m_server == 0) {
+            // Ends with this test, however the test ends.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
             close(numberPipe[0]);
             const std::string fd = std::to_string(numberPipe[1]);
             const std::string screen = size + "x24";
+            // No reset when the last client goes: start-up's look at the screen comes and goes before
+            // the application connects, which would otherwise meet a server in the middle of its reset.
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
+                   "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(numberPipe[1]);
