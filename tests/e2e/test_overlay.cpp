@@ -511,9 +511,11 @@ TEST_F(MovedOverlayTest, AfterTheToggleKeyEveryDragPlacesEveryWindowByTheRules)
             column[0].right() == strategy->right() && column[0].y == strategy->bottom() &&
             column[1].right() == strategy->right() && column[1].y == column[0].bottom();
     };
-    // Away from the screen's edge first, where a drag would stop.
+    // Away from the screen's edge first, where a drag would stop, and clear of the lineup list, which
+    // would take the presses on the toolbar where it lies over it; high enough that the panels
+    // always hang below the toolbar.
     const auto away = shownWindow(windows(), strategyTitle);
-    ASSERT_TRUE(away && drag(*away, strategyButtons, -600, 200)) << describe(windows());
+    ASSERT_TRUE(away && drag(*away, strategyButtons, -300, 200)) << describe(windows());
     for (int i = 0; i < 20; ++i) {
         const std::vector<TopLevelWindow> all = windows();
         const auto strategy = shownWindow(all, strategyTitle);
