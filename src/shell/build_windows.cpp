@@ -4,7 +4,10 @@
 #include "shell/main_toolbar.h"
 #include "shell/toolbar_lock.h"
 #include "shell/window_opacity.h"
+#include "views/tooltip_corners.h"
 #include "views/toolbar_drag.h"
+
+#include <QRect>
 
 #include <thread>
 
@@ -33,9 +36,14 @@ void buildStrategyToolbar(ShellState& state)
 {
     state.windows.straForm = ::buildStrategyToolbar(state.data.catalogue, state.guides, state.panels);
     StrategyToolbarWindow& toolbar = *state.windows.straForm;
-    // At the top-right corner unless it was dragged elsewhere before.
-    toolbar.move(startPosition(state.layout.strategyAt, toolbar.pos(), toolbar.size(), "[layout] strategy"));
-    enableToolbarDrag(toolbar, [&state](const QPoint& distance) { followStrategyToolbar(state.panels, distance); });
+    // At the top-right corner unless it was dragged elsewhere before; one toolbar height lower
+    // where the main toolbar leaves it no room beside it.
+    QPoint corner = toolbar.pos();
+    if (state.windows.mainWindow && QRect(corner, toolbar.size()).intersects(state.windows.mainWindow->frameGeometry()))
+        corner.ry() += toolbar.height();
+    toolbar.move(startPosition(state.layout.strategyAt, corner, toolbar.size(), "[layout] strategy"));
+    toolbar.setPanelColumn({state.layout.panels, [&windows = state.windows] { return lowerWindowsBand(windows); }});
+    enableToolbarDrag(toolbar, [&toolbar] { placeGuidePanels(toolbar); });
     holdWhileLocked(toolbar, state.layout);
     handOverStrip(state);
 }
@@ -72,6 +80,7 @@ void buildToolbarStandIn(ShellState& state, QSize size)
 void buildWindows(ShellState& state, const EngineFactory& createEngine, ShopWatcher watcher)
 {
     ShellWindows& windows = state.windows;
+    roundTooltipCorners();
     buildMainToolbar(state);
     // For as long as the windows live; the menu changes it while they do.
     applyWindowOpacity(*windows.mainWindow, state.layout.opacity);

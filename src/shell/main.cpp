@@ -90,13 +90,18 @@ int main(int argc, char** argv)
     state.layout = {.toolbarAt = settings.overlay.toolbarAt,
                     .strategyAt = settings.overlay.strategyAt,
                     .locked = settings.overlay.locked,
+                    .panels = settings.overlay.panels,
                     .opacity = settings.overlay.opacity};
     std::unique_ptr<HttpClient> http;
     try {
         http = createCurlHttpClient(settings.caFile, settings.timeouts, settings.maxResponseMegabytes);
+        // A first start shows its work from its first request; every start that downloads
+        // pictures shows their count. The window closes before the first overlay window.
+        const bool firstStart = pictureCacheIsEmpty();
         createCacheDirectories();
-        // Shown only while pictures download, and closed before the first overlay window.
         DownloadProgress progress;
+        if (firstStart)
+            progress.showStarting();
         GameDataSource source{settings.assetHost, settings.siteHost, settings.data, Path_feeds,
                               settings.offlineLast, settings.parallel,
                               [&progress](size_t done, size_t total) { progress.show(done, total); }};

@@ -10,6 +10,7 @@
 #include "shell/toolbar_lock.h"
 #include "views/looks.h"
 #include "views/tool_window.h"
+#include "views/on_screen.h"
 #include "views/overlay_layout.h"
 #include "views/toolbar_drag.h"
 
@@ -26,21 +27,55 @@ const QString autoListTip = QStringLiteral(
     "<b>提示:</b><br>1.支持多选和Ctrl+A全选,选中多个后可以按Del键删除<br>2.双击删除指定英雄<br>"
     "3.点击英雄左上方的灯泡可以暂时不点它");
 
-// The lower windows hang at the toolbar's left edge, under the toolbar or overlapping the lowest 18
-// pixels of the auto list strip (whose height counts whether it is shown or not).
-QPoint underToolbar(const ShellWindows& windows)
+// The lower windows cover the lowest 18 pixels of the auto list strip.
+constexpr int coveredStrip = 18;
+
+QRect toolbarArea(const ShellWindows& windows)
 {
-    return belowLeftEdge(*windows.mainWindow);
+    return windows.mainWindow->frameGeometry();
 }
 
-QPoint underStrip(const ShellWindows& windows)
+// The screen of the toolbar, which every window hanging from it stays on.
+QRect toolbarScreen(const ShellWindows& windows)
 {
-    return underToolbar(windows) + QPoint(0, windows.zdlistForm->height() - 18);
+    return screenOf(toolbarArea(windows));
 }
 
-QPoint underStripWhenShown(const ShellWindows& windows)
+// Right under the toolbar at its left edge, or above it when it stands at the screen's foot.
+QPoint underToolbar(const ShellWindows& windows, const QWidget& window)
 {
-    return windows.zdlistForm->isVisible() ? underStrip(windows) : underToolbar(windows);
+    return hungFrom(toolbarArea(windows), window.size(), Edge::Left, toolbarScreen(windows)).topLeft();
+}
+
+// The toolbar and the strip hung from it, shown or not, less the part of the strip that the
+// windows under it cover.
+QRect toolbarWithStrip(const ShellWindows& windows)
+{
+    const QRect toolbar = toolbarArea(windows);
+    const QRect strip = hungFrom(toolbar, windows.zdlistForm->size(), Edge::Left, toolbarScreen(windows));
+    QRect band = toolbar.united(strip);
+    if (strip.top() >= toolbar.top())
+        band.setBottom(band.bottom() - coveredStrip);
+    else
+        band.setTop(band.top() + coveredStrip);
+    return band;
+}
+
+QPoint underStrip(const ShellWindows& windows, const QWidget& window)
+{
+    return hungFrom(toolbarWithStrip(windows), window.size(), Edge::Left, toolbarScreen(windows)).topLeft();
+}
+
+QPoint underStripWhenShown(const ShellWindows& windows, const QWidget& window)
+{
+    return windows.zdlistForm->isVisible() ? underStrip(windows, window) : underToolbar(windows, window);
+}
+
+// A guide panel column at the left side hangs under the windows placed here.
+void placePanelsAgain(const ShellWindows& windows)
+{
+    if (windows.straForm)
+        placeGuidePanels(*windows.straForm);
 }
 
 // True while the first fill runs: the button then stays disabled until every guide is in.
@@ -54,7 +89,7 @@ bool toggleLineupList(ShellWindows& windows, QPushButton* button)
     // Filled at the first opening only (the list keeps its rows afterwards): the guides come in
     // the background while the overlay runs.
     const bool filling = loadingList(*windows.squadList, [button] { button->setEnabled(true); });
-    windows.squadList->move(underStripWhenShown(windows));
+    windows.squadList->move(underStripWhenShown(windows, *windows.squadList));
     windows.heroForm->hide();
     windows.equipForm->hide();
     return filling;
@@ -67,13 +102,13 @@ void toggleAutoListStrip(ShellWindows& windows)
         for (QDialog* lower : std::initializer_list<QDialog*>{windows.squadList.get(), windows.heroForm.get(),
                                                             windows.equipForm.get()}) {
             if (lower->isVisible())
-                lower->move(underToolbar(windows));
+                lower->move(underToolbar(windows, *lower));
         }
         return;
     }
     for (QDialog* lower :
          std::initializer_list<QDialog*>{windows.heroForm.get(), windows.squadList.get(), windows.equipForm.get()})
-        lower->move(underStrip(windows));
+        lower->move(underStrip(windows, *lower));
     windows.zdlistForm->show();
 }
 
@@ -87,7 +122,7 @@ void toggleChampionBrowser(ShellWindows& windows, const Catalogue& catalogue)
     // Only a filter that matched nothing leaves the table empty: show every champion again.
     if (browser.tableIsEmpty())
         Hero_loadingList(browser, Hero_filter(catalogue.chess)); // no condition: every champion
-    browser.move(underStrip(windows));
+    browser.move(underStrip(windows, browser));
     windows.squadList->hide();
     windows.equipForm->hide();
     windows.zdlistForm->show();
@@ -100,20 +135,24 @@ void toggleItemGrid(ShellWindows& windows)
         windows.equipForm->hide();
         return;
     }
-    windows.equipForm->move(underStripWhenShown(windows));
+    windows.equipForm->move(underStripWhenShown(windows, *windows.equipForm));
     windows.squadList->hide();
     windows.heroForm->hide();
     windows.equipForm->show();
 }
 
-// The strip and the three lower windows keep their places relative to the dragged toolbar, shown
-// or not: each is placed from the toolbar again whenever it is opened.
-void followMainToolbar(ShellWindows& windows, const QPoint& distance)
+// The strip and the shown lower windows are placed from the dragged toolbar by the rules of their
+// opening, never from where they were: a window shown again may not know its place yet. A hidden
+// lower window is placed when it is opened.
+void followMainToolbar(const ShellWindows& windows)
 {
-    for (QDialog* lower : std::initializer_list<QDialog*>{windows.zdlistForm.get(), windows.squadList.get(),
-                                                        windows.heroForm.get(), windows.equipForm.get()})
-        if (lower)
-            lower->move(lower->pos() + distance);
+    if (windows.zdlistForm)
+        windows.zdlistForm->move(underToolbar(windows, *windows.zdlistForm));
+    for (QDialog* lower :
+         std::initializer_list<QDialog*>{windows.squadList.get(), windows.heroForm.get(), windows.equipForm.get()})
+        if (lower && lower->isVisible() && windows.zdlistForm)
+            lower->move(underStripWhenShown(windows, *lower));
+    placePanelsAgain(windows);
 }
 
 // Saves the wanted list (an empty one leaves the saved file alone) and both toolbars' positions, and
@@ -139,6 +178,16 @@ void closeProgram(ShellState& state)
 
 } // namespace
 
+QRect lowerWindowsBand(const ShellWindows& windows)
+{
+    QRect band = toolbarArea(windows);
+    for (const QWidget* window : std::initializer_list<const QWidget*>{
+             windows.zdlistForm.get(), windows.squadList.get(), windows.heroForm.get(), windows.equipForm.get()})
+        if (window && window->isVisible())
+            band = band.united(window->frameGeometry());
+    return {toolbarScreen(windows).x(), band.y(), 1, band.height()};
+}
+
 MainToolbarWindow::MainToolbarWindow() : ui(std::make_unique<Ui_MainWindow>())
 {
     ui->setupUi(this);
@@ -161,7 +210,7 @@ void mainWindowInitialize(MainToolbarWindow& window, ShellState& state)
     ui.horizontalLayout->setContentsMargins(0, 0, 1, 0);
     // Not a tool window: the toolbar is the program's task-bar entry.
     makeToolWindow(window, TaskBarEntry::Yes);
-    window.setStyleSheet(look::goldButton());
+    window.setStyleSheet(look::goldButton() + look::tooltipFrame());
     if (state.data.freshness.offline)
         addOfflineBadge(window, freshnessText(state.data.freshness));
     window.resize(fittingSize(window, {500, 40}));
@@ -172,7 +221,7 @@ void mainWindowInitialize(MainToolbarWindow& window, ShellState& state)
     // Over the other buttons, which have no tooltip of their own: which set the data is for and
     // how old it is.
     window.setToolTip(freshnessText(state.data.freshness));
-    enableToolbarDrag(window, [&state](const QPoint& distance) { followMainToolbar(state.windows, distance); });
+    enableToolbarDrag(window, [&state] { followMainToolbar(state.windows); });
     holdWhileLocked(window, state.layout);
 }
 
@@ -191,6 +240,7 @@ void buttonClick(ShellState& state, QPushButton* sender)
         toggleItemGrid(state.windows);
     else if (text == QStringLiteral("关闭"))
         closeProgram(state);
+    placePanelsAgain(state.windows);
     diag::log("单击了 " + text.toStdString());
     if (!stillBusy)
         sender->setEnabled(true);

@@ -33,5 +33,9 @@ std::unique_ptr<MainToolbarWindow> buildMainToolbarWindow(ShellState& state);
 // the state's windows.
 void mainWindowInitialize(MainToolbarWindow& window, ShellState& state);
 
+// The main toolbar with the shown windows that hang from it, as a band at its screen's left edge:
+// what a guide panel column on the left side hangs under.
+QRect lowerWindowsBand(const ShellWindows& windows);
+
 // The click handler of all six buttons; the button's text says which one was clicked.
 void buttonClick(ShellState& state, QPushButton* sender);

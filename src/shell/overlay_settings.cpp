@@ -56,6 +56,16 @@ std::optional<bool> flag(std::string_view untrimmed)
     return std::nullopt;
 }
 
+std::optional<PanelSide> panelSide(std::string_view untrimmed)
+{
+    const std::string text = trimmed(untrimmed);
+    if (text == "right")
+        return PanelSide::Right;
+    if (text == "left")
+        return PanelSide::Left;
+    return std::nullopt;
+}
+
 // One key with its modifiers; a sequence of several keys cannot be a system-wide hot key.
 std::optional<QKeySequence> singleKey(std::string_view text)
 {
@@ -108,6 +118,7 @@ OverlaySettings parseOverlaySettings(const SettingLookup& lookup)
     take(lookup, settings.refused, "layout", "toolbar", settings.toolbarAt, position, "改用 默认位置");
     take(lookup, settings.refused, "layout", "strategy", settings.strategyAt, position, "改用 默认位置");
     take(lookup, settings.refused, "layout", "lock", settings.locked, flag, "改用 0");
+    take(lookup, settings.refused, "layout", "panels", settings.panels, panelSide, "改用 right");
     take(lookup, settings.refused, "ui", "scale", settings.scale, [](std::string_view t) { return inRange(t, 0.5, 3); },
          "改用 " + decimal(settings.scale));
     take(lookup, settings.refused, "ui", "opacity", settings.opacity, [](std::string_view t) { return inRange(t, 0.2, 1); },

@@ -3,6 +3,8 @@
 // opacity ([ui]) and the key that hides and shows it ([keys]). A bad value never stops the
 // program: it gives the built-in value and one log line naming the setting.
 
+#include "views/overlay_layout.h"
+
 #include <QKeySequence>
 #include <QPoint>
 
@@ -15,6 +17,7 @@ struct OverlaySettings {
     std::optional<QPoint> toolbarAt;  // [layout] toolbar=x,y: the main toolbar's top-left corner
     std::optional<QPoint> strategyAt; // [layout] strategy=x,y: the strategy toolbar's top-left corner
     bool locked = false;              // [layout] lock=1: the toolbars cannot be dragged
+    PanelSide panels = PanelSide::Right; // [layout] panels=right|left: the guide panels' column
     double scale = 1;                 // [ui] scale, 0.5 to 3: the whole overlay smaller or larger
     double opacity = 1;               // [ui] opacity, 0.2 to 1, of every overlay window
     bool autoHide = true;             // [ui] auto_hide=1: hidden while another program is in front of the game

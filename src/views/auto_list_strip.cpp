@@ -33,7 +33,7 @@ QString stripSheet()
 {
     return QStringLiteral("QTableView{border:none;background-color:transparent;}"
                           "QTableView::pane{border:none;background-color:transparent;}")
-        + look::tooltipFrame() + look::darkScrollBar(QStringLiteral("data/img/Center.png"))
+        + look::goldSelection() + look::tooltipFrame() + look::darkScrollBar(QStringLiteral("data/img/Center.png"))
         + QStringLiteral("QCheckBox::indicator:checked{image:url(data/img/SrvSta1.png);}"
                          "QCheckBox::indicator:unchecked{image:url(data/img/SrvSta3.png);}");
 }

@@ -53,8 +53,10 @@ QString browserSheet()
                          "QLabel{font:13px \"%1\";color:rgb(255, 255, 255);}"
                          "QGroupBox{color:rgb(255, 255, 255);font:bold 11pt \"%1\";border:none;background-color:%2;}"
                          "QRadioButton{color:rgb(182, 182, 182);font:bold 10pt \"%1\";}"
-                         "QLineEdit{background-color:transparent;color:rgb(255, 85, 0);font:bold 12pt \"%1\";}")
-              .arg(look::fontFamily, look::darkFill())
+                         // A thin gold frame shows where to type, before and after a click.
+                         "QLineEdit{background-color:transparent;color:rgb(255, 85, 0);font:bold 12pt \"%1\";"
+                         "border:1px solid %3;border-radius:4px;padding:1px 4px;}")
+              .arg(look::fontFamily, look::darkFill(), look::thinGold())
         + look::goldButton() + look::darkScrollBar(QStringLiteral("data/Center.png")) + look::tooltipFrame();
 }
 
@@ -207,7 +209,8 @@ void heroFormInitialize(HeroBrowserWindow& browser)
     QDialog& window = browser;
     Ui_Form_hero& ui = *browser.heroFormUI;
 
-    window.resize(566, 500);
+    // Four whole columns of cards beside the scroll bar, whatever the screen's scale.
+    window.resize(cardsPerRow * cardColumnWidth + look::scrollBarThickness + 2, 500);
     makeToolWindow(window);
     window.setStyleSheet(browserSheet());
 
@@ -234,6 +237,8 @@ void heroFormInitialize(HeroBrowserWindow& browser)
         prices << QString::number(price) + coinUnit;
     addFilterRadios(browser, *ui.groupBox_price, *ui.hbox_price, "price", prices);
     auto* keywordBox = new QLineEdit(ui.groupBox_price);
+    keywordBox->setPlaceholderText(QStringLiteral("搜索英雄"));
+    look::greyPlaceholder(*keywordBox);
     ui.hbox_price->addWidget(keywordBox);
     takeFocusOnClick(*keywordBox);
     auto* search = new QPushButton(QStringLiteral("搜索"), ui.groupBox_price);

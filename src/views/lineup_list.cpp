@@ -122,8 +122,8 @@ void squadListInitialize(LineupListWindow& list, const QWidget& mainToolbar)
     ui.verticalLayout->setContentsMargins(0, 0, 0, 0);
     window.move(belowLeftEdge(mainToolbar));
     makeToolWindow(window);
-    window.setStyleSheet(look::darkTable() + look::darkScrollBar(QStringLiteral("data/img/Center.png")) +
-                         look::tooltipFrame());
+    window.setStyleSheet(look::darkTable() + look::goldSelection() +
+                         look::darkScrollBar(QStringLiteral("data/img/Center.png")) + look::tooltipFrame());
 
     QTableWidget& table = *ui.tabZhengR;
     table.setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -1,5 +1,8 @@
 #include "views/looks.h"
 
+#include <QPalette>
+#include <QWidget>
+
 namespace look {
 
 QString darkColour()
@@ -33,6 +36,20 @@ QString hoverRing()
         "stop:1 rgba(255, 158, 158, 255))");
 }
 
+QString thinGold()
+{
+    return QStringLiteral("#DDB96A");
+}
+
+void greyPlaceholder(QWidget& box)
+{
+    // After the style sheet's polish, which would set the hint to the text colour again.
+    box.ensurePolished();
+    QPalette palette = box.palette();
+    palette.setColor(QPalette::PlaceholderText, QColor(150, 150, 150));
+    box.setPalette(palette);
+}
+
 QString costColour(std::string_view price)
 {
     if (price == "1")
@@ -51,6 +68,11 @@ QString costFrame(std::string_view price, int radius)
     return QStringLiteral("border:1px solid %1;border-radius:%2px;").arg(costColour(price)).arg(radius);
 }
 
+QString descriptionText()
+{
+    return QStringLiteral("#A4A6A3");
+}
+
 QString tooltipText()
 {
     return QStringLiteral("rgb(231, 231, 233)");
@@ -58,9 +80,10 @@ QString tooltipText()
 
 QString tooltipFrame(int paddingPx)
 {
-    return QStringLiteral("QToolTip{border:2px solid %1;background-color:%2;color:%3;padding:%4px;border-radius:10px;}")
+    return QStringLiteral("QToolTip{border:2px solid %1;background-color:%2;color:%3;padding:%4px;border-radius:%5px;}")
         .arg(goldGradient(), darkColour(), tooltipText())
-        .arg(paddingPx);
+        .arg(paddingPx)
+        .arg(tooltipRadius);
 }
 
 QString goldButton()
@@ -80,28 +103,42 @@ QString darkTable()
         .arg(fontFamily, darkFill());
 }
 
+QString goldSelection()
+{
+    return QStringLiteral("QTableView{selection-background-color:transparent;}"
+                          "QTableView::item:selected{background:transparent;border:1px solid %1;}")
+        .arg(thinGold());
+}
+
 QString darkScrollBar(const QString& handlePicture)
 {
     // The same look across as down: a bar drawn without it is Qt's light default.
     return QStringLiteral(
-               "QScrollBar:vertical{background:rgb(0, 0, 0);width:10px;}"
-               "QScrollBar:horizontal{background:rgb(0, 0, 0);height:10px;}"
+               "QScrollBar:vertical{background:rgb(0, 0, 0);width:%2px;}"
+               "QScrollBar:horizontal{background:rgb(0, 0, 0);height:%2px;}"
                "QScrollBar::handle{border-image:url(%1);border:none;border-radius:5px;}"
                "QScrollBar::handle:hover{border-image:url(%1);}"
-               "QScrollBar::add-page,QScrollBar::sub-page{background:none;}")
-        .arg(handlePicture);
+               "QScrollBar::add-page,QScrollBar::sub-page{background:none;}"
+               // No arrow buttons at the ends: without these rules Qt draws its white bevelled ones.
+               "QScrollBar::add-line,QScrollBar::sub-line{width:0px;height:0px;border:none;background:none;}"
+               "QScrollBar::up-arrow,QScrollBar::down-arrow,QScrollBar::left-arrow,QScrollBar::right-arrow"
+               "{width:0px;height:0px;background:none;}")
+        .arg(handlePicture)
+        .arg(scrollBarThickness);
 }
 
 QString guidePanel(const GuidePanelLook& panel)
 {
+    // Every panel is opaque over the game.
     QString sheet = QStringLiteral("#%1{border-left:1px solid rgb(185, 185, 185);"
-                                   "border-bottom:1px solid rgb(185, 185, 185);%2}")
-                        .arg(panel.windowObjectName,
-                             panel.windowBackground ? QStringLiteral("background-color:%1;").arg(darkColour())
-                                                    : QString());
+                                   "border-bottom:1px solid rgb(185, 185, 185);background-color:%2;}")
+                        .arg(panel.windowObjectName, darkColour());
     sheet += QStringLiteral("QLabel#Title{color:#FFFFFF;background-color:%1;font:bold 12pt \"%2\";}"
-                            "QLabel#Doc{color:#7E807D;background-color:%1;font:bold 10pt \"%2\";}")
-                 .arg(darkFill(), fontFamily);
+                            "QLabel#Doc{color:%3;background-color:%1;font:bold 10pt \"%2\";}")
+                 .arg(darkFill(), fontFamily, descriptionText());
+    // The column scrolls inside the panel's own background.
+    sheet += QStringLiteral("#panelScroll,#panelColumn{background:transparent;}") +
+             darkScrollBar(QStringLiteral("data/img/Center.png"));
     if (panel.jbLabels)
         sheet += QStringLiteral("QLabel#JB{color:#FFFFFF;background-color:%1;font:bold 10pt \"%2\";}")
                      .arg(darkFill(), fontFamily);

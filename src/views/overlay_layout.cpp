@@ -1,10 +1,8 @@
 #include "views/overlay_layout.h"
 
 #include "common/diag.h"
+#include "views/on_screen.h"
 
-#include <QGuiApplication>
-#include <QRect>
-#include <QScreen>
 #include <QWidget>
 
 QPoint belowLeftEdge(const QWidget& toolbar)
@@ -22,13 +20,11 @@ QPoint startPosition(const std::optional<QPoint>& saved, QPoint fallback, QSize 
 {
     if (!saved)
         return fallback;
-    const QRect wanted(*saved, size);
-    for (const QScreen* screen : QGuiApplication::screens())
-        if (screen->geometry().intersects(wanted))
-            return *saved;
-    // A monitor that was unplugged since the position was saved, say.
-    diag::log(std::string("布局位置不在任何屏幕上 ") + setting + "=" + std::to_string(saved->x()) + "," +
-              std::to_string(saved->y()) + " 改用 " + std::to_string(fallback.x()) + "," +
-              std::to_string(fallback.y()));
-    return fallback;
+    const std::optional<QPoint> moved = broughtOnScreen(*saved, size, screenRects());
+    if (!moved)
+        return *saved;
+    // A monitor that was unplugged since the position was saved, or a smaller screen now.
+    diag::log(std::string("布局位置不完全在屏幕上 ") + setting + "=" + std::to_string(saved->x()) + "," +
+              std::to_string(saved->y()) + " 改用 " + std::to_string(moved->x()) + "," + std::to_string(moved->y()));
+    return *moved;
 }

@@ -8,7 +8,9 @@
 #include "views/auto_list_strip.h"
 #include "views/lineup_list.h"
 #include "views/looks.h"
+#include "views/on_screen.h"
 #include "views/overlay_layout.h"
+#include "views/panels/guide_panel.h"
 #include "views/panels/early_transition_panel.h"
 #include "views/panels/item_analysis_panel.h"
 #include "views/panels/positioning_board.h"
@@ -21,19 +23,11 @@
 #include <QScreen>
 
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
-int primaryScreenWidth()
-{
-    return QGuiApplication::primaryScreen()->geometry().width();
-}
-
 using PanelSlot = std::unique_ptr<QDialog> GuidePanels::*;
-
-// Where an opened panel goes: right edge on the screen's right edge, and top edge on the toolbar's
-// bottom edge, or right below a visible early-transition panel (which is at the top).
-enum class Place { Top, BelowEarlyWhenShown };
 
 // How each kind of panel opens and closes. An opening by the panel's own button hides the other
 // three; the lineup list's row click opens the early-transition and item-analysis panels together
@@ -41,7 +35,6 @@ enum class Place { Top, BelowEarlyWhenShown };
 struct PanelRule {
     PanelSlot slot;
     std::unique_ptr<QDialog> (*build)(const Strategy& guide, const Catalogue& catalogue);
-    Place place;
     PanelSlot liftedOnClose; // the panel that moves up to the top when this one closes, or none
 };
 
@@ -56,10 +49,10 @@ std::unique_ptr<QDialog> buildRhythmPanel(const Strategy& guide, const Catalogue
     return std::make_unique<SoPaiJieZou>(guide);
 }
 
-const PanelRule earlyTransition{&GuidePanels::zqgdFrom, &buildPanel<ZhaoQiGD>, Place::Top, &GuidePanels::zbfxFrom};
-const PanelRule rhythm{&GuidePanels::spjzFrom, &buildRhythmPanel, Place::Top, nullptr};
-const PanelRule itemAnalysis{&GuidePanels::zbfxFrom, &buildPanel<ZhuangGeiFX>, Place::BelowEarlyWhenShown, nullptr};
-const PanelRule positioning{&GuidePanels::zrzwFrom, &buildPanel<ZhengRongZW>, Place::Top, nullptr};
+const PanelRule earlyTransition{&GuidePanels::zqgdFrom, &buildPanel<ZhaoQiGD>, &GuidePanels::zbfxFrom};
+const PanelRule rhythm{&GuidePanels::spjzFrom, &buildRhythmPanel, nullptr};
+const PanelRule itemAnalysis{&GuidePanels::zbfxFrom, &buildPanel<ZhuangGeiFX>, nullptr};
+const PanelRule positioning{&GuidePanels::zrzwFrom, &buildPanel<ZhengRongZW>, nullptr};
 
 // The two panels of a row click, which a forced opening leaves alone.
 bool opensWithARowClick(PanelSlot slot)
@@ -72,18 +65,30 @@ bool isShown(const std::unique_ptr<QDialog>& panel)
     return panel && panel->isVisible();
 }
 
-// The panels hang flush with the toolbar's right edge under it, wherever the toolbar stands.
-QPoint topPosition(const StrategyToolbarWindow& toolbar, const QWidget& panel)
+// The panels of the column in the order they stack away from the toolbar: the item-analysis panel
+// comes right after a shown early-transition panel.
+const PanelRule* const columnOrder[] = {&earlyTransition, &rhythm, &positioning, &itemAnalysis};
+
+// What the column hangs from, and at which of its edges.
+struct ColumnAnchor {
+    QRect anchor;
+    Edge edge;
+};
+
+ColumnAnchor columnAnchor(const StrategyToolbarWindow& toolbar)
 {
-    return {toolbar.x() + toolbar.width() - panel.width(), toolbar.y() + toolbar.height()};
+    const PanelColumn& column = toolbar.panelColumn();
+    if (column.side == PanelSide::Left && column.leftAnchor)
+        return {column.leftAnchor(), Edge::Left};
+    return {toolbar.frameGeometry(), Edge::Right};
 }
 
-QPoint placeOf(const StrategyToolbarWindow& toolbar, const QWidget& panel, Place place)
+// The column's corner for a panel of the given width that stands alone: flush with the toolbar's
+// right edge under it, or as the column's side and the screen's edges put it.
+QPoint topPosition(const StrategyToolbarWindow& toolbar, const QWidget& panel)
 {
-    const std::unique_ptr<QDialog>& early = toolbar.panels().*earlyTransition.slot;
-    if (place == Place::BelowEarlyWhenShown && isShown(early))
-        return topPosition(toolbar, panel) + QPoint(0, early->height());
-    return topPosition(toolbar, panel);
+    const ColumnAnchor column = columnAnchor(toolbar);
+    return hungFrom(column.anchor, panel.size(), column.edge, screenOf(column.anchor)).topLeft();
 }
 
 // Opens the panel of the rule for the selected guide, or closes it when it is shown and the
@@ -99,6 +104,7 @@ void togglePanel(StrategyToolbarWindow& toolbar, const PanelRule& rule, bool for
         panel->hide();
         if (rule.liftedOnClose && panels.*rule.liftedOnClose)
             (panels.*rule.liftedOnClose)->move(topPosition(toolbar, *(panels.*rule.liftedOnClose)));
+        placeGuidePanels(toolbar);
         return;
     }
     panel = rule.build(*dangqianData, toolbar.catalogue());
@@ -109,7 +115,7 @@ void togglePanel(StrategyToolbarWindow& toolbar, const PanelRule& rule, bool for
     }
     // The panel's size follows its content only once it is shown, so it is placed afterwards.
     panel->show();
-    panel->move(placeOf(toolbar, *panel, rule.place));
+    placeGuidePanels(toolbar);
 }
 
 // A dialog hides itself on Escape, and nothing would ever show the toolbar again: Escape reaches
@@ -145,11 +151,39 @@ std::unique_ptr<StrategyToolbarWindow> buildStrategyToolbar(const Catalogue& cat
     return toolbar;
 }
 
-void followStrategyToolbar(GuidePanels& panels, const QPoint& distance)
+void placeGuidePanels(StrategyToolbarWindow& toolbar)
 {
-    for (const PanelRule* rule : {&earlyTransition, &rhythm, &itemAnalysis, &positioning})
-        if (const std::unique_ptr<QDialog>& panel = panels.*rule->slot)
-            panel->move(panel->pos() + distance);
+    std::vector<GuidePanel*> shown;
+    for (const PanelRule* rule : columnOrder)
+        if (const std::unique_ptr<QDialog>& panel = toolbar.panels().*rule->slot; isShown(panel))
+            shown.push_back(static_cast<GuidePanel*>(panel.get()));
+    if (shown.empty())
+        return;
+    const auto [anchor, edge] = columnAnchor(toolbar);
+    const QRect area = screenOf(anchor);
+    const int below = area.y() + area.height() - (anchor.y() + anchor.height());
+    const int above = anchor.y() - area.y();
+    std::vector<int> wanted;
+    int wantedInAll = 0;
+    for (GuidePanel* panel : shown)
+        wantedInAll += wanted.emplace_back(panel->contentHeight());
+    // Down from the toolbar while the column fits there or has the larger room, else up from it.
+    const bool down = wantedInAll <= below || below >= above;
+    int room = down ? below : above;
+    int edgeY = down ? anchor.y() + anchor.height() : anchor.y();
+    for (size_t i = 0; i < shown.size(); ++i) {
+        GuidePanel& panel = *shown[i];
+        wantedInAll -= wanted[i];
+        // What the later panels want is left for them, yet every panel gets at least an even share
+        // of the room: none ever runs past the screen or over another.
+        const int share = room / int(shown.size() - i);
+        panel.fitHeight(std::max(room - wantedInAll, share));
+        room -= panel.height();
+        const int x = edge == Edge::Left ? anchor.x() : anchor.x() + anchor.width() - panel.width();
+        const int y = down ? edgeY : edgeY - panel.height();
+        panel.move(QPoint(movedInside(QRect(QPoint(x, y), panel.size()), area).x(), y));
+        edgeY = down ? y + panel.height() : y;
+    }
 }
 
 void straFormInitialize(StrategyToolbarWindow& toolbar)
@@ -159,7 +193,7 @@ void straFormInitialize(StrategyToolbarWindow& toolbar)
     toolbar.setCursor(Qt::PointingHandCursor);
     toolbar.setStyleSheet(look::goldButton());
     toolbar.resize(fittingSize(toolbar, {504, 40}));
-    toolbar.move(primaryScreenWidth() - toolbar.width(), 0);
+    toolbar.move(QGuiApplication::primaryScreen()->geometry().right() + 1 - toolbar.width(), 0);
     makeToolWindow(toolbar);
     toolbar.installEventFilter(new KeepOnEscape(&toolbar));
 

@@ -4,13 +4,15 @@
 // flush with its right edge.
 
 #include "gamedata/records.h"
+#include "views/overlay_layout.h"
 
 #include <QDialog>
+#include <QRect>
 
+#include <functional>
 #include <memory>
 
 class AutoListStripWindow;
-class QPoint;
 class Ui_strategyForm;
 struct LineupGuides;
 
@@ -20,6 +22,13 @@ struct GuidePanels {
     std::unique_ptr<QDialog> zrzwFrom; // the positioning board (ZhengRongZW)
     std::unique_ptr<QDialog> zqgdFrom; // the early-transition panel (ZhaoQiGD)
     std::unique_ptr<QDialog> zbfxFrom; // the item analysis panel (ZhuangGeiFX)
+};
+
+// Where the guide panels' column opens. On the left, it hangs under the rectangle that leftAnchor
+// gives (the band of the windows below the main toolbar), at the rectangle's left edge.
+struct PanelColumn {
+    PanelSide side = PanelSide::Right;
+    std::function<QRect()> leftAnchor;
 };
 
 // The toolbar window with its widget set (straFormUI). Its panels show the selected guide
@@ -37,6 +46,9 @@ public:
     void setStrip(AutoListStripWindow& strip) { m_strip = &strip; }
     AutoListStripWindow* strip() const { return m_strip; }
 
+    void setPanelColumn(PanelColumn column) { m_column = std::move(column); }
+    const PanelColumn& panelColumn() const { return m_column; }
+
 private:
     friend void straFormInitialize(StrategyToolbarWindow&);
 
@@ -44,6 +56,7 @@ private:
     const LineupGuides& m_guides;
     GuidePanels& m_panels;
     AutoListStripWindow* m_strip = nullptr;
+    PanelColumn m_column;
     std::unique_ptr<Ui_strategyForm> straFormUI;
 };
 
@@ -55,8 +68,12 @@ std::unique_ptr<StrategyToolbarWindow> buildStrategyToolbar(const Catalogue& cat
 // buttons. Start-up shows it afterwards.
 void straFormInitialize(StrategyToolbarWindow& toolbar);
 
-// The open panels keep their places relative to the dragged toolbar, shown or not.
-void followStrategyToolbar(GuidePanels& panels, const QPoint& distance);
+// Places every shown panel by the column's rules: stacked away from the toolbar in a fixed order
+// (the item-analysis panel right after a shown early-transition panel), each wholly on the
+// toolbar's screen, moved in at its edges, and none over another: a column taller than the room
+// beside the toolbar (below it, or above when there is more room there) has its panels capped,
+// the rest of each scrolling. Called after every opening and closing and after every drag.
+void placeGuidePanels(StrategyToolbarWindow& toolbar);
 
 // Open or close the early-transition panel. Forced mode (the lineup list's row click) always
 // builds it anew and leaves the item-analysis panel alone.

@@ -1,5 +1,7 @@
 #include "views/toolbar_drag.h"
 
+#include "views/on_screen.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
@@ -10,7 +12,7 @@ namespace {
 // between them arrive here from the plain widgets they fall on.
 class ToolbarDrag : public QObject {
 public:
-    ToolbarDrag(QWidget& toolbar, std::function<void(const QPoint&)> follow)
+    ToolbarDrag(QWidget& toolbar, std::function<void()> follow)
         : QObject(&toolbar), m_toolbar(toolbar), m_follow(std::move(follow))
     {
     }
@@ -27,7 +29,10 @@ public:
             const auto& press = static_cast<const QMouseEvent&>(*event);
             if (press.button() != Qt::LeftButton)
                 return false;
-            m_grabbedAt = press.globalPos() - m_toolbar.pos();
+            // Where the window system has the toolbar now, from the press itself: the widget's own
+            // idea of its place can lag behind a window shown again.
+            m_cornerAtPress = press.globalPos() - press.pos();
+            m_pressedAt = press.globalPos();
             m_dragging = true;
             return true;
         }
@@ -35,11 +40,13 @@ public:
             const auto& move = static_cast<const QMouseEvent&>(*event);
             if (!m_dragging || !(move.buttons() & Qt::LeftButton))
                 return false;
-            const QPoint distance = move.globalPos() - m_grabbedAt - m_toolbar.pos();
-            if (distance.isNull())
+            const QRect wanted(m_cornerAtPress + move.globalPos() - m_pressedAt, m_toolbar.frameGeometry().size());
+            const QRect screen = screenOf(QRect(move.globalPos(), QSize(1, 1)));
+            const QPoint corner = movedInside(wanted, screen);
+            if (corner == m_toolbar.pos())
                 return true;
-            m_toolbar.move(m_toolbar.pos() + distance);
-            m_follow(distance);
+            m_toolbar.move(corner);
+            m_follow();
             return true;
         }
         case QEvent::MouseButtonRelease:
@@ -60,14 +67,15 @@ private:
     }
 
     QWidget& m_toolbar;
-    std::function<void(const QPoint&)> m_follow;
-    QPoint m_grabbedAt; // the pointer's place relative to the toolbar's corner at the press
+    std::function<void()> m_follow;
+    QPoint m_cornerAtPress; // the toolbar's top-left corner on the screen at the press
+    QPoint m_pressedAt;     // the pointer's place on the screen at the press
     bool m_dragging = false;
 };
 
 } // namespace
 
-void enableToolbarDrag(QWidget& toolbar, std::function<void(const QPoint& distance)> follow)
+void enableToolbarDrag(QWidget& toolbar, std::function<void()> follow)
 {
     toolbar.installEventFilter(new ToolbarDrag(toolbar, std::move(follow)));
     toolbar.update();

@@ -16,7 +16,7 @@ inline const std::string strategyTitle = "strategyForm";
 inline const std::string stripTitle = "zdlistForm";
 inline const std::string browserTitle = "Form_hero";
 inline const std::string lineupListTitle = "SquadFrom";
-inline const std::string downloadProgressTitle = "正在更新图片";
+inline const std::string downloadProgressTitle = "Zandrel 正在更新数据";
 
 // The lower windows hang from the strip and overlap its lowest 18 pixels.
 inline constexpr int stripOverlap = 18;

@@ -478,6 +478,66 @@ TEST_F(MovedOverlayTest, TheDraggedStrategyToolbarTakesItsPanelsAlong)
     EXPECT_EQ(after[1].y, after[0].bottom());
 }
 
+// Hidden and shown again by the toggle key, then dragged to and fro: after every drag of either
+// toolbar each window stands where the rules put it, never at the drag's distance from the corner.
+TEST_F(MovedOverlayTest, AfterTheToggleKeyEveryDragPlacesEveryWindowByTheRules)
+{
+    start("[keys]\ntoggle=Ctrl+Alt+H\n");
+    const auto shown = waitForStartUp();
+    ASSERT_TRUE(shown) << describe(windows()) << m_run.standardError();
+    const auto list = openLineupList(shown->toolbar);
+    ASSERT_TRUE(list) << describe(windows()) << output();
+    const auto panels = [&] {
+        std::vector<TopLevelWindow> found;
+        for (const TopLevelWindow& window : shownWindows(windows()))
+            if (window.title != toolbarTitle && window.title != strategyTitle && window.title != stripTitle &&
+                window.title != lineupListTitle)
+                found.push_back(window);
+        std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.y < b.y; });
+        return found;
+    };
+    ASSERT_TRUE(clickUntil(list->x + 10, list->y + 20, [&] { return panels().size() == 2; }, 10s))
+        << describe(windows()) << output();
+    const std::vector<std::string> before = shownTitles();
+    ASSERT_EQ(xdotool("key ctrl+alt+h"), 0);
+    ASSERT_TRUE(waitUntil([&] { return shownTitles().empty(); }, 5s)) << describe(windows());
+    ASSERT_EQ(xdotool("key ctrl+alt+h"), 0);
+    ASSERT_TRUE(waitUntil([&] { return shownTitles() == before; }, 5s)) << describe(windows());
+
+    // The panels flush with the strategy toolbar's right edge, stacked under it; the strip under
+    // the main toolbar and the lineup list over the strip's last 18 pixels.
+    const auto byTheRules = [&] {
+        const std::vector<TopLevelWindow> all = windows();
+        const auto toolbar = shownWindow(all, toolbarTitle);
+        const auto strategy = shownWindow(all, strategyTitle);
+        const auto strip = shownWindow(all, stripTitle);
+        const auto lineups = shownWindow(all, lineupListTitle);
+        const std::vector<TopLevelWindow> column = panels();
+        return toolbar && strategy && strip && lineups && column.size() == 2 && strip->x == toolbar->x &&
+            strip->y == toolbar->bottom() && lineups->x == toolbar->x && lineups->y == strip->bottom() - 18 &&
+            column[0].right() == strategy->right() && column[0].y == strategy->bottom() &&
+            column[1].right() == strategy->right() && column[1].y == column[0].bottom();
+    };
+    // Away from the screen's edge first, where a drag would stop, and clear of the lineup list, which
+    // would take the presses on the toolbar where it lies over it; high enough that the panels
+    // always hang below the toolbar.
+    const auto away = shownWindow(windows(), strategyTitle);
+    ASSERT_TRUE(away && drag(*away, strategyButtons, -300, 200)) << describe(windows());
+    for (int i = 0; i < 20; ++i) {
+        const std::vector<TopLevelWindow> all = windows();
+        const auto strategy = shownWindow(all, strategyTitle);
+        ASSERT_TRUE(strategy) << describe(all);
+        ASSERT_TRUE(drag(*strategy, strategyButtons, i % 2 ? -80 : 60, i % 2 ? -20 : 30)) << "drag " << i;
+        EXPECT_TRUE(waitUntil(byTheRules, 3s)) << "strategy toolbar's drag " << i << "\n" << describe(windows());
+    }
+    for (int i = 0; i < 20; ++i) {
+        const auto toolbar = shownWindow(windows(), toolbarTitle);
+        ASSERT_TRUE(toolbar) << describe(windows());
+        ASSERT_TRUE(drag(*toolbar, toolbarButtons, i % 2 ? -70 : 90, i % 2 ? -25 : 35)) << "drag " << i;
+        EXPECT_TRUE(waitUntil(byTheRules, 3s)) << "main toolbar's drag " << i << "\n" << describe(windows());
+    }
+}
+
 TEST_F(MovedOverlayTest, CloseSavesThePositionsKeepingTheCommentsAndTheNextStartUsesThem)
 {
     start("; written by hand: keep this line\n[layout]\nlock=0 ; drag them where you like\n");
@@ -509,17 +569,20 @@ TEST_F(MovedOverlayTest, CloseSavesThePositionsKeepingTheCommentsAndTheNextStart
     EXPECT_EQ(again->strategy.y, 600);
 }
 
-TEST_F(MovedOverlayTest, APositionOffEveryScreenFallsBackAndSaysSo)
+// A toolbar saved partly off the screen (a second monitor gone since) comes back wholly on it, with
+// every button in sight.
+TEST_F(MovedOverlayTest, APositionPartlyOffTheScreenIsBroughtOnAndSaysSo)
 {
-    start("[layout]\ntoolbar=5000,5000\nstrategy=100,100\n");
+    start("[layout]\ntoolbar=1700,300\nstrategy=100,100\n");
     const auto shown = waitForStartUp();
     ASSERT_TRUE(shown) << describe(windows()) << m_run.standardError();
-    EXPECT_EQ(shown->toolbar.x, 0);
-    EXPECT_EQ(shown->toolbar.y, 0);
+    EXPECT_EQ(shown->toolbar.x, 1920 - shown->toolbar.width);
+    EXPECT_EQ(shown->toolbar.y, 300);
     EXPECT_EQ(shown->strategy.x, 100);
     EXPECT_EQ(shown->strategy.y, 100);
-    EXPECT_EQ(linesStartingWith(output(), "布局位置不在任何屏幕上 "),
-              std::vector<std::string>{"布局位置不在任何屏幕上 [layout] toolbar=5000,5000 改用 0,0"});
+    EXPECT_EQ(linesStartingWith(output(), "布局位置不完全在屏幕上 "),
+              std::vector<std::string>{"布局位置不完全在屏幕上 [layout] toolbar=1700,300 改用 " +
+                                       std::to_string(1920 - shown->toolbar.width) + ",300"});
 }
 
 TEST_F(MovedOverlayTest, LockedToolbarsDoNotMove)

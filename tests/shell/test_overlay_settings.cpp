@@ -20,6 +20,7 @@ TEST(OverlaySettings, WithoutTheSectionsEverythingIsBuiltIn)
     EXPECT_FALSE(s.toolbarAt);
     EXPECT_FALSE(s.strategyAt);
     EXPECT_FALSE(s.locked);
+    EXPECT_EQ(s.panels, PanelSide::Right);
     EXPECT_EQ(s.scale, 1);
     EXPECT_EQ(s.opacity, 1);
     ASSERT_TRUE(s.toggleKey);
@@ -34,6 +35,7 @@ TEST(OverlaySettings, TakesGoodValuesWithBlanksAndComments)
                                             "toolbar = -1280, 40 ; on the left monitor\n"
                                             "strategy=+100,0\n"
                                             "lock=1\n"
+                                            "panels = left ; away from the player list\n"
                                             "[ui]\n"
                                             "scale=1.5\n"
                                             "opacity = 0.2\n"
@@ -43,6 +45,7 @@ TEST(OverlaySettings, TakesGoodValuesWithBlanksAndComments)
     EXPECT_EQ(s.toolbarAt, QPoint(-1280, 40));
     EXPECT_EQ(s.strategyAt, QPoint(100, 0));
     EXPECT_TRUE(s.locked);
+    EXPECT_EQ(s.panels, PanelSide::Left);
     EXPECT_EQ(s.scale, 1.5);
     EXPECT_EQ(s.opacity, 0.2);
     ASSERT_TRUE(s.toggleKey);
@@ -57,6 +60,7 @@ TEST(OverlaySettings, TheRangesIncludeTheirEnds)
     EXPECT_EQ(parseSettings("[ui]\nscale=3\n").overlay.scale, 3);
     EXPECT_EQ(parseSettings("[ui]\nopacity=0.2\n").overlay.opacity, 0.2);
     EXPECT_EQ(parseSettings("[layout]\nlock=0\n").overlay.locked, false);
+    EXPECT_EQ(parseSettings("[layout]\npanels=right\n").overlay.panels, PanelSide::Right);
     EXPECT_EQ(log.text(), "");
 }
 
@@ -79,6 +83,7 @@ TEST_P(BadOverlaySetting, GivesTheBuiltInValueAndOneLogLine)
     EXPECT_EQ(s.toolbarAt, builtIn.toolbarAt);
     EXPECT_EQ(s.strategyAt, builtIn.strategyAt);
     EXPECT_EQ(s.locked, builtIn.locked);
+    EXPECT_EQ(s.panels, builtIn.panels);
     EXPECT_EQ(s.scale, builtIn.scale);
     EXPECT_EQ(s.opacity, builtIn.opacity);
 }
@@ -98,6 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadValue{"OpacityText", "[ui]\nopacity=half\n", "设置无效 [ui] opacity=half 改用 1"},
                     BadValue{"LockWord", "[layout]\nlock=yes\n", "设置无效 [layout] lock=yes 改用 0"},
                     BadValue{"LockTwo", "[layout]\nlock=2\n", "设置无效 [layout] lock=2 改用 0"},
+                    BadValue{"PanelsSideWord", "[layout]\npanels=top\n", "设置无效 [layout] panels=top 改用 right"},
+                    BadValue{"PanelsCapitalised", "[layout]\npanels=Left\n", "设置无效 [layout] panels=Left 改用 right"},
                     BadValue{"PositionOneNumber", "[layout]\ntoolbar=40\n",
                              "设置无效 [layout] toolbar=40 改用 默认位置"},
                     BadValue{"PositionText", "[layout]\nstrategy=left,top\n",

@@ -22,6 +22,13 @@ namespace panels_test {
 
 using Json = nlohmann::ordered_json;
 
+// The layout of a panel's column, top to bottom (inside the panel's scroll area).
+inline QLayout* columnOf(const QWidget& panel)
+{
+    const auto* column = panel.findChild<QWidget*>(QStringLiteral("panelColumn"));
+    return column ? column->layout() : nullptr;
+}
+
 inline ChessRecord champion(const std::string& id, const std::string& displayName, const std::string& price,
                             const std::string& jobIds, const std::string& raceIds)
 {

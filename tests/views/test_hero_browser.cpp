@@ -560,11 +560,46 @@ TEST_F(HeroBrowser, DoubleClickOnAnEmptyCellDoesNothing)
     EXPECT_EQ(state.atpc->chessCopy(), Names{"波比"});
 }
 
+// The keyword box shows where to type before any click: a thin gold frame on no background of its
+// own, and a grey hint; a click brings no blue frame.
+TEST_F(HeroBrowser, TheKeywordBoxHasAThinGoldFrameAndAGreyHint)
+{
+    openBrowser();
+    QLineEdit& box = keywordBox();
+    EXPECT_EQ(box.placeholderText(), QStringLiteral("搜索英雄"));
+    const auto expectFramed = [&](const char* when) {
+        const QImage painted = box.grab().toImage();
+        const int middle = painted.height() / 2;
+        EXPECT_EQ(painted.pixelColor(0, middle), QColor(0xDD, 0xB9, 0x6A)) << when;
+        EXPECT_EQ(painted.pixelColor(painted.width() - 1, middle), QColor(0xDD, 0xB9, 0x6A)) << when;
+        int blue = 0;
+        for (int y = 0; y < painted.height(); ++y)
+            for (int x = 0; x < painted.width(); ++x)
+                blue += painted.pixelColor(x, y).blue() > painted.pixelColor(x, y).red() + 60;
+        EXPECT_EQ(blue, 0) << when;
+        return painted;
+    };
+    const QImage hint = expectFramed("before a click");
+    // The hint's strokes are grey (red, green and blue alike), none the orange of typed text.
+    int grey = 0;
+    for (int y = 2; y < hint.height() - 2; ++y)
+        for (int x = 6; x < hint.width() / 2; ++x) {
+            const QColor pixel = hint.pixelColor(x, y);
+            if (pixel.lightness() > 90 && std::abs(pixel.red() - pixel.blue()) < 25)
+                ++grey;
+            ASSERT_FALSE(pixel.red() > 200 && pixel.green() < 120) << "orange at " << x << "," << y;
+        }
+    EXPECT_GT(grey, 10);
+    QTest::mouseClick(&box, Qt::LeftButton);
+    expectFramed("after a click");
+}
+
 TEST_F(HeroBrowser, WindowIsAFramelessToolWindowOnTop)
 {
     openBrowser();
     QDialog& window = *state.windows.heroForm;
-    EXPECT_EQ(window.size(), QSize(566, 500));
+    // Four columns of 208 px and the 10 px scroll bar inside the 1 px margins.
+    EXPECT_EQ(window.size(), QSize(4 * 208 + 10 + 2, 500));
     EXPECT_EQ(window.windowFlags() & ~Qt::WindowType_Mask,
               Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint |
                   Qt::WindowDoesNotAcceptFocus);

@@ -35,6 +35,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -222,7 +223,7 @@ TEST_F(MainToolbarTest, StartUpShowsTheToolbarTheStrategyToolbarAndTheStripOnly)
     for (Qt::WindowType flag : {Qt::FramelessWindowHint, Qt::WindowStaysOnTopHint, Qt::WindowMaximizeButtonHint})
         EXPECT_TRUE(toolbar.windowFlags().testFlag(flag)) << flag;
     EXPECT_TRUE(toolbar.testAttribute(Qt::WA_TranslucentBackground));
-    EXPECT_EQ(toolbar.styleSheet(), look::goldButton());
+    EXPECT_EQ(toolbar.styleSheet(), look::goldButton() + look::tooltipFrame());
 
     EXPECT_TRUE(state.windows.straForm->isVisible());
     EXPECT_TRUE(strip().isVisible());
@@ -597,6 +598,63 @@ TEST_F(MovedToolbarTest, TheStripFollowsADragAndTheLowerWindowsOpenByTheRulesFro
     EXPECT_EQ(itemGrid().pos(), underToolbarAt());
 }
 
+// Dragged far past each edge and corner, the toolbar stops at the screen's edges with every button
+// in sight, and every window opened from there is wholly on the screen: moved in at the right edge,
+// above the toolbar at the foot of the screen.
+TEST_F(MovedToolbarTest, DragsStopAtTheScreensEdgesAndEveryWindowOpensWhollyOnTheScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QPoint farDrags[] = {{-3000, 0}, {3000, 0}, {0, 3000}, {0, -3000},
+                               {-3000, -3000}, {3000, -3000}, {3000, 3000}, {-3000, 3000}};
+    for (const QPoint distance : farDrags) {
+        const std::string step = "dragged by " + std::to_string(distance.x()) + "," + std::to_string(distance.y());
+        drag(distance);
+        const QRect toolbar = state.windows.mainWindow->frameGeometry();
+        EXPECT_TRUE(screen.contains(toolbar)) << step;
+        if (distance.x() > 0)
+            EXPECT_EQ(toolbar.right(), screen.right()) << step;
+        if (distance.y() > 0)
+            EXPECT_EQ(toolbar.bottom(), screen.bottom()) << step;
+        for (const char* name : {"bt_yx", "bt_zb", "bt_gfzr", "bt_zdlb", "bt_zb", "bt_zdlb"}) {
+            click(name);
+            for (QDialog* window : {&strip(), &lineupList(), &browser(), &itemGrid()})
+                if (window->isVisible())
+                    EXPECT_TRUE(screen.contains(window->frameGeometry()))
+                        << step << ", " << name << ": " << window->objectName().toStdString();
+        }
+        click("bt_zb"); // closed before the next drag
+    }
+}
+
+TEST_F(MovedToolbarTest, AtTheScreensFootTheStripAndTheWindowsOpenAboveTheToolbar)
+{
+    drag({0, 3000});
+    EXPECT_EQ(strip().frameGeometry().bottom() + 1, corner().y());
+    click("bt_gfzr");
+    // Over the strip's 18 pixels that face away from the toolbar.
+    EXPECT_EQ(lineupList().frameGeometry().bottom() + 1, strip().y() + 18);
+}
+
+// Shown again by the toggle key, the strip and the open window still go where the rules put them
+// at every drag, never at the drag's distance from the screen's corner.
+TEST_F(MovedToolbarTest, AfterTheToggleKeyEveryDragPlacesTheWindowsByTheRules)
+{
+    click("bt_yx");
+    OverlayToggle toggle;
+    toggle.toggle();
+    toggle.toggle();
+    for (int i = 0; i < 20; ++i) {
+        const std::string step = "drag " + std::to_string(i);
+        drag({i % 2 ? -70 : 90, i % 3 ? 30 : -20});
+        EXPECT_EQ(strip().pos(), underToolbarAt()) << step;
+        EXPECT_EQ(browser().pos(), underStripAt()) << step;
+        if (i == 9) {
+            toggle.toggle();
+            toggle.toggle();
+        }
+    }
+}
+
 TEST_F(MovedToolbarTest, OpenWindowsMoveAlongAndKeepTheirPlaceUnderTheToolbar)
 {
     click("bt_yx");
@@ -658,22 +716,25 @@ TEST_F(LaidOutStartUpTest, SavedPositionsPlaceBothToolbarsAndTheStripFollows)
     EXPECT_EQ(layoutLines(log), Names{});
 }
 
-TEST_F(LaidOutStartUpTest, APositionOffEveryScreenFallsBackWithOneLogLineEach)
+TEST_F(LaidOutStartUpTest, APositionOffTheScreenIsBroughtWhollyOntoItWithOneLogLineEach)
 {
     LogCapture log;
     // The screen is 1920x1080: the toolbar would start right of it, the strategy toolbar above it.
     buildWith([](OverlayLayout& l) { l.toolbarAt = QPoint(1920, 0); l.strategyAt = QPoint(0, -100); });
-    EXPECT_EQ(state.windows.mainWindow->pos(), QPoint(0, 0));
-    EXPECT_EQ(state.windows.straForm->pos(), QPoint(1920 - state.windows.straForm->width(), 0));
-    EXPECT_EQ(layoutLines(log), (Names{"布局位置不在任何屏幕上 [layout] toolbar=1920,0 改用 0,0",
-                                  "布局位置不在任何屏幕上 [layout] strategy=0,-100 改用 " +
-                                      std::to_string(1920 - state.windows.straForm->width()) + ",0"}));
+    const int right = 1920 - state.windows.mainWindow->width();
+    EXPECT_EQ(state.windows.mainWindow->pos(), QPoint(right, 0));
+    EXPECT_EQ(state.windows.straForm->pos(), QPoint(0, 0));
+    EXPECT_EQ(layoutLines(log), (Names{"布局位置不完全在屏幕上 [layout] toolbar=1920,0 改用 " + std::to_string(right) + ",0",
+                                  "布局位置不完全在屏幕上 [layout] strategy=0,-100 改用 0,0"}));
 }
 
-TEST_F(LaidOutStartUpTest, APositionPartlyOnTheScreenIsKept)
+TEST_F(LaidOutStartUpTest, APositionPartlyOnTheScreenComesWhollyOntoIt)
 {
+    LogCapture log;
     buildWith([](OverlayLayout& l) { l.toolbarAt = QPoint(1900, 1070); });
-    EXPECT_EQ(state.windows.mainWindow->pos(), QPoint(1900, 1070));
+    const QSize size = state.windows.mainWindow->size();
+    EXPECT_EQ(state.windows.mainWindow->pos(), QPoint(1920 - size.width(), 1080 - size.height()));
+    EXPECT_EQ(layoutLines(log).size(), 1u);
 }
 
 TEST_F(LaidOutStartUpTest, LockedToolbarsStayPut)
@@ -779,6 +840,32 @@ TEST(DownloadProgressWindow, ShowsTheCountOnTopAndAsksNeverToTakeTheFocus)
         EXPECT_EQ(text->text(), QStringLiteral("正在更新图片 186/186"));
     }
     EXPECT_EQ(downloadProgressWindow(), nullptr);
+}
+
+// A first start shows the window from its first request, naming the program, before the count of
+// pictures is known; at every text the window stands centred at the size that text gives it.
+TEST(DownloadProgressWindow, SaysTheProgramIsUpdatingUntilTheCountIsKnownCentred)
+{
+    DownloadProgress progress;
+    progress.showStarting();
+    QWidget* window = downloadProgressWindow();
+    ASSERT_NE(window, nullptr);
+    auto* text = window->findChild<QLabel*>(QStringLiteral("progressText"));
+    auto* bar = window->findChild<QProgressBar*>(QStringLiteral("progressBar"));
+    ASSERT_TRUE(text && bar);
+    const QPoint centre = QGuiApplication::primaryScreen()->geometry().center();
+    const auto expectCentred = [&](const char* when) {
+        const QRect placed = window->frameGeometry();
+        EXPECT_LE(std::abs(placed.center().x() - centre.x()), 1) << when;
+        EXPECT_LE(std::abs(placed.center().y() - centre.y()), 1) << when;
+        EXPECT_GE(placed.width(), text->sizeHint().width()) << when;
+    };
+    EXPECT_EQ(text->text(), QStringLiteral("Zandrel 正在更新数据"));
+    EXPECT_EQ(bar->maximum(), 0); // busy: no count yet
+    expectCentred("before the count");
+    progress.show(12345, 67890);
+    EXPECT_EQ(text->text(), QStringLiteral("正在更新图片 12345/67890"));
+    expectCentred("with the count");
 }
 
 } // namespace

@@ -1,11 +1,13 @@
-// The whole overlay on screens of 100 %, 125 %, 150 % and 200 % and with [ui] scale: every size
-// and position stays the same in logical pixels, the screen shows it that much larger, and no
-// label or button is squeezed below what its text needs. The program's windows on the sample
-// mirror, every window and guide panel opened in turn.
+// The whole overlay on screens of several sizes at 100 %, 125 %, 150 % and 200 % and with [ui]
+// scale: every size and position stays the same in logical pixels, the screen shows it that much
+// larger (as far as the screen has room), every window is wholly on the screen and off the others,
+// and no label or button is squeezed below what its text needs. The program's windows on the
+// sample mirror, every window and guide panel opened in turn.
 //
-// One program per scale: Qt fixes its scale when the application is made. CTest runs it with
-// QT_FONT_DPI (the screen's DPI, as the desktop reports it) and ZANDREL_TEST_UI_SCALE (the
-// [ui] scale setting).
+// One program per screen and scale: Qt fixes its scale when the application is made. CTest runs it
+// with ZANDREL_TEST_SCREEN (the size of an X screen the program starts for itself, WIDTHxHEIGHT),
+// QT_FONT_DPI (the screen's DPI, as the desktop reports it) and ZANDREL_TEST_UI_SCALE (the [ui]
+// scale setting).
 
 #include "autobuy/steady_clock.h"
 #include "gamedata/http_client.h"
@@ -27,19 +29,31 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <clocale>
+#include <csignal>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// The [ui] scale in force, as start-up settled it for this screen.
+double heldScale = 1;
 
 double uiScale()
 {
@@ -95,19 +109,100 @@ std::vector<std::string> squeezedWidgets()
     return squeezed;
 }
 
+QRect screenArea()
+{
+    return QGuiApplication::primaryScreen()->geometry();
+}
+
+// Every shown top-level window.
+std::vector<QWidget*> shownWindows()
+{
+    std::vector<QWidget*> shown;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible())
+            shown.push_back(window);
+    return shown;
+}
+
+std::string describe(const QWidget& window)
+{
+    const QRect r = window.frameGeometry();
+    return window.objectName().toStdString() + " " + std::to_string(r.x()) + "," + std::to_string(r.y()) + " " +
+           std::to_string(r.width()) + "x" + std::to_string(r.height());
+}
+
+// Every shown window that is not wholly on the screen.
+std::vector<std::string> windowsOffTheScreen()
+{
+    std::vector<std::string> off;
+    for (const QWidget* window : shownWindows())
+        if (!screenArea().contains(window->frameGeometry()))
+            off.push_back(describe(*window));
+    return off;
+}
+
+// Every two shown windows that lie over one another, but for the lowest 18 pixels of the strip
+// that a window under it covers.
+std::vector<std::string> overlappingWindows(const QWidget& strip)
+{
+    std::vector<std::string> found;
+    const std::vector<QWidget*> shown = shownWindows();
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            QRect a = shown[i]->frameGeometry();
+            QRect b = shown[j]->frameGeometry();
+            if (shown[i] == &strip)
+                a.setBottom(a.bottom() - 18);
+            if (shown[j] == &strip)
+                b.setBottom(b.bottom() - 18);
+            if (a.intersects(b))
+                found.push_back(describe(*shown[i]) + " over " + describe(*shown[j]));
+        }
+    return found;
+}
+
+// The game's list of players at the screen's right edge (1770-1915 x 170-800 on 1920x1080, the
+// same share of any screen), in the overlay's logical pixels.
+QRect playerList()
+{
+    const QRect screen = screenArea();
+    const double x = screen.width() / 1920.0;
+    const double y = screen.height() / 1080.0;
+    return QRect(QPoint(qRound(1770 * x), qRound(170 * y)), QPoint(qRound(1915 * x), qRound(800 * y)));
+}
+
 class OverlayScale : public testing::Test {
 protected:
-    OverlayScale() : m_cwd(m_dir.path()), m_mirror(ZANDREL_SAMPLE_DIR)
+    OverlayScale(PanelSide panels = PanelSide::Right) : m_cwd(m_dir.path()), m_mirror(ZANDREL_SAMPLE_DIR)
     {
         std::setlocale(LC_ALL, "C.UTF-8");
         fs::copy(fs::path(ZANDREL_APPDIR) / "data", m_dir.path() / "data", fs::copy_options::recursive);
         m_mirror.start();
         m_http = createCurlHttpClient();
         state.app = qApp;
+        state.layout.panels = panels;
         createCacheDirectories();
         loadGameData(state, *m_http, m_mirror.baseUrl(), m_mirror.baseUrl());
         buildWindows(state, [this]() -> AutoOPlayingChess& { return *m_engine.get(); }, ShopWatcher::Off);
         QTest::qWait(50);
+    }
+
+    // Nothing squeezed, every window on the screen and none over another.
+    void expectLaidOut(const std::string& step)
+    {
+        expectNothingSqueezed(step);
+        EXPECT_TRUE(windowsOffTheScreen().empty()) << step << ":\n" << testing::PrintToString(windowsOffTheScreen());
+        const std::vector<std::string> overlapping = overlappingWindows(*state.windows.zdlistForm);
+        EXPECT_TRUE(overlapping.empty()) << step << " on a screen of " << screenArea().width() << "x"
+                                         << screenArea().height() << ":\n" << testing::PrintToString(overlapping);
+    }
+
+    void openLineupList()
+    {
+        click(*state.windows.mainWindow, "bt_gfzr");
+        // The guides come in the background; the button is enabled again once the last is in.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return find<QPushButton>(*state.windows.mainWindow, "bt_gfzr").isEnabled(); }, 10000));
+        ASSERT_GT(find<QTableWidget>(*state.windows.squadList, "tabZhengR").rowCount(), 0);
     }
 
     template <class Widget>
@@ -138,11 +233,26 @@ protected:
 
 TEST_F(OverlayScale, TheScreenShowsLogicalPixelsEnlargedByTheScreensScaleAndTheSetting)
 {
-    const double expected = screenDpi() / 96 * uiScale();
-    EXPECT_DOUBLE_EQ(state.windows.mainWindow->devicePixelRatioF(), expected);
-    EXPECT_DOUBLE_EQ(QGuiApplication::primaryScreen()->devicePixelRatio(), expected);
-    // The screen is 1920 device pixels wide.
-    EXPECT_EQ(QGuiApplication::primaryScreen()->geometry().width(), qRound(1920 / expected));
+    const double expected = screenDpi() / 96 * heldScale;
+    // Qt keeps the factor in a float.
+    EXPECT_NEAR(state.windows.mainWindow->devicePixelRatioF(), expected, 1e-4);
+    EXPECT_NEAR(QGuiApplication::primaryScreen()->devicePixelRatio(), expected, 1e-4);
+    const QSize pixels = (QSizeF(screenArea().size()) * expected).toSize();
+    EXPECT_EQ(screenArea().width(), qRound(pixels.width() / expected));
+}
+
+// A setting is held to what the screen can show: never a logical pixel smaller than the screen's
+// (Qt would draw only a corner of each window), never an overlay larger than the screen.
+TEST_F(OverlayScale, TheSettingIsHeldToWhatTheScreenHasRoomFor)
+{
+    const double ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
+    EXPECT_GE(ratio, 1.0);
+    if (uiScale() != 1) {
+        EXPECT_GE(screenArea().width(), overlayNeeds.width());
+        EXPECT_GE(screenArea().height(), overlayNeeds.height());
+    }
+    if (uiScale() >= 1 && screenArea().width() > overlayNeeds.width() + 20 && screenArea().height() > overlayNeeds.height() + 20)
+        EXPECT_DOUBLE_EQ(heldScale, uiScale()) << "a setting the screen has room for is kept";
 }
 
 TEST_F(OverlayScale, TheToolbarsKeepTheirLogicalSizeAndCorners)
@@ -150,20 +260,27 @@ TEST_F(OverlayScale, TheToolbarsKeepTheirLogicalSizeAndCorners)
     // 40 px tall, unless the font at hand needs taller buttons, whatever the scale.
     const int height = std::max(40, find<QPushButton>(*state.windows.mainWindow, "bt_zdlb").sizeHint().height());
     EXPECT_EQ(state.windows.mainWindow->geometry(), QRect(0, 0, 500, height));
-    const int width = QGuiApplication::primaryScreen()->geometry().width();
-    EXPECT_EQ(state.windows.straForm->geometry(), QRect(width - 504, 0, 504, height));
+    const int width = screenArea().width();
+    // One toolbar height lower where both would not fit side by side.
+    const int strategyTop = width >= 500 + 504 ? 0 : height;
+    EXPECT_EQ(state.windows.straForm->geometry(), QRect(width - 504, strategyTop, 504, height));
     EXPECT_EQ(state.windows.zdlistForm->pos(), QPoint(0, height));
+    EXPECT_TRUE(overlappingWindows(*state.windows.zdlistForm).empty())
+        << testing::PrintToString(overlappingWindows(*state.windows.zdlistForm));
 }
 
-// Windows lie over one another only where the stacking rules put them (the lower windows over the
-// strip's last 18 pixels): the screen of 1920 device pixels has room for both toolbars up to 150 %.
-TEST_F(OverlayScale, TheToolbarsDoNotOverlapUpTo150Percent)
+// The browser is wide enough for its four columns of cards and its scroll bar at every scale.
+TEST_F(OverlayScale, TheBrowserShowsFourWholeColumns)
 {
-    if (QGuiApplication::primaryScreen()->devicePixelRatio() > 1.5)
-        GTEST_SKIP() << "the two toolbars need more than 1920 device pixels above 150 %";
-    EXPECT_FALSE(state.windows.mainWindow->frameGeometry().intersects(state.windows.straForm->frameGeometry()));
-    EXPECT_FALSE(state.windows.zdlistForm->frameGeometry().intersects(state.windows.straForm->frameGeometry()));
-    EXPECT_FALSE(state.windows.zdlistForm->frameGeometry().intersects(state.windows.mainWindow->frameGeometry()));
+    click(*state.windows.mainWindow, "bt_yx");
+    QTableWidget& cards = find<QTableWidget>(*state.windows.heroForm, "tabHero");
+    QTest::qWait(20);
+    int columns = 0;
+    for (int column = 0; column < cards.columnCount(); ++column)
+        columns += cards.columnWidth(column);
+    EXPECT_GE(cards.viewport()->width(), columns);
+    EXPECT_FALSE(cards.horizontalScrollBar()->isVisible());
+    EXPECT_EQ(state.windows.heroForm->width(), 4 * 208 + 10 + 2);
 }
 
 // Start-up makes the copies of the wide pictures at the size the cards draw them on this screen,
@@ -176,42 +293,141 @@ TEST_F(OverlayScale, TheBrowsersCardsDrawTheCopiesMadeAtTheirSize)
     QLabel* picture = cards.cellWidget(0, 0)->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly).value(0);
     ASSERT_NE(picture, nullptr);
     const QSize size = cardPictureSize(*picture);
-    EXPECT_EQ(size, QSize(204, 102) * (screenDpi() / 96 * uiScale()));
+    EXPECT_EQ(size, QSize(204, 102) * (screenDpi() / 96 * heldScale));
     const ChessRecord& first = *state.browser.heroItems.front();
     const QString copy = QString::fromStdString(chessWideScaledPath(first, size.width(), size.height()));
     ASSERT_TRUE(fs::exists(copy.toStdString())) << copy.toStdString();
     EXPECT_EQ(picture->pixmap(Qt::ReturnByValue).toImage(), cachedPicture(copy).toImage());
 }
 
-TEST_F(OverlayScale, NoLabelOrButtonIsSqueezedInAnyWindow)
+TEST_F(OverlayScale, EveryWindowIsWholeOnTheScreenAndOffTheOthers)
 {
-    expectNothingSqueezed("start");
+    expectLaidOut("start");
     click(*state.windows.mainWindow, "bt_yx");
-    expectNothingSqueezed("champion browser");
+    expectLaidOut("champion browser");
     click(*state.windows.mainWindow, "bt_zb");
-    expectNothingSqueezed("item grid");
+    expectLaidOut("item grid");
+    click(*state.windows.mainWindow, "bt_zdlb");
+    expectLaidOut("item grid without the strip");
+    click(*state.windows.mainWindow, "bt_zdlb");
     click(*state.windows.mainWindow, "bt_gfzr");
     expectNothingSqueezed("lineup list while its guides come");
-    // The guides come in the background; the button is enabled again once the last is in.
     ASSERT_TRUE(QTest::qWaitFor([&] { return find<QPushButton>(*state.windows.mainWindow, "bt_gfzr").isEnabled(); }, 10000));
-    expectNothingSqueezed("lineup list");
+    expectLaidOut("lineup list");
 
-    QTableWidget& rows = find<QTableWidget>(*state.windows.squadList, "tabZhengR");
-    ASSERT_GT(rows.rowCount(), 0);
-    tablistClick(state.guides, *state.windows.straForm, 0);
-    expectNothingSqueezed("early transition and item analysis");
+    for (int row : {0, 1}) {
+        tablistClick(state.guides, *state.windows.straForm, row);
+        expectLaidOut("early transition and item analysis of row " + std::to_string(row));
+    }
     click(*state.windows.straForm, "bt_spjz");
-    expectNothingSqueezed("rhythm and counters");
+    expectLaidOut("rhythm and counters");
     click(*state.windows.straForm, "bt_zrzw");
-    expectNothingSqueezed("positioning board");
+    expectLaidOut("positioning board");
+    click(*state.windows.straForm, "bt_zbfx");
+    expectLaidOut("item analysis alone");
 }
+
+// The column on the left stays clear of the game's list of players at the right edge.
+class LeftPanels : public OverlayScale {
+protected:
+    LeftPanels() : OverlayScale(PanelSide::Left) {}
+};
+
+TEST_F(LeftPanels, NoPanelMeetsThePlayerListAndAllStayOnTheScreen)
+{
+    openLineupList();
+    if (HasFatalFailure())
+        return;
+    const auto panelsShown = [&] {
+        std::vector<QWidget*> shown;
+        for (QDialog* panel : {state.panels.zqgdFrom.get(), state.panels.zbfxFrom.get(), state.panels.spjzFrom.get(),
+                               state.panels.zrzwFrom.get()})
+            if (panel && panel->isVisible())
+                shown.push_back(panel);
+        return shown;
+    };
+    const auto expectClear = [&](const std::string& step, size_t panels) {
+        ASSERT_EQ(panelsShown().size(), panels) << step;
+        for (QWidget* panel : panelsShown()) {
+            EXPECT_FALSE(panel->frameGeometry().intersects(playerList())) << step << ": " << describe(*panel);
+            EXPECT_EQ(panel->x(), screenArea().x()) << step << ": " << describe(*panel);
+        }
+        expectLaidOut(step);
+    };
+    tablistClick(state.guides, *state.windows.straForm, 0);
+    expectClear("early transition and item analysis", 2);
+    click(*state.windows.straForm, "bt_spjz");
+    expectClear("rhythm and counters", 1);
+    click(*state.windows.straForm, "bt_zrzw");
+    expectClear("positioning board", 1);
+    // Under the strip and the lineup list, and higher again once they are closed.
+    const int under = state.windows.squadList->frameGeometry().bottom();
+    EXPECT_GT(state.panels.zrzwFrom->y(), under);
+    click(*state.windows.mainWindow, "bt_gfzr");
+    click(*state.windows.mainWindow, "bt_zdlb");
+    EXPECT_EQ(state.panels.zrzwFrom->y(), state.windows.mainWindow->frameGeometry().bottom() + 1);
+    expectClear("positioning board under the toolbar alone", 1);
+}
+
+// An X screen of the size ZANDREL_TEST_SCREEN names, for this process alone: Xvfb picks a free
+// display number itself and tells it through a pipe.
+class OwnXScreen {
+public:
+    explicit OwnXScreen(const std::string& size)
+    {
+        int numberPipe[2];
+        if (pipe(numberPipe) != 0)
+            throw std::runtime_error("no pipe for Xvfb");
+        m_server = fork();
+        if (m_server == 0) {
+            // Ends with this test, however the test ends.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            close(numberPipe[0]);
+            const std::string fd = std::to_string(numberPipe[1]);
+            const std::string screen = size + "x24";
+            // No reset when the last client goes: start-up's look at the screen comes and goes before
+            // the application connects, which would otherwise meet a server in the middle of its reset.
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+                   "-noreset", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(numberPipe[1]);
+        std::string number;
+        char c = 0;
+        while (read(numberPipe[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(numberPipe[0]);
+        if (number.empty())
+            throw std::runtime_error("Xvfb did not start with a " + size + " screen");
+        setenv("DISPLAY", (":" + number).c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+    }
+    ~OwnXScreen()
+    {
+        kill(m_server, SIGTERM);
+        waitpid(m_server, nullptr, 0);
+    }
+    OwnXScreen(const OwnXScreen&) = delete;
+    OwnXScreen& operator=(const OwnXScreen&) = delete;
+
+private:
+    pid_t m_server = -1;
+};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    prepareScreenScale(uiScale());
-    QApplication app(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const QByteArray size = qgetenv("ZANDREL_TEST_SCREEN");
+    std::optional<OwnXScreen> screen;
+    if (!size.isEmpty())
+        screen.emplace(size.toStdString());
+    heldScale = prepareScreenScale(uiScale());
+    int status = 0;
+    {
+        QApplication app(argc, argv);
+        testing::InitGoogleTest(&argc, argv);
+        status = RUN_ALL_TESTS();
+    }
+    return status;
 }

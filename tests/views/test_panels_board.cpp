@@ -161,7 +161,7 @@ TEST_F(PositioningBoard, ShowsTheTitleBoardAndPlacementTextInOrder)
     EXPECT_EQ(panel.objectName(), QStringLiteral("zhengrongZW"));
     EXPECT_EQ(panel.minimumWidth(), 504);
     EXPECT_EQ(panel.maximumWidth(), 530);
-    QLayout* column = panel.layout();
+    QLayout* column = columnOf(panel);
     ASSERT_EQ(column->count(), 3);
     const auto* title = qobject_cast<QLabel*>(column->itemAt(0)->widget());
     ASSERT_NE(title, nullptr);

@@ -51,7 +51,7 @@ std::string describeItem(QLayoutItem* item, const Catalogue& catalogue)
 std::vector<std::string> describe(const QWidget& panel, const Catalogue& catalogue)
 {
     std::vector<std::string> lines;
-    QLayout* column = panel.layout();
+    QLayout* column = columnOf(panel);
     for (int i = 0; i < column->count(); ++i) {
         QWidget* widget = column->itemAt(i)->widget();
         if (const auto* label = qobject_cast<const QLabel*>(widget)) {
@@ -132,7 +132,7 @@ TEST_F(EarlyTransitionPanel, TheChosenTraitNameIsBoldAndRed)
 {
     const Strategy g = guide({{"hero_location", Json::array({chosenMember("101", {{"job", "1"}})})}});
     ZhaoQiGD panel(g, m_catalogue);
-    const auto* row = qobject_cast<QFrame*>(panel.layout()->itemAt(2)->widget());
+    const auto* row = qobject_cast<QFrame*>(columnOf(panel)->itemAt(2)->widget());
     ASSERT_NE(row, nullptr);
     const auto* caption = qobject_cast<QLabel*>(row->layout()->itemAt(0)->widget());
     ASSERT_NE(caption, nullptr);

@@ -201,7 +201,7 @@ TEST_F(ItemAnalysisPanel, BadgesFollowTheOrderInWhichTraitsAreFirstMet)
     EXPECT_EQ(badges("raceBadges"), (std::vector<Badge>{{"2 月", "data/img/bg2.png", "data/race/race13.png"},
                                                         {"3 龙", "data/img/bg3.png", "data/race/race11.png"}}));
 
-    QLayout* column = m_panel->layout();
+    QLayout* column = columnOf(*m_panel);
     ASSERT_EQ(column->count(), 5);
     EXPECT_EQ(column->itemAt(0)->widget()->objectName(), QStringLiteral("Title"));
     EXPECT_EQ(column->itemAt(1)->widget()->objectName(), QStringLiteral("Doc"));

@@ -2,6 +2,8 @@
 // test, the hide matrix, both positions, and confirm-auto with a real engine and strip.
 
 #include "shell/build_windows.h"
+#include "shell/overlay_toggle.h"
+#include "views/panels/guide_panel.h"
 #include "views/strategy_toolbar.h"
 
 #include "autobuy/steady_clock.h"
@@ -26,6 +28,8 @@
 #include <QScreen>
 #include <QTableWidget>
 #include <QTest>
+#include <QScrollBar>
+#include <QScrollArea>
 
 #include <gtest/gtest.h>
 
@@ -446,6 +450,115 @@ TEST_F(MovedStrategyToolbar, PanelsOfEveryWidthEndFlushWithTheMovedToolbar)
         const QRect placed = frame(*shown.begin());
         EXPECT_EQ(placed.right() + 1, rightEdge()) << name;
         EXPECT_EQ(placed.top(), bottom()) << name;
+    }
+}
+
+// Far past every edge and corner: the drag stops where the toolbar touches the screen's edges.
+const QPoint farDrags[] = {{-3000, 0}, {3000, 0}, {0, 3000}, {0, -3000},
+                           {-3000, -3000}, {3000, -3000}, {3000, 3000}, {-3000, 3000}};
+
+std::vector<QRect> shownPanels(const GuidePanels& panels)
+{
+    std::vector<QRect> shown;
+    for (const QDialog* panel : {panels.zqgdFrom.get(), panels.zbfxFrom.get(), panels.spjzFrom.get(), panels.zrzwFrom.get()})
+        if (panel && panel->isVisible())
+            shown.push_back(panel->frameGeometry());
+    return shown;
+}
+
+// Every shown panel wholly on the screen, and none over another.
+void expectPanelsOnScreenApart(const GuidePanels& panels, const std::string& step)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const std::vector<QRect> shown = shownPanels(panels);
+    EXPECT_FALSE(shown.empty()) << step;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_TRUE(screen.contains(shown[i])) << step << ": panel " << i;
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            EXPECT_FALSE(shown[i].intersects(shown[j])) << step << ": panels " << i << " and " << j;
+    }
+}
+
+TEST_F(MovedStrategyToolbar, DragsStopAtTheScreensEdgesAndThePanelsOpenWhollyOnTheScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    for (const QPoint distance : farDrags) {
+        const std::string step = "dragged by " + std::to_string(distance.x()) + "," + std::to_string(distance.y());
+        drag(distance);
+        const QRect toolbar = state.windows.straForm->frameGeometry();
+        EXPECT_TRUE(screen.contains(toolbar)) << step;
+        if (distance.x() != 0)
+            EXPECT_EQ(distance.x() < 0 ? toolbar.left() : toolbar.right(), distance.x() < 0 ? screen.left() : screen.right()) << step;
+        if (distance.y() != 0)
+            EXPECT_EQ(distance.y() < 0 ? toolbar.top() : toolbar.bottom(), distance.y() < 0 ? screen.top() : screen.bottom()) << step;
+
+        tablistClick(state.guides, *state.windows.straForm, 0);
+        expectPanelsOnScreenApart(state.panels, step + ", row click");
+        for (const char* name : {"bt_spjz", "bt_zrzw", "bt_zbfx"}) {
+            press(name);
+            expectPanelsOnScreenApart(state.panels, step + ", " + name);
+        }
+        press("bt_zbfx"); // closed again before the next drag
+    }
+}
+
+// At the screen's foot the column opens above the toolbar, the item analysis above the early
+// transition.
+TEST_F(MovedStrategyToolbar, AtTheScreensFootThePanelsStackUpwards)
+{
+    drag({0, 3000});
+    tablistClick(state.guides, *state.windows.straForm, 0);
+    EXPECT_EQ(frame(Early).bottom() + 1, state.windows.straForm->y());
+    EXPECT_EQ(frame(Items).bottom() + 1, frame(Early).top());
+    EXPECT_EQ(frame(Early).right() + 1, rightEdge());
+}
+
+// A panel taller than the room beside the toolbar is capped there, and its column scrolls with
+// the dark scroll bar.
+TEST_F(MovedStrategyToolbar, APanelTallerThanTheRoomIsCappedAndScrolls)
+{
+    // An item analysis with a long text, its toolbar in the middle of the screen: the room below
+    // is the larger one, and too small.
+    std::string longText;
+    for (int line = 0; line < 60; ++line)
+        longText += "第" + std::to_string(line) + "行<br>";
+    state.guides.strategyS.emplace_back(guide({{"lineup_name", "长"}, {"hero_location", json::array({member("2", "1,1")})},
+                                               {"early_info", "短"}, {"equipment_info", longText}}));
+    drag({0, 500});
+    tablistClick(state.guides, *state.windows.straForm, 2);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const int room = screen.bottom() + 1 - bottom();
+    ASSERT_GE(room, state.windows.straForm->y()) << "the room below is the larger";
+    auto& items = static_cast<GuidePanel&>(*panel(Items));
+    ASSERT_GT(frame(Early).height() + items.contentHeight(), room) << "the fixture's guide fits below the toolbar";
+    EXPECT_EQ(frame(Items).bottom(), screen.bottom());
+    EXPECT_LT(items.height(), items.contentHeight());
+    auto* scroll = items.findChild<QScrollArea*>(QStringLiteral("panelScroll"));
+    ASSERT_NE(scroll, nullptr);
+    QTest::qWait(20);
+    EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
+    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+}
+
+// Shown again by the toggle key, the panels still go where the rules put them at every drag, never
+// at the drag's distance from the screen's corner.
+TEST_F(MovedStrategyToolbar, AfterTheToggleKeyEveryDragPlacesThePanelsByTheRules)
+{
+    tablistClick(state.guides, *state.windows.straForm, 0);
+    OverlayToggle toggle;
+    toggle.toggle();
+    toggle.toggle();
+    for (int i = 0; i < 20; ++i) {
+        const std::string step = "drag " + std::to_string(i);
+        drag({i % 2 ? -90 : 60, i % 3 ? 25 : -20});
+        EXPECT_EQ(frame(Early).right() + 1, rightEdge()) << step;
+        EXPECT_EQ(frame(Early).top(), bottom()) << step;
+        EXPECT_EQ(frame(Items).right() + 1, rightEdge()) << step;
+        EXPECT_EQ(frame(Items).top(), frame(Early).bottom() + 1) << step;
+        if (i == 9) {
+            toggle.toggle();
+            toggle.toggle();
+        }
     }
 }
 

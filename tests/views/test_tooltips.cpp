@@ -2,11 +2,17 @@
 // trait levels, cost colours, and style fragments that Qt actually applies.
 
 #include "views/looks.h"
+#include "views/tooltip_corners.h"
 #include "views/tooltips.h"
 
 #include "case_names.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTest>
 #include <QImage>
 #include <QPushButton>
 #include <QTextDocument>
@@ -14,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -256,6 +263,99 @@ TEST(Looks, TooltipFrameStylesTheTooltipsOfTheWindow)
     const QColor border = painted.pixelColor(painted.width() / 2, 0);
     EXPECT_GT(border.red(), border.blue() + 40) << border.name().toStdString();
     QToolTip::hideText();
+}
+
+// A tooltip's window takes the shape of its rounded frame: the corners outside it show what is
+// behind, not a dark square.
+TEST(Looks, ATooltipHasNoSquareCornersOutsideItsRoundedFrame)
+{
+    roundTooltipCorners();
+    QWidget window;
+    window.setStyleSheet(look::tooltipFrame());
+    window.setGeometry(300, 300, 200, 100);
+    window.show();
+    QToolTip::showText(window.mapToGlobal(QPoint(10, 10)), QStringLiteral("<b>提示</b><br>两行"), &window);
+    QWidget* tip = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->inherits("QTipLabel") && widget->isVisible())
+            tip = widget;
+    ASSERT_NE(tip, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([tip] { return !tip->mask().isEmpty(); }, 2000));
+    const QRegion shape = tip->mask();
+    EXPECT_FALSE(shape.contains(QPoint(0, 0)));
+    EXPECT_FALSE(shape.contains(QPoint(tip->width() - 1, tip->height() - 1)));
+    EXPECT_TRUE(shape.contains(tip->rect().center()));
+    EXPECT_TRUE(shape.contains(QPoint(tip->width() / 2, 0))); // the frame's top edge itself
+    // On the screen: the corner pixel is the window behind it, the middle of the top padding dark.
+    QTest::qWait(50);
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0, tip->x(), tip->y(), tip->width(), tip->height()).toImage();
+    EXPECT_NE(screen.pixelColor(0, 0), dark);
+    EXPECT_EQ(screen.pixelColor(screen.width() / 2, 3), dark);
+    QToolTip::hideText();
+}
+
+// A selected cell is framed in gold, never filled with Qt's blue.
+TEST(Looks, ASelectionIsAGoldFrameWithoutBlue)
+{
+    QTableWidget table(2, 2);
+    table.setStyleSheet(look::darkTable() + look::goldSelection());
+    table.setShowGrid(false);
+    table.resize(220, 80);
+    table.show();
+    table.setCurrentCell(0, 0);
+    table.selectRow(0);
+    QTest::qWait(20);
+    const QImage painted = table.viewport()->grab().toImage();
+    const QRect cell = table.visualRect(table.model()->index(0, 0));
+    EXPECT_EQ(painted.pixelColor(cell.left(), cell.center().y()), QColor(0xDD, 0xB9, 0x6A));
+    EXPECT_EQ(painted.pixelColor(cell.center().x(), cell.top()), QColor(0xDD, 0xB9, 0x6A));
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x) {
+            const QColor pixel = painted.pixelColor(x, y);
+            ASSERT_FALSE(pixel.blue() > pixel.red() + 60) << "blue at " << x << "," << y << " " << pixel.name().toStdString();
+        }
+}
+
+// The ends of a scroll bar are dark: no white bevelled arrow buttons.
+TEST(Looks, TheDarkScrollBarHasNoArrowButtons)
+{
+    for (const Qt::Orientation orientation : {Qt::Vertical, Qt::Horizontal}) {
+        QScrollBar bar(orientation);
+        bar.setStyleSheet(look::darkScrollBar(QStringLiteral("no-handle.png")));
+        bar.setRange(0, 100);
+        bar.setValue(50);
+        bar.resize(orientation == Qt::Vertical ? QSize(10, 200) : QSize(200, 10));
+        bar.show();
+        const QImage painted = bar.grab().toImage();
+        // The last 16 pixels at either end, where Qt draws its arrow buttons.
+        for (int along = 0; along < 16; ++along)
+            for (int across = 0; across < 10; ++across)
+                for (const int at : {along, 199 - along}) {
+                    const QPoint point = orientation == Qt::Vertical ? QPoint(across, at) : QPoint(at, across);
+                    const QColor pixel = painted.pixelColor(point);
+                    ASSERT_LT(pixel.lightness(), 60) << (orientation == Qt::Vertical ? "down " : "across ") << point.x()
+                                                     << "," << point.y() << " " << pixel.name().toStdString();
+                }
+    }
+}
+
+double luminance(const QColor& colour)
+{
+    const auto channel = [](double value) {
+        value /= 255;
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.red()) + 0.7152 * channel(colour.green()) + 0.0722 * channel(colour.blue());
+}
+
+TEST(Looks, DescriptionsAreReadableOnTheDarkColour)
+{
+    const QColor text(look::descriptionText());
+    const QColor background(22, 26, 32);
+    const double ratio = (luminance(text) + 0.05) / (luminance(background) + 0.05);
+    EXPECT_GE(ratio, 4.5) << text.name().toStdString();
+    // The colour the old panels had is not.
+    EXPECT_LT((luminance(QColor(0x7E, 0x80, 0x7D)) + 0.05) / (luminance(background) + 0.05), 4.5);
 }
 
 } // namespace

@@ -640,7 +640,8 @@ TEST_F(HighDpiProgram, At144DpiTheOverlayIsOneAndAHalfTimesAsLargeHidesOnItsKeyA
     ASSERT_TRUE(browser) << describe(windows()) << output();
     EXPECT_EQ(browser->x, 0);
     EXPECT_EQ(browser->y, strip.bottom() - scaled(stripOverlap));
-    EXPECT_LE(browser->right(), strategy.x);
+    // Under the strategy toolbar's row, not over it.
+    EXPECT_TRUE(browser->y >= strategy.bottom() || browser->right() <= strategy.x) << describe(windows());
     screenshot(*browser, browser->height / 2, "12-champion-browser-at-144-dpi.png");
 
     // The toggle key, pressed as a player does while the game has the focus: every shown window
@@ -710,7 +711,8 @@ TEST_F(HighDpiProgram, At144DpiTheOverlayIsOneAndAHalfTimesAsLargeHidesOnItsKeyA
     EXPECT_EQ(movedStrip->x, 300);
     EXPECT_EQ(movedStrip->y, moved->bottom());
     EXPECT_EQ(movedBrowser->x, 300);
-    EXPECT_EQ(movedBrowser->y, movedStrip->bottom() - scaled(stripOverlap));
+    // Under the strip, or moved in where it would run past the screen's foot.
+    EXPECT_EQ(movedBrowser->y, std::min(movedStrip->bottom() - scaled(stripOverlap), m_screen.height() - movedBrowser->height));
 
     // The close button keeps the positions in logical pixels.
     ASSERT_TRUE(clickButton(*moved, toolbarButtons, closeButton));
@@ -722,6 +724,109 @@ TEST_F(HighDpiProgram, At144DpiTheOverlayIsOneAndAHalfTimesAsLargeHidesOnItsKeyA
 }
 
 // With no server to fetch from, start-up ends before any window; the box names the address.
+// The overlay's geometry in the packaged program on a desktop at 100 % and at 150 %. One fixture
+// per desktop, as each test must run alone.
+class DesktopGeometry : public PackagedProgram {
+protected:
+    explicit DesktopGeometry(int dpi) : m_dpi(dpi)
+    {
+        if (!setRegistryNumber(desktopKey, "LogPixels", dpi))
+            throw std::runtime_error("cannot set the Wine prefix's LogPixels");
+    }
+    ~DesktopGeometry() override { setRegistryNumber(desktopKey, "LogPixels", std::nullopt); }
+
+    int scaled(int logical) const { return int(logical * m_dpi / 96.0); }
+
+    // A toolbar saved partly off the screen (a second monitor gone since) comes back wholly onto
+    // it, every button in sight, with one log line.
+    void expectASavedToolbarPartlyOffTheScreenComesWhollyOntoIt()
+    {
+        putComponentBeside();
+        m_program.writeFile("zandrel.ini", "[hosts]\nasset=" + m_server.baseUrl() + "\nsite=" + m_server.baseUrl() +
+                                               "\n[layout]\ntoolbar=1700,300\n");
+        start(oneShopScenario);
+        const auto shown = waitForStartUp();
+        ASSERT_TRUE(shown) << describe(windows()) << output() << m_program.standardError();
+        EXPECT_EQ(shown->toolbar.right(), m_screen.width());
+        EXPECT_EQ(shown->toolbar.y, scaled(300));
+        EXPECT_TRUE(waitForButton(shown->toolbar, toolbarButtons, toolbarButtons - 1)) << "关闭 is not in sight";
+        int lines = 0;
+        for (const std::string& line : linesOf(output()))
+            lines += line.starts_with("布局位置不完全在屏幕上 [layout] toolbar=1700,300 改用 ");
+        EXPECT_EQ(lines, 1) << output();
+    }
+
+    // The lineup list with both panels of a row: every window wholly on the screen, the panels
+    // neither over each other nor over the lineup list.
+    void expectTheLineupListAndBothPanelsWhollyOnTheScreenApart()
+    {
+        putComponentBeside();
+        start(oneShopScenario);
+        const auto shown = waitForStartUp();
+        ASSERT_TRUE(shown) << describe(windows()) << output() << m_program.standardError();
+        ASSERT_TRUE(clickButton(shown->toolbar, toolbarButtons, lineupListButton));
+        std::optional<TopLevelWindow> list;
+        ASSERT_TRUE(waitUntil(
+            [&] { return (list = shownWindow(windows(), lineupListTitle)) && !m_screen.drawnRuns(*list, 20).empty(); },
+            60s))
+            << describe(windows()) << output();
+        ASSERT_EQ(openFirstRowsPanels(*list).size(), 2u) << describe(windows()) << output();
+        const auto inside = [&](const TopLevelWindow& w) {
+            return w.x >= 0 && w.y >= 0 && w.right() <= m_screen.width() && w.bottom() <= m_screen.height();
+        };
+        const auto apart = [](const TopLevelWindow& a, const TopLevelWindow& b) {
+            return a.right() <= b.x || b.right() <= a.x || a.bottom() <= b.y || b.bottom() <= a.y;
+        };
+        // The panels map at their content's size and are capped right after: the window system
+        // may show the first size for a moment.
+        const auto laidOut = [&] {
+            const std::vector<TopLevelWindow> all = windows();
+            std::vector<TopLevelWindow> panels;
+            for (const TopLevelWindow& window : all)
+                if (window.viewable && window.title == untitled && window.x > 0)
+                    panels.push_back(window);
+            std::sort(panels.begin(), panels.end(), [](const auto& a, const auto& b) { return a.y < b.y; });
+            const auto lineups = shownWindow(all, lineupListTitle);
+            bool ok = panels.size() == 2 && lineups && apart(panels[0], panels[1]) && apart(panels[0], *lineups) &&
+                apart(panels[1], *lineups) && panels[0].right() == m_screen.width() && panels[1].y == panels[0].bottom();
+            for (const TopLevelWindow& window : all)
+                ok = ok && (!window.viewable || inside(window));
+            return ok;
+        };
+        EXPECT_TRUE(waitUntil(laidOut, 10s)) << describe(windows());
+    }
+
+private:
+    int m_dpi;
+    inline static const std::string desktopKey = "HKCU\\Control Panel\\Desktop";
+};
+
+class DesktopAt100 : public DesktopGeometry {
+protected:
+    DesktopAt100() : DesktopGeometry(96) {}
+};
+
+class DesktopAt150 : public DesktopGeometry {
+protected:
+    DesktopAt150() : DesktopGeometry(144) {}
+};
+
+TEST_F(DesktopAt100, ASavedToolbarPartlyOffTheScreenComesWhollyOntoIt)
+{
+    expectASavedToolbarPartlyOffTheScreenComesWhollyOntoIt();
+}
+
+TEST_F(DesktopAt150, ASavedToolbarPartlyOffTheScreenComesWhollyOntoIt)
+{
+    expectASavedToolbarPartlyOffTheScreenComesWhollyOntoIt();
+}
+
+TEST_F(DesktopAt100, TheLineupListAndBothPanelsOfARowStayWhollyOnTheScreenApart)
+{
+    expectTheLineupListAndBothPanelsWhollyOnTheScreenApart();
+}
+
+
 TEST_F(PackagedProgram, WithTheServerGoneStartUpSaysSoInABoxAndEndsWithStatusOne)
 {
     putComponentBeside();

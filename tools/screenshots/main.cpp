@@ -4,7 +4,8 @@
 // strip with three champions, one set aside; lineup list filled; a row clicked (early transition
 // with item analysis below it); each panel button of the strategy toolbar in turn; confirm-auto;
 // the champion tooltip of a lineup card; the item tooltip of the grid; the strip with twelve
-// champions and its scroll bar; the browser scrolled to its last row; the overlay's menu.
+// champions and its scroll bar; the browser scrolled to its last row; the lineup list with both
+// panels of a row; the main toolbar's tooltip; the overlay's menu.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" zandrel-screenshots OUT_DIR [SCALE]
 //
@@ -231,6 +232,17 @@ void playTooltipsAndTheFullStrip(ShellState& state, Screenshots& shots)
     shots.take("15-browser-scrolled-to-the-end");
 }
 
+// The lineup list with a selected row and both of its panels, as a player keeps them during a
+// game; then the main toolbar's tooltip over it.
+void playBothPanelsAndTheToolbarsTooltip(ShellState& state, Screenshots& shots)
+{
+    click(find<QPushButton>(*state.windows.mainWindow, "bt_gfzr"));
+    clickRow(find<QTableWidget>(*state.windows.squadList, "tabZhengR"), 1);
+    shots.take("16-lineup-list-with-both-panels");
+    showTooltip(*state.windows.mainWindow);
+    shots.take("17-main-toolbar-tooltip");
+}
+
 // A fresh program directory: the interface pictures and the dictionary of the build tree.
 void copyProgramDirectory(const fs::path& to)
 {
@@ -305,6 +317,7 @@ int main(int argc, char** argv)
         playOverlayFirstHalf(state, shots);
         playGuides(state, shots);
         playTooltipsAndTheFullStrip(state, shots);
+        playBothPanelsAndTheToolbarsTooltip(state, shots);
         playOverlayMenu(state, shots);
         // Leave the program directory before it is removed.
         fs::current_path(out);

@@ -133,5 +133,5 @@ void ZhaoQiGD::initshow(const Strategy& guide, const Catalogue& catalogue)
         row->addStretch();
     }
 
-    setStyleSheet(look::guidePanel({objectName(), true, false, true}));
+    setStyleSheet(look::guidePanel({objectName(), false, true}));
 }

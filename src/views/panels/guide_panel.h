@@ -18,9 +18,16 @@ QLabel* titleLabel(const QString& text, QWidget* parent = nullptr);
 QLabel* docLabel(const QString& text, QWidget* parent = nullptr);
 
 // The base of the guide panels: the window and its column; each panel fills the column and sets
-// its own sheet and widths.
+// its own sheet and widths. The column scrolls down, with the dark scroll bar, in a panel capped
+// lower than its content.
 class GuidePanel : public QDialog {
     Q_OBJECT
+
+public:
+    // The height the panel's content needs at its width.
+    int contentHeight() const;
+    // The panel as tall as its content, or `room` when that is less; the rest scrolls.
+    void fitHeight(int room);
 
 protected:
     GuidePanel(const QString& objectName, QWidget* parent);
@@ -33,4 +40,5 @@ protected:
 
 private:
     QVBoxLayout* m_column;
+    class ColumnScroll* m_scroll;
 };

@@ -152,5 +152,5 @@ void ZhuangGeiFX::initshow(const Strategy& guide, const Catalogue& catalogue)
     column()->addWidget(classRow);
     column()->addWidget(originRow);
 
-    setStyleSheet(look::guidePanel({objectName(), true, true, true}));
+    setStyleSheet(look::guidePanel({objectName(), true, true}));
 }

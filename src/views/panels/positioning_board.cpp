@@ -86,5 +86,5 @@ void ZhengRongZW::initshow(const Strategy& guide, const Catalogue& catalogue)
     column()->addWidget(board);
     column()->addWidget(docLabel(qtText(guide.location_info())));
 
-    setStyleSheet(look::guidePanel({objectName(), false, false, true}));
+    setStyleSheet(look::guidePanel({objectName(), false, true}));
 }

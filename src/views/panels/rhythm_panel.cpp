@@ -19,5 +19,5 @@ void SoPaiJieZou::initshow(const Strategy& guide)
     column()->addWidget(docLabel(qtText(guide.d_time())));
     column()->addWidget(titleLabel(QStringLiteral("克制分析")));
     column()->addWidget(docLabel(qtText(guide.enemy_info())));
-    setStyleSheet(look::guidePanel({objectName(), true, false, false}));
+    setStyleSheet(look::guidePanel({objectName(), false, false}));
 }
