@@ -269,7 +269,7 @@ void playOverlayMenu(ShellState& state, Screenshots& shots)
     QTest::qWait(200);
     if (QMenu* opacity = menu->findChild<QMenu*>(QStringLiteral("menuOpacity")))
         opacity->popup(menu->mapToGlobal(menu->actionGeometry(menu->activeAction()).topRight()));
-    shots.take("16-overlay-menu");
+    shots.take("18-overlay-menu");
     while (QApplication::activePopupWidget())
         QApplication::activePopupWidget()->close();
 }
