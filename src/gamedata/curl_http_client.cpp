@@ -100,16 +100,22 @@ public:
         return std::move(result).take();
     }
 
+    // How many more requests run at once on a host that speaks HTTP/2 than on one that does not.
+    static constexpr size_t StreamsPerConnection = 4;
+
     void getEach(const std::vector<HttpRequest>& requests, size_t parallel, const Done& done) override
     {
         const std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(), curl_multi_cleanup);
         if (!multi)
             throw HttpError("libcurl cannot be set up");
         parallel = std::max<size_t>(parallel, 1);
+        // Over HTTP/2 the requests under way are streams of one connection, not connections of
+        // their own: once a host has answered over h2, more of them run at once for the same cost.
+        size_t atOnce = parallel;
         std::map<CURL*, std::unique_ptr<Transfer>> running;
         size_t next = 0;
         const auto startMore = [&] {
-            for (; next < requests.size() && running.size() < parallel; ++next) {
+            for (; next < requests.size() && running.size() < atOnce; ++next) {
                 auto transfer = start(multi.get(), next, requests[next]);
                 CURL* handle = transfer->handle.get();
                 running.emplace(handle, std::move(transfer));
@@ -128,6 +134,10 @@ public:
                     const auto it = running.find(message->easy_handle);
                     std::unique_ptr<Transfer> transfer = std::move(it->second);
                     running.erase(it);
+                    long version = 0;
+                    if (parallel > 1 && curl_easy_getinfo(transfer->handle.get(), CURLINFO_HTTP_VERSION, &version) == CURLE_OK
+                        && version == CURL_HTTP_VERSION_2_0)
+                        atOnce = parallel * StreamsPerConnection;
                     curl_multi_remove_handle(multi.get(), transfer->handle.get());
                     done(transfer->index, finish(*transfer, message->data.result));
                     startMore();

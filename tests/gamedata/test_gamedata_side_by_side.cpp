@@ -1,10 +1,13 @@
 // The catalogue and the lineup list fetched side by side against the sample mirror, with the
 // answers arriving in the reverse of their order: the records are a serial fetch's, in the same
-// order, and no more than `parallel` name scripts are ever asked for at once.
+// order, and no more than `parallel` name scripts are ever asked for at once over HTTP/1.1; over
+// h2, where they are streams of one connection, more.
 
 #include "gamedata/tft.h"
 
+#include "h2_front.h"
 #include "mirror_server.h"
+#include "test_certificates.h"
 #include "test_support.h"
 
 #include <chrono>
@@ -91,6 +94,34 @@ TEST_F(SideBySideFeeds, NoMoreNameScriptsAtOnceThanAllowed)
     EXPECT_EQ(m_server.heldCount(), 3u);
     m_server.releaseHeld();
     EXPECT_EQ(lines.get().size(), nameScripts().size());
+}
+
+// Once the host has answered over h2, four times `parallel` name scripts are asked for at once, and
+// all of them still travel on the one connection.
+TEST_F(SideBySideFeeds, OverH2MoreNameScriptsRunAtOnceOnOneConnection)
+{
+    TempDir certificateDir;
+    const TestCertificates certificates = makeTestCertificates(certificateDir.path());
+    const std::string mirror = m_server.baseUrl();
+    H2Front front(certificates.server, std::stoi(mirror.substr(mirror.rfind(':') + 1)));
+    front.start();
+    const std::vector<std::string> names = nameScripts();
+    ASSERT_GT(names.size(), 9u);
+    MirrorFault held;
+    held.held = true;
+    for (size_t i = 1; i < names.size(); ++i) // the first answers, and tells that the host speaks h2
+        m_server.setFault(names[i], held);
+    const std::unique_ptr<HttpClient> http = createCurlHttpClient(certificates.authority.string());
+    const TFT two(*http, front.baseUrl(), front.baseUrl(), {}, nullptr, 2);
+    auto lines = std::async(std::launch::async, [&] { return two.get_linelist(); });
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (m_server.heldCount() < 8 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(2ms);
+    std::this_thread::sleep_for(50ms); // time for a ninth that must not come
+    EXPECT_EQ(m_server.heldCount(), 8u);
+    m_server.releaseHeld();
+    EXPECT_EQ(lines.get().size(), names.size());
+    EXPECT_EQ(front.connections(), 1u);
 }
 
 } // namespace
