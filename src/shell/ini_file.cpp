@@ -6,10 +6,6 @@
 #include "gamedata/cache_files.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace ini {
@@ -316,17 +312,17 @@ Document load(const std::filesystem::path& file)
         throw unreadable(error.message());
     if (status.type() != std::filesystem::file_type::regular)
         throw unreadable("it is not a file");
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw unreadable(std::strerror(errno));
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad())
-        throw unreadable("a read error");
+    // Regular files only, opened without waiting on a pipe put there meanwhile, and within a size
+    // far beyond any settings file a player writes.
+    constexpr std::uintmax_t largestSettingsFile = 64 * 1024 * 1024;
+    std::string why;
+    const std::optional<std::string> bytes = readRegularFile(file, largestSettingsFile, &why);
+    if (!bytes)
+        throw unreadable(why);
     try {
-        return decode(bytes.str());
-    } catch (const std::runtime_error& why) {
-        throw unreadable(why.what());
+        return decode(*bytes);
+    } catch (const std::runtime_error& undecodable) {
+        throw unreadable(undecodable.what());
     }
 }
 

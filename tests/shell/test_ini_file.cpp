@@ -12,7 +12,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -250,6 +255,15 @@ TEST_F(IniFile, AMissingFileIsCreatedAndAFolderThatIsMissingIsAFailure)
     EXPECT_FALSE(failure->readOnly);
     EXPECT_FALSE(fs::exists(m_dir.path() / "no-such-dir"));
 }
+
+#ifndef _WIN32
+// A named pipe in the file's place is refused at once, never waited on for a writer.
+TEST_F(IniFile, APipeInTheFilesPlaceIsRefusedWithoutWaiting)
+{
+    ASSERT_EQ(::mkfifo(m_file.c_str(), 0600), 0);
+    EXPECT_THROW(ini::load(m_file), std::runtime_error);
+}
+#endif
 
 TEST_F(IniFile, AFileThatNoLongerDecodesIsNotOverwritten)
 {
