@@ -7,6 +7,7 @@
 #include <cctype>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string_view>
 
 // Connections: one share object for the client's whole life holds the connection cache, the DNS
@@ -27,6 +28,14 @@ bool startsWithHttps(const std::string& url)
     constexpr std::string_view scheme = "https://";
     const auto sameLetter = [](char lower, char c) { return lower == std::tolower(static_cast<unsigned char>(c)); };
     return url.size() >= scheme.size() && std::equal(scheme.begin(), scheme.end(), url.begin(), sameLetter);
+}
+
+// The scheme, host and port of an address: what one connection serves.
+std::string originOf(const std::string& url)
+{
+    const size_t scheme = url.find("://");
+    const size_t path = scheme == std::string::npos ? std::string::npos : url.find('/', scheme + 3);
+    return url.substr(0, path);
 }
 
 // curl_global_init is not thread-safe; doing it once before the first handle is enough.
@@ -100,8 +109,11 @@ public:
         return std::move(result).take();
     }
 
-    // How many more requests run at once on a host that speaks HTTP/2 than on one that does not.
+    // How many more requests run at once on a host that speaks HTTP/2 than on one that does not,
+    // and the most streams a batch opens on one connection: hosts allow 100 at once, and past
+    // what a host allows libcurl opens further connections.
     static constexpr size_t StreamsPerConnection = 4;
+    static constexpr size_t MostStreams = 64;
 
     void getEach(const std::vector<HttpRequest>& requests, size_t parallel, const Done& done) override
     {
@@ -111,7 +123,10 @@ public:
         parallel = std::max<size_t>(parallel, 1);
         // Over HTTP/2 the requests under way are streams of one connection, not connections of
         // their own: once a host has answered over h2, more of them run at once for the same cost.
-        size_t atOnce = parallel;
+        // A batch asks one host; what it spoke is remembered for the next batch.
+        const std::string origin = requests.empty() ? std::string() : originOf(requests.front().url);
+        const size_t overH2 = std::max(parallel, std::min(parallel * StreamsPerConnection, MostStreams));
+        size_t atOnce = parallel > 1 && speaksH2(origin) ? overH2 : parallel;
         std::map<CURL*, std::unique_ptr<Transfer>> running;
         size_t next = 0;
         const auto startMore = [&] {
@@ -136,8 +151,10 @@ public:
                     running.erase(it);
                     long version = 0;
                     if (parallel > 1 && curl_easy_getinfo(transfer->handle.get(), CURLINFO_HTTP_VERSION, &version) == CURLE_OK
-                        && version == CURL_HTTP_VERSION_2_0)
-                        atOnce = parallel * StreamsPerConnection;
+                        && version == CURL_HTTP_VERSION_2_0) {
+                        atOnce = overH2;
+                        rememberH2(originOf(transfer->url));
+                    }
                     curl_multi_remove_handle(multi.get(), transfer->handle.get());
                     done(transfer->index, finish(*transfer, message->data.result));
                     startMore();
@@ -154,6 +171,18 @@ public:
     }
 
 private:
+    bool speaksH2(const std::string& origin) const
+    {
+        const std::lock_guard<std::mutex> hold(m_h2Lock);
+        return m_h2Origins.count(origin) != 0;
+    }
+
+    void rememberH2(const std::string& origin)
+    {
+        const std::lock_guard<std::mutex> hold(m_h2Lock);
+        m_h2Origins.insert(origin);
+    }
+
     std::unique_ptr<Transfer> start(CURLM* multi, size_t index, const HttpRequest& request)
     {
         auto transfer = std::make_unique<Transfer>(index);
@@ -249,6 +278,8 @@ private:
     long m_maxResponseMegabytes;
     std::array<std::mutex, ShareLocks> m_shareLocks; // one per kind of shared data
     std::unique_ptr<CURLSH, decltype(&curl_share_cleanup)> m_share{curl_share_init(), curl_share_cleanup};
+    mutable std::mutex m_h2Lock;
+    std::set<std::string> m_h2Origins; // the hosts that have answered over HTTP/2
 };
 
 } // namespace
