@@ -11,6 +11,16 @@
 
 #include <thread>
 
+namespace {
+
+// The strip's window, whether it is set up yet or not: tests may build the browser after the set-up.
+AutoListStripWindow& stripWindow(ShellWindows& windows)
+{
+    return windows.stripNotSetUp ? *windows.stripNotSetUp : *windows.zdlistForm;
+}
+
+} // namespace
+
 void buildMainToolbar(ShellState& state)
 {
     state.windows.mainWindow = buildMainToolbarWindow(state);
@@ -24,7 +34,7 @@ void buildAutoListStripWindow(ShellState& state)
 void buildStrategyToolbar(ShellState& state)
 {
     state.windows.straForm =
-        ::buildStrategyToolbar(state.data.catalogue, state.guides, state.panels, *state.windows.stripNotSetUp);
+        ::buildStrategyToolbar(state.data.catalogue, state.guides, state.panels, stripWindow(state.windows));
     StrategyToolbarWindow& toolbar = *state.windows.straForm;
     // At the top-right corner unless it was dragged elsewhere before; one toolbar height lower
     // where the main toolbar leaves it no room beside it.
@@ -39,7 +49,7 @@ void buildStrategyToolbar(ShellState& state)
 
 void buildHeroBrowser(ShellState& state)
 {
-    state.windows.heroForm = ::buildHeroBrowser(state.data.catalogue, state.browser, *state.windows.stripNotSetUp);
+    state.windows.heroForm = ::buildHeroBrowser(state.data.catalogue, state.browser, stripWindow(state.windows));
 }
 
 void buildItemGrid(ShellState& state)
