@@ -137,6 +137,7 @@ public:
         if (state.data.catalogue.chess.empty())
             state.data.catalogue = madeUpCatalogue();
         writeCardPictures(state.data.catalogue);
+        buildAutoListStripWindow(state);
 
         buildAnew();
     }

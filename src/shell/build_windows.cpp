@@ -13,16 +13,10 @@
 
 namespace {
 
-// The browser's double-click and confirm-auto go to the strip, which is built after them.
-void handOverStrip(ShellState& state)
+// The strip's window, whether it is set up yet or not: tests may build the browser after the set-up.
+AutoListStripWindow& stripWindow(ShellWindows& windows)
 {
-    ShellWindows& windows = state.windows;
-    if (!windows.zdlistForm)
-        return;
-    if (windows.heroForm)
-        windows.heroForm->setStrip(*windows.zdlistForm);
-    if (windows.straForm)
-        windows.straForm->setStrip(*windows.zdlistForm);
+    return windows.stripNotSetUp ? *windows.stripNotSetUp : *windows.zdlistForm;
 }
 
 } // namespace
@@ -32,9 +26,15 @@ void buildMainToolbar(ShellState& state)
     state.windows.mainWindow = buildMainToolbarWindow(state);
 }
 
+void buildAutoListStripWindow(ShellState& state)
+{
+    state.windows.stripNotSetUp = std::make_unique<AutoListStripWindow>(state.data.catalogue);
+}
+
 void buildStrategyToolbar(ShellState& state)
 {
-    state.windows.straForm = ::buildStrategyToolbar(state.data.catalogue, state.guides, state.panels);
+    state.windows.straForm =
+        ::buildStrategyToolbar(state.data.catalogue, state.guides, state.panels, stripWindow(state.windows));
     StrategyToolbarWindow& toolbar = *state.windows.straForm;
     // At the top-right corner unless it was dragged elsewhere before; one toolbar height lower
     // where the main toolbar leaves it no room beside it.
@@ -45,13 +45,11 @@ void buildStrategyToolbar(ShellState& state)
     toolbar.setPanelColumn({state.layout.panels, [&windows = state.windows] { return lowerWindowsBand(windows); }});
     enableToolbarDrag(toolbar, [&toolbar] { placeGuidePanels(toolbar); });
     holdWhileLocked(toolbar, state.layout);
-    handOverStrip(state);
 }
 
 void buildHeroBrowser(ShellState& state)
 {
-    state.windows.heroForm = ::buildHeroBrowser(state.data.catalogue, state.browser);
-    handOverStrip(state);
+    state.windows.heroForm = ::buildHeroBrowser(state.data.catalogue, state.browser, stripWindow(state.windows));
 }
 
 void buildItemGrid(ShellState& state)
@@ -67,14 +65,15 @@ void buildLineupList(ShellState& state)
 
 void buildAutoListStrip(ShellState& state)
 {
-    state.windows.zdlistForm = ::buildAutoListStrip(state.data.catalogue, *state.atpc, *state.windows.mainWindow);
-    handOverStrip(state);
+    zdListInitialize(*state.windows.stripNotSetUp, *state.atpc, *state.windows.mainWindow);
+    state.windows.zdlistForm = std::move(state.windows.stripNotSetUp);
 }
 
 void buildToolbarStandIn(ShellState& state, QSize size)
 {
     state.windows.mainWindow = std::make_unique<QMainWindow>();
     state.windows.mainWindow->resize(size);
+    buildAutoListStripWindow(state);
 }
 
 void buildWindows(ShellState& state, const EngineFactory& createEngine, ShopWatcher watcher)
@@ -86,6 +85,7 @@ void buildWindows(ShellState& state, const EngineFactory& createEngine, ShopWatc
     applyWindowOpacity(*windows.mainWindow, state.layout.opacity);
     windows.mainWindow->show();
 
+    buildAutoListStripWindow(state);
     buildStrategyToolbar(state);
     windows.straForm->show();
 

@@ -11,6 +11,7 @@
 #include "views/auto_list_strip.h"
 #include "views/hero_browser.h"
 #include "views/item_grid.h"
+#include "views/lineup_guides.h"
 #include "views/lineup_list.h"
 #include "views/overlay_layout.h"
 #include "views/strategy_toolbar.h"
@@ -25,11 +26,15 @@ class AutoOPlayingChess;
 // The long-lived windows, in the order start-up builds them.
 struct ShellWindows {
     std::unique_ptr<QMainWindow> mainWindow; // the main toolbar
+    // The auto list strip, built hidden before the windows that change the auto list through it;
+    // it moves to zdlistForm when the engine exists and it is set up. Before those windows, so that
+    // it goes after them.
+    std::unique_ptr<AutoListStripWindow> stripNotSetUp;
+    std::unique_ptr<AutoListStripWindow> zdlistForm;
     std::unique_ptr<StrategyToolbarWindow> straForm;
     std::unique_ptr<HeroBrowserWindow> heroForm;
     std::unique_ptr<ui_zb> equipForm; // the item grid
     std::unique_ptr<LineupListWindow> squadList;
-    std::unique_ptr<AutoListStripWindow> zdlistForm;
 };
 
 struct ShellState {

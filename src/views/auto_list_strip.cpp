@@ -81,8 +81,8 @@ private:
 
 } // namespace
 
-AutoListStripWindow::AutoListStripWindow(const Catalogue& catalogue, AutoOPlayingChess& atpc)
-    : m_catalogue(catalogue), m_atpc(atpc), zdlistUI(std::make_unique<Ui_zdlistForm>())
+AutoListStripWindow::AutoListStripWindow(const Catalogue& catalogue)
+    : m_catalogue(catalogue), zdlistUI(std::make_unique<Ui_zdlistForm>())
 {
     zdlistUI->setupUi(this);
 }
@@ -96,16 +96,9 @@ void AutoListStripWindow::appendChampion(const ChessRecord& chess)
     zidong_kuanjia(*this, chess, table.columnCount() - 1);
 }
 
-std::unique_ptr<AutoListStripWindow> buildAutoListStrip(const Catalogue& catalogue, AutoOPlayingChess& atpc,
-                                                        const QWidget& mainToolbar)
+void zdListInitialize(AutoListStripWindow& strip, AutoOPlayingChess& atpc, const QWidget& mainToolbar)
 {
-    auto strip = std::make_unique<AutoListStripWindow>(catalogue, atpc);
-    zdListInitialize(*strip, mainToolbar);
-    return strip;
-}
-
-void zdListInitialize(AutoListStripWindow& strip, const QWidget& mainToolbar)
-{
+    strip.m_engine = std::ref(atpc);
     QTableWidget& table = *strip.zdlistUI->tabZDlist;
 
     // The layout keeps the window at least as tall as the table's minimum (the row of cards and the

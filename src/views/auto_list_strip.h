@@ -7,7 +7,9 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,37 +19,36 @@ class QKeyEvent;
 class QModelIndex;
 class Ui_zdlistForm;
 
-// The strip window with its widget set (zdlistUI), the catalogue its cells are drawn from and the
-// engine whose lists it shows. Other windows change the auto list through its operations.
+// The strip window with its widget set (zdlistUI), the catalogue its cells are drawn from and, once
+// zdListInitialize has set it up, the engine whose lists it shows. Start-up builds it before the
+// windows that change the auto list through it, and sets it up once the engine exists.
 class AutoListStripWindow : public QDialog {
 public:
-    AutoListStripWindow(const Catalogue& catalogue, AutoOPlayingChess& atpc);
+    explicit AutoListStripWindow(const Catalogue& catalogue);
     ~AutoListStripWindow() override;
 
     const Catalogue& catalogue() const { return m_catalogue; }
-    AutoOPlayingChess& atpc() const { return m_atpc; }
+    // The engine given at set-up; asking a strip not set up yet throws std::bad_optional_access.
+    AutoOPlayingChess& atpc() const { return m_engine.value().get(); }
 
     // One more column at the end with the champion's cell; the engine's lists stay as they are.
     void appendChampion(const ChessRecord& chess);
 
 private:
-    friend void zdListInitialize(AutoListStripWindow&, const QWidget&);
+    friend void zdListInitialize(AutoListStripWindow&, AutoOPlayingChess&, const QWidget&);
     friend void zdlistLoading(AutoListStripWindow&, const std::vector<std::string>&);
     friend void zidong_kuanjia(AutoListStripWindow&, const ChessRecord&, int);
     friend void keyReleaseEvent_zd(AutoListStripWindow&, const QKeyEvent&);
 
     const Catalogue& m_catalogue;
-    AutoOPlayingChess& m_atpc;
+    // Given at set-up, never taken back.
+    std::optional<std::reference_wrapper<AutoOPlayingChess>> m_engine;
     std::unique_ptr<Ui_zdlistForm> zdlistUI;
 };
 
-// Builds the strip as start-up does: its widgets, then zdListInitialize under the main toolbar.
-std::unique_ptr<AutoListStripWindow> buildAutoListStrip(const Catalogue& catalogue, AutoOPlayingChess& atpc,
-                                                        const QWidget& mainToolbar);
-
-// Sets up the strip window (its widgets are built) under the main toolbar and loads the saved auto
-// list into the engine; when nothing can be loaded the strip shows no champion.
-void zdListInitialize(AutoListStripWindow& strip, const QWidget& mainToolbar);
+// Sets up the strip window (its widgets are built) for the engine, under the main toolbar, and loads
+// the saved auto list into the engine; when nothing can be loaded the strip shows no champion.
+void zdListInitialize(AutoListStripWindow& strip, AutoOPlayingChess& atpc, const QWidget& mainToolbar);
 
 // Redraws the whole strip from the names, which must all be display names of the catalogue.
 void zdlistLoading(AutoListStripWindow& strip, const std::vector<std::string>& names);

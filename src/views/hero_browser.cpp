@@ -171,8 +171,8 @@ public:
 
 } // namespace
 
-HeroBrowserWindow::HeroBrowserWindow(const Catalogue& catalogue, HeroBrowsing& browsing)
-    : m_catalogue(catalogue), m_browsing(browsing), heroFormUI(std::make_unique<Ui_Form_hero>())
+HeroBrowserWindow::HeroBrowserWindow(const Catalogue& catalogue, HeroBrowsing& browsing, AutoListStripWindow& strip)
+    : m_catalogue(catalogue), m_browsing(browsing), m_strip(strip), heroFormUI(std::make_unique<Ui_Form_hero>())
 {
     heroFormUI->setupUi(this);
 }
@@ -197,9 +197,10 @@ void HeroBrowserWindow::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-std::unique_ptr<HeroBrowserWindow> buildHeroBrowser(const Catalogue& catalogue, HeroBrowsing& browsing)
+std::unique_ptr<HeroBrowserWindow> buildHeroBrowser(const Catalogue& catalogue, HeroBrowsing& browsing,
+                                                    AutoListStripWindow& strip)
 {
-    auto browser = std::make_unique<HeroBrowserWindow>(catalogue, browsing);
+    auto browser = std::make_unique<HeroBrowserWindow>(catalogue, browsing, strip);
     heroFormInitialize(*browser);
     return browser;
 }
@@ -426,7 +427,7 @@ void double_click_Hero_Add(HeroBrowserWindow& browser, const QModelIndex& cell)
         return; // an empty cell after the last card
     const ChessRecord& chess = *heroItems[index];
     const std::string name(chess.displayName());
-    AutoListStripWindow& strip = *browser.strip();
+    AutoListStripWindow& strip = browser.strip();
     AutoOPlayingChess& atpc = strip.atpc();
     if (atpc.inChess(name))
         return;

@@ -34,17 +34,15 @@ struct HeroBrowsing {
 };
 
 // The browser window with its widget set (heroFormUI). A double-clicked card goes to the auto list
-// strip, which start-up builds after the browser and hands over with setStrip.
+// strip.
 class HeroBrowserWindow : public QDialog {
 public:
-    HeroBrowserWindow(const Catalogue& catalogue, HeroBrowsing& browsing);
+    HeroBrowserWindow(const Catalogue& catalogue, HeroBrowsing& browsing, AutoListStripWindow& strip);
     ~HeroBrowserWindow() override;
 
     const Catalogue& catalogue() const { return m_catalogue; }
     HeroBrowsing& browsing() const { return m_browsing; }
-
-    void setStrip(AutoListStripWindow& strip) { m_strip = &strip; }
-    AutoListStripWindow* strip() const { return m_strip; }
+    AutoListStripWindow& strip() const { return m_strip; }
 
     // Whether the browser shows no champion, as after a filter that matched nothing.
     bool tableIsEmpty() const;
@@ -68,7 +66,7 @@ private:
 
     const Catalogue& m_catalogue;
     HeroBrowsing& m_browsing;
-    AutoListStripWindow* m_strip = nullptr;
+    AutoListStripWindow& m_strip;
     std::unique_ptr<Ui_Form_hero> heroFormUI;
     // The shown champions (heroItems) changed while the browser was hidden: no card built for them yet.
     bool m_tableOutdated = false;
@@ -85,7 +83,8 @@ private:
 };
 
 // Builds the browser as start-up does: its widgets, then heroFormInitialize.
-std::unique_ptr<HeroBrowserWindow> buildHeroBrowser(const Catalogue& catalogue, HeroBrowsing& browsing);
+std::unique_ptr<HeroBrowserWindow> buildHeroBrowser(const Catalogue& catalogue, HeroBrowsing& browsing,
+                                                    AutoListStripWindow& strip);
 
 // Window settings, the three filter rows and the connections (the widgets are built). Checking
 // each row's "全部" runs the filter, so the browser shows every champion: the cards in sight are

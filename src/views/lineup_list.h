@@ -5,24 +5,15 @@
 
 #include "gamedata/game_data.h"
 #include "gamedata/lineup.h"
+#include "views/lineup_guides.h"
 
 #include <QDialog>
 
 #include <functional>
 #include <memory>
-#include <optional>
-#include <vector>
 
 class StrategyToolbarWindow;
 class Ui_SquadFrom;
-
-// The lineups' guides as the list fetched them, and the one selected by a row click.
-struct LineupGuides {
-    // One entry per row of the lineup list, in row order; nothing for a guide that failed.
-    std::vector<std::optional<Strategy>> strategyS;
-    // The guide selected in the lineup list (points into strategyS), or nothing.
-    const Strategy* dangqianData = nullptr;
-};
 
 // The list window with its widget set (squadListUI): it fetches the guides of the game data's
 // lineups into the guides and opens the selected guide's panels through the strategy toolbar.

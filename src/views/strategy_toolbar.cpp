@@ -6,7 +6,6 @@
 #include "common/diag.h"
 #include "gamedata/lookups.h"
 #include "views/auto_list_strip.h"
-#include "views/lineup_list.h"
 #include "views/looks.h"
 #include "views/on_screen.h"
 #include "views/overlay_layout.h"
@@ -135,8 +134,8 @@ public:
 } // namespace
 
 StrategyToolbarWindow::StrategyToolbarWindow(const Catalogue& catalogue, const LineupGuides& guides,
-                                             GuidePanels& panels)
-    : m_catalogue(catalogue), m_guides(guides), m_panels(panels), straFormUI(std::make_unique<Ui_strategyForm>())
+                                             GuidePanels& panels, AutoListStripWindow& strip)
+    : m_catalogue(catalogue), m_guides(guides), m_panels(panels), m_strip(strip), straFormUI(std::make_unique<Ui_strategyForm>())
 {
     straFormUI->setupUi(this);
 }
@@ -144,9 +143,9 @@ StrategyToolbarWindow::StrategyToolbarWindow(const Catalogue& catalogue, const L
 StrategyToolbarWindow::~StrategyToolbarWindow() = default;
 
 std::unique_ptr<StrategyToolbarWindow> buildStrategyToolbar(const Catalogue& catalogue, const LineupGuides& guides,
-                                                            GuidePanels& panels)
+                                                            GuidePanels& panels, AutoListStripWindow& strip)
 {
-    auto toolbar = std::make_unique<StrategyToolbarWindow>(catalogue, guides, panels);
+    auto toolbar = std::make_unique<StrategyToolbarWindow>(catalogue, guides, panels, strip);
     straFormInitialize(*toolbar);
     return toolbar;
 }
@@ -237,7 +236,7 @@ void updataAutoChess(StrategyToolbarWindow& toolbar)
             names.emplace_back(chess->displayName());
     if (catalogue.chess.empty())
         return;
-    AutoListStripWindow& strip = *toolbar.strip();
+    AutoListStripWindow& strip = toolbar.strip();
     strip.atpc().setChess(names);
     zdlistLoading(strip, names);
     diag::log("目前的自动列表: " + diag::names(names));

@@ -4,6 +4,7 @@
 // flush with its right edge.
 
 #include "gamedata/records.h"
+#include "views/lineup_guides.h"
 #include "views/overlay_layout.h"
 
 #include <QDialog>
@@ -14,7 +15,6 @@
 
 class AutoListStripWindow;
 class Ui_strategyForm;
-struct LineupGuides;
 
 // The open guide panels, one slot per kind; opening a panel replaces the one in its slot.
 struct GuidePanels {
@@ -32,19 +32,17 @@ struct PanelColumn {
 };
 
 // The toolbar window with its widget set (straFormUI). Its panels show the selected guide
-// (dangqianData of the guides); confirm-auto fills the auto list strip, which start-up builds
-// after the toolbar and hands over with setStrip.
+// (dangqianData of the guides); confirm-auto fills the auto list strip.
 class StrategyToolbarWindow : public QDialog {
 public:
-    StrategyToolbarWindow(const Catalogue& catalogue, const LineupGuides& guides, GuidePanels& panels);
+    StrategyToolbarWindow(const Catalogue& catalogue, const LineupGuides& guides, GuidePanels& panels,
+                          AutoListStripWindow& strip);
     ~StrategyToolbarWindow() override;
 
     const Catalogue& catalogue() const { return m_catalogue; }
     const LineupGuides& guides() const { return m_guides; }
     GuidePanels& panels() const { return m_panels; }
-
-    void setStrip(AutoListStripWindow& strip) { m_strip = &strip; }
-    AutoListStripWindow* strip() const { return m_strip; }
+    AutoListStripWindow& strip() const { return m_strip; }
 
     void setPanelColumn(PanelColumn column) { m_column = std::move(column); }
     const PanelColumn& panelColumn() const { return m_column; }
@@ -55,14 +53,14 @@ private:
     const Catalogue& m_catalogue;
     const LineupGuides& m_guides;
     GuidePanels& m_panels;
-    AutoListStripWindow* m_strip = nullptr;
+    AutoListStripWindow& m_strip;
     PanelColumn m_column;
     std::unique_ptr<Ui_strategyForm> straFormUI;
 };
 
 // Builds the toolbar as start-up does: its widgets, then straFormInitialize.
 std::unique_ptr<StrategyToolbarWindow> buildStrategyToolbar(const Catalogue& catalogue, const LineupGuides& guides,
-                                                            GuidePanels& panels);
+                                                            GuidePanels& panels, AutoListStripWindow& strip);
 
 // Sets up the toolbar (its widgets are built): size, corner, tool-window look and the five
 // buttons. Start-up shows it afterwards.
