@@ -5,7 +5,7 @@
 
 #include "mirror_server.h"
 #include "test_certificates.h"
-#include "test_support.h"
+#include "feed_fixtures.h"
 
 #include <curl/curl.h>
 

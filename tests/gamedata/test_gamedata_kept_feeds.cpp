@@ -7,7 +7,7 @@
 #include "gamedata/tft.h"
 
 #include "mirror_server.h"
-#include "test_support.h"
+#include "feed_fixtures.h"
 
 #include <algorithm>
 #include <csignal>

@@ -3,7 +3,7 @@
 #include "gamedata/lookups.h"
 #include "gamedata/split.h"
 
-#include "test_support.h"
+#include "feed_fixtures.h"
 
 #include <optional>
 

@@ -5,7 +5,7 @@
 #include "gamedata/recolour.h"
 
 #include "picture_fixtures.h"
-#include "test_support.h"
+#include "feed_fixtures.h"
 
 #include <gmock/gmock.h>
 

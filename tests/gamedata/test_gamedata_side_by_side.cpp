@@ -8,7 +8,7 @@
 #include "h2_front.h"
 #include "mirror_server.h"
 #include "test_certificates.h"
-#include "test_support.h"
+#include "feed_fixtures.h"
 
 #include <chrono>
 #include <future>

@@ -4,6 +4,8 @@
 #include "shell/build_windows.h"
 #include "shell/data_freshness.h"
 
+#include "named_child.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -45,8 +47,8 @@ TEST_P(OfflineBadgeTest, ShowsOnlyAfterAnOfflineStartWithTheFreshnessAsItsToolti
     EXPECT_TRUE(badge->isVisible());
     // Between 打赏 and 关闭, and whole: no button covers it and the toolbar does not cut it.
     const QRect at = badge->geometry();
-    const QRect donate = toolbar.findChild<QPushButton*>(QStringLiteral("bt_ds"))->geometry();
-    const QRect close = toolbar.findChild<QPushButton*>(QStringLiteral("bt_gb"))->geometry();
+    const QRect donate = namedChild<QPushButton>(toolbar, "bt_ds").geometry();
+    const QRect close = namedChild<QPushButton>(toolbar, "bt_gb").geometry();
     EXPECT_LE(donate.right(), at.left());
     EXPECT_LE(at.right(), close.left());
     EXPECT_TRUE(toolbar.centralWidget()->rect().contains(at));

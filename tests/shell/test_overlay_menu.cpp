@@ -15,6 +15,7 @@
 #include "catalogue_builder.h"
 #include "files.h"
 #include "log_capture.h"
+#include "named_child.h"
 #include "simulated_engine.h"
 #include "toolbar_drag_driver.h"
 #include "virtual_clock.h"
@@ -75,20 +76,19 @@ protected:
     QAction& choice(const char* submenu, const QString& text) const
     {
         m_menu->refresh();
-        auto* menu = m_menu->findChild<QMenu*>(QString::fromLatin1(submenu));
-        EXPECT_NE(menu, nullptr) << submenu;
-        for (QAction* action : menu->actions())
+        QMenu& menu = namedChild<QMenu>(*m_menu, submenu);
+        for (QAction* action : menu.actions())
             if (action->text() == text)
                 return *action;
         ADD_FAILURE() << submenu << " has no " << text.toStdString();
-        return *menu->actions().front();
+        return *menu.actions().front();
     }
 
     QStringList choices(const char* submenu) const
     {
         m_menu->refresh();
         QStringList texts;
-        for (QAction* action : m_menu->findChild<QMenu*>(QString::fromLatin1(submenu))->actions())
+        for (QAction* action : namedChild<QMenu>(*m_menu, submenu).actions())
             texts.push_back(action->text() + (action->isChecked() ? QStringLiteral(" *") : QString()));
         return texts;
     }
@@ -106,7 +106,7 @@ protected:
 
     QPushButton& button(const char* objectName) const
     {
-        return *state.windows.mainWindow->findChild<QPushButton*>(QString::fromLatin1(objectName));
+        return namedChild<QPushButton>(*state.windows.mainWindow, objectName);
     }
 
     TempDir m_dir;

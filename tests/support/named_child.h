@@ -7,6 +7,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 
 // The child of that type and name anywhere below the parent; a missing one throws, which fails
 // the test that asked.
@@ -16,5 +17,16 @@ Child& namedChild(const QObject& parent, const char* objectName)
     auto* child = parent.findChild<Child*>(QString::fromLatin1(objectName));
     if (!child)
         throw std::runtime_error(std::string("no child named ") + objectName);
+    return *child;
+}
+
+// The first child of that type anywhere below the parent, for the windows that hold one of it and
+// leave it unnamed; none throws, as above.
+template <class Child>
+Child& namedChild(const QObject& parent)
+{
+    auto* child = parent.findChild<Child*>();
+    if (!child)
+        throw std::runtime_error(std::string("no child of type ") + typeid(Child).name());
     return *child;
 }

@@ -73,7 +73,7 @@ protected:
     QTableWidget& table() { return namedChild<QTableWidget>(*state.windows.zdlistForm, "tabZDlist"); }
     QTableWidget& heroTable() { return namedChild<QTableWidget>(*state.windows.heroForm, "tabHero"); }
     QWidget& cell(int column) { return *table().cellWidget(0, column); }
-    QCheckBox& bulb(int column) { return *cell(column).findChild<QCheckBox*>(QStringLiteral("qkBts")); }
+    QCheckBox& bulb(int column) { return namedChild<QCheckBox>(cell(column), "qkBts"); }
 
     // A double-click on the champion's card in the browser.
     void add(const std::string& name)

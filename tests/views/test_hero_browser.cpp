@@ -121,7 +121,7 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
-    QLineEdit& keywordBox() { return *state.windows.heroForm->findChild<QLineEdit*>(); }
+    QLineEdit& keywordBox() { return namedChild<QLineEdit>(*state.windows.heroForm); }
 
     // Types into the keyword box as an input method hands over Chinese text: one commit.
     void typeKeyword(const QString& text)
@@ -175,7 +175,7 @@ protected:
     {
         Names names;
         for (QWidget* card : cardsInCellOrder()) {
-            const std::string name = card->findChild<QLabel*>(QStringLiteral("displayName"))->text().toStdString();
+            const std::string name = namedChild<QLabel>(*card, "displayName").text().toStdString();
             EXPECT_EQ(name, state.browser.heroItems[names.size()]->displayName());
             names.push_back(name);
         }
@@ -275,7 +275,7 @@ TEST_F(HeroBrowser, AFilterRunThatShowsTheSameChampionsLogsButKeepsTheCards)
     ASSERT_FALSE(first.isNull());
     CardsAdded cards;
     LogCapture log;
-    QTest::mouseClick(state.windows.heroForm->findChild<QPushButton*>(), Qt::LeftButton); // an empty keyword
+    QTest::mouseClick(&namedChild<QPushButton>(*state.windows.heroForm), Qt::LeftButton); // an empty keyword
     EXPECT_EQ(log.text(), "搜索 关键字\n条件列表 0 0 0 \n");
     EXPECT_EQ(cards.count, 0);
     EXPECT_EQ(table().cellWidget(0, 0), first.data());
@@ -351,9 +351,9 @@ TEST_F(HeroBrowser, RowsHoldTheirRadiosInOrderWithAllChecked)
     EXPECT_EQ(texts("groupBox_price"), "全部* 1金币 2金币 3金币 4金币 5金币");
     EXPECT_EQ(texts("groupBox_job"), "全部* 斗士 刺客 法师");
     EXPECT_EQ(texts("groupBox_race"), "全部* 诺克萨斯 星之守护者");
-    EXPECT_EQ(state.windows.heroForm->findChild<QGroupBox*>(QStringLiteral("groupBox_price"))->title(), QStringLiteral("费用:"));
-    EXPECT_EQ(state.windows.heroForm->findChild<QGroupBox*>(QStringLiteral("groupBox_job"))->title(), QStringLiteral("职业:"));
-    EXPECT_EQ(state.windows.heroForm->findChild<QGroupBox*>(QStringLiteral("groupBox_race"))->title(), QStringLiteral("羁绊:"));
+    EXPECT_EQ(namedChild<QGroupBox>(*state.windows.heroForm, "groupBox_price").title(), QStringLiteral("费用:"));
+    EXPECT_EQ(namedChild<QGroupBox>(*state.windows.heroForm, "groupBox_job").title(), QStringLiteral("职业:"));
+    EXPECT_EQ(namedChild<QGroupBox>(*state.windows.heroForm, "groupBox_race").title(), QStringLiteral("羁绊:"));
 }
 
 struct FilterCase {
@@ -421,7 +421,7 @@ TEST_F(HeroBrowser, KeywordIsStoredWhenEditingFinishesWithoutReloading)
     openBrowser();
     typeKeyword(QStringLiteral("放逐"));
     LogCapture log;
-    state.windows.heroForm->findChild<QPushButton*>()->setFocus(); // the box loses the focus
+    namedChild<QPushButton>(*state.windows.heroForm).setFocus(); // the box loses the focus
     EXPECT_EQ(log.text(), "放逐\n");
     EXPECT_EQ(state.browser.tj_chess.keyword, "放逐");
     EXPECT_EQ(shownNames(), everyone);
@@ -504,10 +504,10 @@ TEST_F(HeroBrowser, CardShowsPictureTraitsAndCaptions)
     EXPECT_FALSE(icons[0]->pixmap(Qt::ReturnByValue).isNull()); // data/job/t1.png
     EXPECT_TRUE(icons[1]->pixmap(Qt::ReturnByValue).isNull());  // data/race/t7.png is missing: an empty icon
 
-    EXPECT_EQ(card.findChild<QLabel*>(QStringLiteral("title"))->text(), QStringLiteral("放逐之刃"));
-    EXPECT_EQ(card.findChild<QLabel*>(QStringLiteral("displayName"))->text(), QStringLiteral("锐雯"));
-    EXPECT_EQ(card.findChild<QLabel*>(QStringLiteral("price"))->text(), QStringLiteral("3金币"));
-    EXPECT_EQ(card.findChild<QLabel*>(QStringLiteral("price"))->alignment(), Qt::AlignCenter);
+    EXPECT_EQ(namedChild<QLabel>(card, "title").text(), QStringLiteral("放逐之刃"));
+    EXPECT_EQ(namedChild<QLabel>(card, "displayName").text(), QStringLiteral("锐雯"));
+    EXPECT_EQ(namedChild<QLabel>(card, "price").text(), QStringLiteral("3金币"));
+    EXPECT_EQ(namedChild<QLabel>(card, "price").alignment(), Qt::AlignCenter);
 
     // 盖伦's origin id is not in the catalogue: his card has the class row only.
     QStringList unknownOriginRows;
@@ -530,7 +530,7 @@ TEST_F(HeroBrowser, DoubleClickAddsTheEntryOfColumnPlusFourTimesRow)
     QTableWidget& strip = namedChild<QTableWidget>(*state.windows.zdlistForm, "tabZDlist");
     ASSERT_EQ(strip.columnCount(), 2);
     ASSERT_NE(strip.cellWidget(0, 1), nullptr);
-    EXPECT_EQ(strip.cellWidget(0, 1)->findChild<QLabel*>(QStringLiteral("tp_qlb"))->toolTip(),
+    EXPECT_EQ(namedChild<QLabel>(*strip.cellWidget(0, 1), "tp_qlb").toolTip(),
               tanChudataForm(state.data.catalogue.chess[1], state.data.catalogue.job, state.data.catalogue.race));
 }
 

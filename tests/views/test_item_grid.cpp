@@ -6,6 +6,7 @@
 #include "views/pixmap_cache.h"
 #include "views/tooltips.h"
 
+#include "named_child.h"
 #include "picture_writer.h"
 #include "working_directory.h"
 
@@ -82,7 +83,7 @@ protected:
     // The widget in a grid cell, or nothing.
     static QWidget* cell(const ui_zb& grid, int row, int column)
     {
-        const auto* layout = static_cast<QGridLayout*>(grid.findChild<QLabel*>(QStringLiteral("from_kj"))->layout());
+        const auto* layout = static_cast<QGridLayout*>(namedChild<QLabel>(grid, "from_kj").layout());
         QLayoutItem* item = layout->itemAtPosition(row, column);
         return item ? item->widget() : nullptr;
     }
@@ -183,7 +184,7 @@ TEST_F(ItemGrid, WindowIsAToolWindowAsLargeAsItsGridUnderTheToolbar)
 
     EXPECT_EQ(window.pos(), QPoint(0, 47));
     EXPECT_EQ(window.size(), QSize(500, 500));
-    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("from_kj"))->geometry(), QRect(0, 0, 500, 500));
+    EXPECT_EQ(namedChild<QLabel>(window, "from_kj").geometry(), QRect(0, 0, 500, 500));
     EXPECT_EQ(window.windowType(), Qt::Tool);
     EXPECT_EQ(window.windowFlags() & ~Qt::WindowType_Mask,
               Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint |

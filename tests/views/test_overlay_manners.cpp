@@ -210,9 +210,9 @@ TEST_F(OverlayWindows, EveryBoldTextIsDrawnBold)
     const BoldWidget cases[] = {
         {"strategy toolbar button", [&]() -> QWidget& { return find(toolbar, "bt_zqgd"); }},
         {"browser group box", [&]() -> QWidget& { return find(browser, "groupBox_job"); }},
-        {"browser radio", [&]() -> QWidget& { return *browser.findChild<QRadioButton*>(); }},
-        {"keyword box", [&]() -> QWidget& { return *browser.findChild<QLineEdit*>(); }},
-        {"search button", [&]() -> QWidget& { return *browser.findChild<QPushButton*>(); }},
+        {"browser radio", [&]() -> QWidget& { return namedChild<QRadioButton>(browser); }},
+        {"keyword box", [&]() -> QWidget& { return namedChild<QLineEdit>(browser); }},
+        {"search button", [&]() -> QWidget& { return namedChild<QPushButton>(browser); }},
         {"panel Title", [&]() -> QWidget& { return find(panel, "Title"); }},
         {"panel Doc", [&]() -> QWidget& { return find(panel, "Doc"); }},
         {"panel JB", [&]() -> QWidget& { return find(panel, "JB"); }},
@@ -229,7 +229,7 @@ TEST_F(OverlayWindows, TheKeywordBoxShowsTheDarkFillOfItsRow)
     QDialog& browser = *state.windows.heroForm;
     browser.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
-    auto* keywordBox = browser.findChild<QLineEdit*>();
+    auto* keywordBox = &namedChild<QLineEdit>(browser);
     auto& row = find<QGroupBox>(browser, "groupBox_price");
     const QImage picture = row.grab().toImage();
     const QPoint inBox = keywordBox->mapTo(&row, keywordBox->rect().center());

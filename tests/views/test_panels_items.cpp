@@ -9,6 +9,7 @@
 #include "case_names.h"
 #include "guide_panel_fixture.h"
 #include "log_capture.h"
+#include "named_child.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -157,7 +158,7 @@ protected:
         m_panel = std::make_unique<ZhuangGeiFX>(g, m_catalogue);
     }
 
-    QFrame* frame(const char* name) const { return m_panel->findChild<QFrame*>(QString::fromLatin1(name)); }
+    QFrame* frame(const char* name) const { return &namedChild<QFrame>(*m_panel, name); }
 
     // The badges of a row in layout order.
     std::vector<Badge> badges(const char* row) const

@@ -118,7 +118,7 @@ public:
 
     QPushButton* button(const char* objectName)
     {
-        return state.windows.straForm->findChild<QPushButton*>(QString::fromLatin1(objectName));
+        return &namedChild<QPushButton>(*state.windows.straForm, objectName);
     }
     void press(const char* objectName) { QTest::mouseClick(button(objectName), Qt::LeftButton); }
 
@@ -362,10 +362,10 @@ TEST_F(StrategyToolbar, ConfirmAutoTakesTheMembersAndKeepsTheSkipList)
     for (int column = 0; column < 3; ++column) {
         QWidget* cell = strip().cellWidget(0, column);
         ASSERT_NE(cell, nullptr);
-        EXPECT_TRUE(cell->findChild<QLabel*>(QStringLiteral("tp_qlb"))
-                        ->toolTip()
+        EXPECT_TRUE(namedChild<QLabel>(*cell, "tp_qlb")
+                        .toolTip()
                         .contains(QString::fromStdString(expected[size_t(column)]) + QStringLiteral("</h2>")));
-        EXPECT_EQ(cell->findChild<QCheckBox*>(QStringLiteral("qkBts"))->isChecked(), expected[size_t(column)] != "英雄1");
+        EXPECT_EQ(namedChild<QCheckBox>(*cell, "qkBts").isChecked(), expected[size_t(column)] != "英雄1");
     }
 }
 
