@@ -49,16 +49,20 @@ TEST_F(MovedToolbarTest, DragsStopAtTheScreensEdgesAndEveryWindowOpensWhollyOnTh
         drag(distance);
         const QRect toolbar = state.windows.mainWindow->frameGeometry();
         EXPECT_TRUE(screen.contains(toolbar)) << step;
-        if (distance.x() > 0)
+        if (distance.x() > 0) {
             EXPECT_EQ(toolbar.right(), screen.right()) << step;
-        if (distance.y() > 0)
+        }
+        if (distance.y() > 0) {
             EXPECT_EQ(toolbar.bottom(), screen.bottom()) << step;
+        }
         for (const char* name : {"bt_yx", "bt_zb", "bt_gfzr", "bt_zdlb", "bt_zb", "bt_zdlb"}) {
             click(name);
-            for (QDialog* window : {&strip(), &lineupList(), &browser(), &itemGrid()})
-                if (window->isVisible())
+            for (QDialog* window : {&strip(), &lineupList(), &browser(), &itemGrid()}) {
+                if (window->isVisible()) {
                     EXPECT_TRUE(screen.contains(window->frameGeometry()))
                         << step << ", " << name << ": " << window->objectName().toStdString();
+                }
+            }
         }
         click("bt_zb"); // closed before the next drag
     }
