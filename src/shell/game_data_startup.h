@@ -22,7 +22,7 @@ public:
 // system refuses.
 class CacheFolderError : public FeedError {
 public:
-    CacheFolderError(std::string folder, const std::string& why) : FeedError(why), folder(std::move(folder)) {}
+    CacheFolderError(std::string made, const std::string& why) : FeedError(why), folder(std::move(made)) {}
     std::string folder;
 };
 

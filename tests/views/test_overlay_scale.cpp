@@ -251,8 +251,9 @@ TEST_F(OverlayScale, TheSettingIsHeldToWhatTheScreenHasRoomFor)
         EXPECT_GE(screenArea().width(), overlayNeeds.width());
         EXPECT_GE(screenArea().height(), overlayNeeds.height());
     }
-    if (uiScale() >= 1 && screenArea().width() > overlayNeeds.width() + 20 && screenArea().height() > overlayNeeds.height() + 20)
+    if (uiScale() >= 1 && screenArea().width() > overlayNeeds.width() + 20 && screenArea().height() > overlayNeeds.height() + 20) {
         EXPECT_DOUBLE_EQ(heldScale, uiScale()) << "a setting the screen has room for is kept";
+    }
 }
 
 TEST_F(OverlayScale, TheToolbarsKeepTheirLogicalSizeAndCorners)
