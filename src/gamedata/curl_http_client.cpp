@@ -110,10 +110,11 @@ public:
     }
 
     // How many more requests run at once on a host that speaks HTTP/2 than on one that does not,
-    // and the most streams a batch opens on one connection: hosts allow 100 at once, and past
-    // what a host allows libcurl opens further connections.
+    // and the most streams a batch keeps open: well within the 100 that hosts commonly allow on one
+    // connection, past which libcurl would open more connections, and within what a host's own
+    // back ends take at once.
     static constexpr size_t StreamsPerConnection = 4;
-    static constexpr size_t MostStreams = 64;
+    static constexpr size_t MostStreams = 32;
 
     void getEach(const std::vector<HttpRequest>& requests, size_t parallel, const Done& done) override
     {
@@ -150,10 +151,11 @@ public:
                     std::unique_ptr<Transfer> transfer = std::move(it->second);
                     running.erase(it);
                     long version = 0;
-                    if (parallel > 1 && curl_easy_getinfo(transfer->handle.get(), CURLINFO_HTTP_VERSION, &version) == CURLE_OK
+                    if (curl_easy_getinfo(transfer->handle.get(), CURLINFO_HTTP_VERSION, &version) == CURLE_OK
                         && version == CURL_HTTP_VERSION_2_0) {
-                        atOnce = overH2;
                         rememberH2(originOf(transfer->url));
+                        if (parallel > 1)
+                            atOnce = overH2;
                     }
                     curl_multi_remove_handle(multi.get(), transfer->handle.get());
                     done(transfer->index, finish(*transfer, message->data.result));

@@ -58,7 +58,7 @@ public:
     virtual HttpResponse get(const std::string& url, const HttpHeaders& headers = {}) = 0;
 
     // Runs the GETs at most `parallel` at a time (at least one; the libcurl client runs four times
-    // as many, up to 64, on a host that has answered over HTTP/2, as streams of one connection), starting them
+    // as many, up to 32, on a host that has answered over HTTP/2, as streams of one connection), starting them
     // in list order, and hands each result to `done` as it arrives; with parallel 1 they run
     // strictly one after another. When `done` throws, no further GET starts, those under way are abandoned, and the
     // exception leaves getEach. This base form runs them one at a time through get().

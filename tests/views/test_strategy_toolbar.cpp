@@ -487,10 +487,12 @@ TEST_F(MovedStrategyToolbar, DragsStopAtTheScreensEdgesAndThePanelsOpenWhollyOnT
         drag(distance);
         const QRect toolbar = state.windows.straForm->frameGeometry();
         EXPECT_TRUE(screen.contains(toolbar)) << step;
-        if (distance.x() != 0)
+        if (distance.x() != 0) {
             EXPECT_EQ(distance.x() < 0 ? toolbar.left() : toolbar.right(), distance.x() < 0 ? screen.left() : screen.right()) << step;
-        if (distance.y() != 0)
+        }
+        if (distance.y() != 0) {
             EXPECT_EQ(distance.y() < 0 ? toolbar.top() : toolbar.bottom(), distance.y() < 0 ? screen.top() : screen.bottom()) << step;
+        }
 
         tablistClick(state.guides, *state.windows.straForm, 0);
         expectPanelsOnScreenApart(state.panels, step + ", row click");
