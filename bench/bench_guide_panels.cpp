@@ -94,13 +94,13 @@ void runBuilds(benchmark::State& run, const std::string& from, const Build& buil
 
 void BM_ZhaoQiGD(benchmark::State& run)
 {
-    runBuilds(run, guides(), [](const Strategy& guide, const Catalogue& catalogue) {
-        return std::make_unique<ZhaoQiGD>(guide, catalogue);
-    });
+    runBuilds(run, guides(),
+        [](const Strategy& guide, const Catalogue& catalogue) { return std::make_unique<ZhaoQiGD>(guide, catalogue); });
 }
 void BM_SoPaiJieZou(benchmark::State& run)
 {
-    runBuilds(run, guides(), [](const Strategy& guide, const Catalogue&) { return std::make_unique<SoPaiJieZou>(guide); });
+    runBuilds(
+        run, guides(), [](const Strategy& guide, const Catalogue&) { return std::make_unique<SoPaiJieZou>(guide); });
 }
 void BM_ZhengRongZW(benchmark::State& run)
 {
@@ -117,7 +117,8 @@ void BM_ZhuangGeiFX(benchmark::State& run)
 void BM_ui_zb(benchmark::State& run)
 {
     const std::string items = std::to_string(gameData().catalogue().equip.size()) + " items";
-    runBuilds(run, items, [](const Strategy&, const Catalogue& catalogue) { return std::make_unique<ui_zb>(catalogue.equip); });
+    runBuilds(run, items,
+        [](const Strategy&, const Catalogue& catalogue) { return std::make_unique<ui_zb>(catalogue.equip); });
 }
 
 void windowRuns(benchmark::internal::Benchmark* runs)

@@ -67,8 +67,8 @@ Catalogue sampleCatalogue()
 {
     const char* sample = std::getenv("ZANDREL_BENCH_SAMPLE");
     const std::filesystem::path dir = sample != nullptr && *sample != '\0'
-        ? std::filesystem::path(sample) / "images/lol/act/img/tft/js/10.19-2020.S4"
-        : std::filesystem::path(ZANDREL_SAMPLE_CATALOGUE);
+                                          ? std::filesystem::path(sample) / "images/lol/act/img/tft/js/10.19-2020.S4"
+                                          : std::filesystem::path(ZANDREL_SAMPLE_CATALOGUE);
     Catalogue catalogue;
     catalogue.chess = readDocument<ChessRecord>(dir / "chess.js");
     catalogue.job = readDocument<JobRecord>(dir / "job.js");
@@ -83,8 +83,8 @@ Catalogue madeUpCatalogue()
     const auto trait = [](const char* idKey, int id) {
         const std::string text = std::to_string(id);
         return Json{{idKey, text}, {"name", "羁绊" + text}, {"introduce", "介绍" + text},
-                    {"alias", "trait" + text + ".png"}, {"level", Json{{"2", "效果, 小"}, {"4", "效果{大}"}}},
-                    {"TFTID", text}, {"imagePath", "https://example/trait" + text + ".png"}};
+            {"alias", "trait" + text + ".png"}, {"level", Json{{"2", "效果, 小"}, {"4", "效果{大}"}}}, {"TFTID", text},
+            {"imagePath", "https://example/trait" + text + ".png"}};
     };
     for (int id = 1; id <= 10; ++id)
         catalogue.job.emplace_back(trait("jobId", id));
@@ -92,12 +92,13 @@ Catalogue madeUpCatalogue()
         catalogue.race.emplace_back(trait("raceId", id));
     for (int i = 0; i < 56; ++i) {
         const std::string id = std::to_string(i + 1);
-        const std::string jobs = std::to_string(i % 10 + 1) + (i % 3 == 0 ? "," + std::to_string((i + 4) % 10 + 1) : "");
-        const std::string races = std::to_string(i % 12 + 11) + (i % 4 == 0 ? "," + std::to_string((i + 5) % 12 + 11) : "");
+        const std::string jobs =
+            std::to_string(i % 10 + 1) + (i % 3 == 0 ? "," + std::to_string((i + 4) % 10 + 1) : "");
+        const std::string races =
+            std::to_string(i % 12 + 11) + (i % 4 == 0 ? "," + std::to_string((i + 5) % 12 + 11) : "");
         catalogue.chess.emplace_back(Json{{"chessId", id}, {"title", "称号" + id}, {"name", id + ".png"},
-                                          {"displayName", "英雄" + id}, {"raceIds", races}, {"jobIds", jobs},
-                                          {"price", std::to_string(i % 5 + 1)}, {"skillName", "技能" + id},
-                                          {"skillIntroduce", "造成<font color='#FF0000'>" + id + "</font>点伤害"}});
+            {"displayName", "英雄" + id}, {"raceIds", races}, {"jobIds", jobs}, {"price", std::to_string(i % 5 + 1)},
+            {"skillName", "技能" + id}, {"skillIntroduce", "造成<font color='#FF0000'>" + id + "</font>点伤害"}});
     }
     return catalogue;
 }
@@ -185,10 +186,15 @@ public:
 
     QRadioButton& radio(const char* box, int index)
     {
-        return *state.windows.heroForm->findChild<QGroupBox*>(QLatin1String(box))->findChildren<QRadioButton*>().at(index);
+        return *state.windows.heroForm->findChild<QGroupBox*>(QLatin1String(box))
+                    ->findChildren<QRadioButton*>()
+                    .at(index);
     }
 
-    std::string label() const { return m_source + ", " + std::to_string(state.data.catalogue.chess.size()) + " champions"; }
+    std::string label() const
+    {
+        return m_source + ", " + std::to_string(state.data.catalogue.chess.size()) + " champions";
+    }
 
     ShellState state;
 
@@ -232,8 +238,13 @@ void BM_HeroBrowser_firstOpening(benchmark::State& run)
     b.state.windows.heroForm->hide();
     run.SetLabel(b.label() + (cached(run) ? ", cached" : ", from disk"));
 }
-BENCHMARK(BM_HeroBrowser_firstOpening)->ArgName("cached")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
-    ->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_HeroBrowser_firstOpening)
+    ->ArgName("cached")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
 
 // The whole catalogue again on the open browser, whose cards are built already.
 void BM_Hero_loadingList(benchmark::State& run)
@@ -316,7 +327,7 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
 
-    // Every filter run writes log lines on standard output; the figures go to standard error.
+        // Every filter run writes log lines on standard output; the figures go to standard error.
 #ifdef _WIN32
     const char* nowhere = "NUL";
 #else

@@ -43,8 +43,8 @@ MirroredStartUp& site()
 struct FreshShell {
     FreshShell(MirroredStartUp& s, size_t parallel)
     {
-        state.data.tft = std::make_unique<TFT>(s.http(), s.server().baseUrl(), s.server().baseUrl(), DataSet{},
-                                               nullptr, parallel);
+        state.data.tft =
+            std::make_unique<TFT>(s.http(), s.server().baseUrl(), s.server().baseUrl(), DataSet{}, nullptr, parallel);
         state.data.catalogue = s.state().data.catalogue;
         state.data.line_list = s.state().data.line_list;
         buildToolbarStandIn(state, {500, 40});
@@ -106,10 +106,20 @@ void BM_LineupFill(benchmark::State& bench)
 }
 
 // Registered first, so it is the process's first fill: every member picture is read from disk.
-BENCHMARK(BM_LineupFill)->Name("BM_LineupFill/cold_pictures")->Args({0, 8})->Iterations(1)->UseManualTime()
+BENCHMARK(BM_LineupFill)
+    ->Name("BM_LineupFill/cold_pictures")
+    ->Args({0, 8})
+    ->Iterations(1)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LineupFill)->ArgNames({"delay_ms", "parallel"})->ArgsProduct({{0, 20}, {1, 8}})->Iterations(3)
-    ->Repetitions(7)->ReportAggregatesOnly(true)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LineupFill)
+    ->ArgNames({"delay_ms", "parallel"})
+    ->ArgsProduct({{0, 20}, {1, 8}})
+    ->Iterations(3)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -18,8 +18,8 @@
 
 namespace {
 
-const std::vector<std::string> wanted = {"安妮", "盖伦", "拉克丝", "亚索", "金克斯",
-                                         "艾克", "锐雯", "波比", "德莱厄斯", "阿狸"};
+const std::vector<std::string> wanted = {
+    "安妮", "盖伦", "拉克丝", "亚索", "金克斯", "艾克", "锐雯", "波比", "德莱厄斯", "阿狸"};
 const std::string setAside = "波比";
 
 // Five cards in OCR order, "name$x$y" joined by "|", as the component returns them.
@@ -71,8 +71,8 @@ int decideCycle(AutoOPlayingChess& atpc, const std::string& ocrText, const std::
     return cards;
 }
 
-void runCycles(benchmark::State& run, const std::string& ocrText, const std::vector<std::string>& remembered,
-               int expectedCards)
+void runCycles(
+    benchmark::State& run, const std::string& ocrText, const std::vector<std::string>& remembered, int expectedCards)
 {
     AutoOPlayingChess& atpc = *engine();
     int cards = 0;

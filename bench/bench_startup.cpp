@@ -63,7 +63,6 @@ constexpr char quitVariable[] = "ZANDREL_BENCH_QUIT_AT_EVENT_LOOP";
 constexpr int defaultRounds = 21;
 constexpr int coldRounds = 5;
 
-
 std::string loadAverage()
 {
     std::string text = readFile("/proc/loadavg");
@@ -79,7 +78,7 @@ double median(std::vector<double> values)
 }
 
 struct Run {
-    double ms = 0;      // from the fork to the program's end
+    double ms = 0; // from the fork to the program's end
     double peakMiB = 0; // the program's peak resident memory
 };
 
@@ -183,8 +182,7 @@ struct Program {
     fs::path benchBuild;
 };
 
-void printWarmStart(const std::vector<Program>& programs, const std::string& baseUrl, MirrorServer& server,
-                    int rounds)
+void printWarmStart(const std::vector<Program>& programs, const std::string& baseUrl, MirrorServer& server, int rounds)
 {
     std::vector<std::unique_ptr<ProgramDirectory>> dirs;
     for (const Program& program : programs) {
@@ -212,10 +210,9 @@ void printWarmStart(const std::vector<Program>& programs, const std::string& bas
     std::printf("  %-22s %12.1f %22.1f\n", "empty window", median(emptyMs), median(emptyMiB));
     for (size_t i = 0; i < programs.size(); ++i) {
         std::printf("  %-22s %12.1f %22.1f   (%zu requests, at most %zu connections for 2 hosts)\n",
-                    programs[i].label.c_str(), median(programMs[i]), median(programMiB[i]), requests[i],
-                    connections[i]);
+            programs[i].label.c_str(), median(programMs[i]), median(programMiB[i]), requests[i], connections[i]);
         std::printf("    ratio to the empty window: %.1f; own cost (beyond the empty window): %.1f ms\n",
-                    median(programMs[i]) / median(emptyMs), median(programMs[i]) - median(emptyMs));
+            median(programMs[i]) / median(emptyMs), median(programMs[i]) - median(emptyMs));
     }
 }
 
@@ -225,9 +222,9 @@ struct Way {
     const char* name;
     std::string baseUrl;
     std::string settings;
-    MirrorServer& delayed;                // where the delay per request is kept
-    std::function<size_t()> requests;     // since the last clear
-    std::function<size_t()> connections;  // since the last clear
+    MirrorServer& delayed; // where the delay per request is kept
+    std::function<size_t()> requests; // since the last clear
+    std::function<size_t()> connections; // since the last clear
     std::function<void()> clear;
 };
 
@@ -257,8 +254,8 @@ void printDelayedStart(const std::vector<Program>& programs, const Way& way, boo
     way.delayed.setDelayPerRequest(std::chrono::milliseconds(0));
     for (size_t i = 0; i < programs.size(); ++i)
         std::printf("  %-6s %-22s %-8s %8d %9zu %12zu %10.1f %11.1f\n", first ? "first" : "warm", way.name,
-                    programs[i].label.c_str(), delayMs, requests[i], connections[i], median(totalMs[i]),
-                    double(requests[i]) * delayMs);
+            programs[i].label.c_str(), delayMs, requests[i], connections[i], median(totalMs[i]),
+            double(requests[i]) * delayMs);
 }
 
 int parseRounds(const char* text)
@@ -276,12 +273,13 @@ int parseRounds(const char* text)
 int main(int argc, char** argv)
 {
     if (argc < 2 || argc == 4 || argc > 5) {
-        std::fprintf(stderr, "usage: bench_startup INSTALLED_DIR [ROUNDS] [BEFORE_DIR BEFORE_PROGRAM]\n"
-                             "  INSTALLED_DIR  what `cmake --install BUILD --prefix DIR` made\n"
-                             "  ROUNDS         warm runs of each program (default %d)\n"
-                             "  BEFORE_DIR     another tree's installed directory, measured in turn with this one\n"
-                             "  BEFORE_PROGRAM that tree's BUILD/src/shell/zandrel-bench-build\n",
-                     defaultRounds);
+        std::fprintf(stderr,
+            "usage: bench_startup INSTALLED_DIR [ROUNDS] [BEFORE_DIR BEFORE_PROGRAM]\n"
+            "  INSTALLED_DIR  what `cmake --install BUILD --prefix DIR` made\n"
+            "  ROUNDS         warm runs of each program (default %d)\n"
+            "  BEFORE_DIR     another tree's installed directory, measured in turn with this one\n"
+            "  BEFORE_PROGRAM that tree's BUILD/src/shell/zandrel-bench-build\n",
+            defaultRounds);
         return 2;
     }
     try {
@@ -318,30 +316,30 @@ int main(int argc, char** argv)
 
         std::printf("starts at a delay per request, exec to the running event loop, %d runs per line\n", coldRounds);
         std::printf("  %-6s %-22s %-8s %8s %9s %12s %10s %11s\n", "start", "", "program", "delay ms", "requests",
-                    "connections", "median ms", "network ms");
+            "connections", "median ms", "network ms");
         const std::string trusted = "[tls]\nca_file=" + certificates.authority.string() + "\n";
         const auto counted = [](MirrorServer& mirror) {
             return std::pair{std::function<size_t()>([&mirror] { return mirror.requests().size(); }),
-                             std::function<size_t()>([&mirror] { return mirror.connections(); })};
+                std::function<size_t()>([&mirror] { return mirror.connections(); })};
         };
         const auto [httpRequests, httpConnections] = counted(server);
         const auto [httpsRequests, httpsConnections] = counted(secure);
         const Way http1 = {"http, one at a time", server.baseUrl(), "[net]\nparallel=1\n", server, httpRequests,
-                           httpConnections, [&] { server.clearRequests(); }};
-        const Way http = {"http", server.baseUrl(), "", server, httpRequests, httpConnections,
-                          [&] { server.clearRequests(); }};
+            httpConnections, [&] { server.clearRequests(); }};
+        const Way http = {
+            "http", server.baseUrl(), "", server, httpRequests, httpConnections, [&] { server.clearRequests(); }};
         const Way https = {"https (http/1.1)", secure.baseUrl(), trusted, secure, httpsRequests, httpsConnections,
-                           [&] { secure.clearRequests(); }};
+            [&] { secure.clearRequests(); }};
         const Way h2 = {"h2 (nghttpx)", front.baseUrl(), trusted, behindFront,
-                        [&] { return behindFront.requests().size(); },
-                        [&] {
-                            front.requests(behindFront.requests().size()); // the log catches up
-                            return front.connections();
-                        },
-                        [&] {
-                            behindFront.clearRequests();
-                            front.clearRequests();
-                        }};
+            [&] { return behindFront.requests().size(); },
+            [&] {
+                front.requests(behindFront.requests().size()); // the log catches up
+                return front.connections();
+            },
+            [&] {
+                behindFront.clearRequests();
+                front.clearRequests();
+            }};
         for (const int delayMs : {0, 20})
             for (const Way* way : {&http1, &http, &https, &h2})
                 printDelayedStart(programs, *way, false, delayMs);

@@ -57,8 +57,7 @@ int main(int argc, char** argv)
 
     int status = 0;
     rusage usage{};
-    while (wait4(child, &status, 0, &usage) < 0) {
-    }
+    while (wait4(child, &status, 0, &usage) < 0) {}
     const auto end = std::chrono::steady_clock::now();
     std::printf("%.3f %ld\n", std::chrono::duration<double, std::milli>(end - start).count(), usage.ru_maxrss);
     if (WIFSIGNALED(status))

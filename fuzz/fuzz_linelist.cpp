@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         for (const LineSummary& line : client.get_linelist()) {
             for (const std::string_view text : {line.season(), line.edition(), line.quality(), line.pub_time(),
-                                                line.sortID(), line.line_id(), line.extend(), line.line_name()})
+                     line.sortID(), line.line_id(), line.extend(), line.line_name()})
                 g_sink = g_sink + text.size();
         }
     } catch (const FeedError&) {

@@ -29,8 +29,8 @@ public:
     long SetShowErrorMsg(long) override { return 1; }
     long SetDict(long, const std::string&) override { return 1; }
     long FindWindowByProcess(const std::string&, const std::string&, const std::string&) override { return 1001; }
-    long BindWindowEx(long, const std::string&, const std::string&, const std::string&, const std::string&,
-                      long) override
+    long BindWindowEx(
+        long, const std::string&, const std::string&, const std::string&, const std::string&, long) override
     {
         m_bound = true;
         return 1;

@@ -18,8 +18,8 @@
 
 namespace {
 
-const std::set<std::string> sampleChampions = {"岩铠", "阿琳", "诺瓦", "墨瞳", "赫刃", "炎拳",
-                                               "星弩", "雪姬", "梦璃", "铁轮", "夜刃"};
+const std::set<std::string> sampleChampions = {
+    "岩铠", "阿琳", "诺瓦", "墨瞳", "赫刃", "炎拳", "星弩", "雪姬", "梦璃", "铁轮", "夜刃"};
 
 bool isKnownChampion(const std::string& name)
 {
@@ -59,10 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::optional<std::vector<std::string>> names = loadSavedList(isKnownChampion, file);
     if (!names)
         return 0;
-    fuzzCheck(std::none_of(names->begin(), names->end(), [](const std::string& name) {
-                  return name.empty() || hasWhiteSpace(name) || !isKnownChampion(name);
-              }),
-              "every loaded name is a known champion without white space");
+    fuzzCheck(
+        std::none_of(names->begin(), names->end(),
+            [](const std::string& name) { return name.empty() || hasWhiteSpace(name) || !isKnownChampion(name); }),
+        "every loaded name is a known champion without white space");
 
     const std::filesystem::path again = g_dir / "again.ini";
     std::filesystem::remove(again);
@@ -78,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const SavedListWrite written = saveSavedList(*names, again);
     const bool same = loadSavedList(isKnownChampion, again) == names;
     std::setlocale(LC_ALL, "C.UTF-8");
-    fuzzCheck(written == SavedListWrite::AsUtf8, "Chinese names are written as UTF-8 where the code page has no place for them");
+    fuzzCheck(written == SavedListWrite::AsUtf8,
+        "Chinese names are written as UTF-8 where the code page has no place for them");
     fuzzCheck(same, "a list saved as UTF-8 loads back the same");
     return 0;
 }

@@ -76,10 +76,10 @@ void play(SimulatedGame& game, const Scenario& scenario, ManualClock& clock)
         const GameWindow& window = scenario.windows[w];
         clock.set(window.appears);
         const long handle = game.FindWindowByProcess(gameProcess, gameWindowClass, "");
-        for (int attempt = 0; attempt < playedBinds && game.BindWindowEx(handle, "dx2", "dx.mouse.position.lock.api|dx.mouse.api",
-                                                                           "normal", "dx.public.active.api", 0) != 1;
-             ++attempt) {
-        }
+        for (int attempt = 0;
+             attempt < playedBinds && game.BindWindowEx(handle, "dx2", "dx.mouse.position.lock.api|dx.mouse.api",
+                                          "normal", "dx.public.active.api", 0) != 1;
+             ++attempt) {}
         (void)game.GetClientSize(handle);
         for (size_t s = 0; s < std::min(scenario.shops.size(), playedShops); ++s) {
             playShop(game, scenario);
@@ -97,7 +97,8 @@ void play(SimulatedGame& game, const Scenario& scenario, ManualClock& clock)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    g_dictionary = std::filesystem::temp_directory_path() / ("zandrel-fuzz-scenario-" + std::to_string(getpid()) + ".txt");
+    g_dictionary =
+        std::filesystem::temp_directory_path() / ("zandrel-fuzz-scenario-" + std::to_string(getpid()) + ".txt");
     std::atexit(removeDictionary);
     return 0;
 }

@@ -17,8 +17,8 @@ namespace {
 bool looksLikeBaseAddress(const std::string& value)
 {
     const size_t scheme = value.starts_with("https://") ? 8 : value.starts_with("http://") ? 7 : 0;
-    return scheme != 0 && value.size() > scheme && value.size() <= scheme + 253 + 6
-        && value.find_first_of("/?#@ ", scheme) == std::string::npos;
+    return scheme != 0 && value.size() > scheme && value.size() <= scheme + 253 + 6 &&
+           value.find_first_of("/?#@ ", scheme) == std::string::npos;
 }
 
 } // namespace
@@ -44,12 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     fuzzCheck(looksLikeBaseAddress(settings.assetHost) && looksLikeBaseAddress(settings.siteHost),
-              "hosts are base addresses");
-    fuzzCheck(settings.timeouts.connectSeconds >= 1 && settings.timeouts.connectSeconds <= 3600
-                  && settings.timeouts.stallSeconds >= 1 && settings.timeouts.stallSeconds <= 3600
-                  && settings.timeouts.totalSeconds >= 1 && settings.timeouts.totalSeconds <= 3600,
-              "time-outs are from 1 to 3600 s");
+        "hosts are base addresses");
+    fuzzCheck(settings.timeouts.connectSeconds >= 1 && settings.timeouts.connectSeconds <= 3600 &&
+                  settings.timeouts.stallSeconds >= 1 && settings.timeouts.stallSeconds <= 3600 &&
+                  settings.timeouts.totalSeconds >= 1 && settings.timeouts.totalSeconds <= 3600,
+        "time-outs are from 1 to 3600 s");
     fuzzCheck(settings.maxResponseMegabytes >= 1 && settings.maxResponseMegabytes <= 1024,
-              "the response cap is from 1 to 1024 MB");
+        "the response cap is from 1 to 1024 MB");
     return 0;
 }

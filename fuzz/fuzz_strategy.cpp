@@ -33,12 +33,12 @@ void count(std::string_view text)
 // Reads the guide as the lineup list and the guide panels do.
 void readGuide(const Strategy& guide)
 {
-    for (const std::string_view text : {guide.lineup_name(), guide.author_name(), guide.early_info(), guide.d_time(),
-                                        guide.equipment_info(), guide.location_info(), guide.enemy_info(),
-                                        guide._time(), guide.early_chosen_heros()})
+    for (const std::string_view text :
+        {guide.lineup_name(), guide.author_name(), guide.early_info(), guide.d_time(), guide.equipment_info(),
+            guide.location_info(), guide.enemy_info(), guide._time(), guide.early_chosen_heros()})
         count(text);
-    for (const std::string_view ids : {guide.early_heros(), guide.metaphase_heros(), guide.level_3_heros(),
-                                       guide.replace_chosen_heros()})
+    for (const std::string_view ids :
+        {guide.early_heros(), guide.metaphase_heros(), guide.level_3_heros(), guide.replace_chosen_heros()})
         g_sink = g_sink + splitIds(ids).size();
     for (const HeroLocation& member : guide.hero_location()) {
         count(member.hero_id());

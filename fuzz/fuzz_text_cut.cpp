@@ -37,8 +37,8 @@ void cutAndUnescape(std::string_view script, std::string_view start, std::string
     const std::optional<std::string> cut = take_middle_text(script, start, end);
     if (!cut)
         return;
-    fuzzCheck(*cut == TakeMiddleTextError || script.find(*cut) != std::string_view::npos,
-              "a cut is a piece of the script");
+    fuzzCheck(
+        *cut == TakeMiddleTextError || script.find(*cut) != std::string_view::npos, "a cut is a piece of the script");
     unescape(*cut + std::string(appended));
 }
 
@@ -65,7 +65,8 @@ void anyMode(FuzzedDataProvider& input)
         fuzzCheck(std::string_view(txt).substr(0, at).ends_with(*cut), "counting back ends at the marker");
         fuzzCheck(characters(*cut) <= seeks, "counting back takes at most the count");
     } else {
-        fuzzCheck(std::string_view(txt).substr(at + start.size()).starts_with(*cut), "counting on starts at the marker");
+        fuzzCheck(
+            std::string_view(txt).substr(at + start.size()).starts_with(*cut), "counting on starts at the marker");
         fuzzCheck(characters(*cut) <= seeke, "counting on takes at most the count");
     }
 }

@@ -36,12 +36,17 @@ std::unique_ptr<DmComponent> AutoOPlayingChess::regDM()
         // Start-up ends here: say what the player can do about it, and keep the system's words.
         std::error_code ignored;
         const std::string folder = pathText(workingDirectory);
-        const std::string cause = std::filesystem::exists(dll, ignored)
-            ? "屏幕自动化组件 dm.dll 无法注册:" + folder + " 中的 dm.dll 没有注册,也无法注册(注册可能需要管理员权限) ("
-                  "the screen-automation component dm.dll in " + folder
-                  + " is not registered and cannot be registered (registering it may need administrator rights)"
-            : "缺少屏幕自动化组件 dm.dll:在 " + folder + " 中没有找到,请把它放在 zandrel 旁边 ("
-                  "the screen-automation component dm.dll is missing: it was looked for in " + folder;
+        const std::string cause =
+            std::filesystem::exists(dll, ignored)
+                ? "屏幕自动化组件 dm.dll 无法注册:" + folder +
+                      " 中的 dm.dll 没有注册,也无法注册(注册可能需要管理员权限) ("
+                      "the screen-automation component dm.dll in " +
+                      folder +
+                      " is not registered and cannot be registered (registering it may need administrator rights)"
+                : "缺少屏幕自动化组件 dm.dll:在 " + folder +
+                      " 中没有找到,请把它放在 zandrel 旁边 ("
+                      "the screen-automation component dm.dll is missing: it was looked for in " +
+                      folder;
         throw ComponentError(cause + ". " + error.what() + ")");
     }
 }
@@ -64,12 +69,12 @@ void AutoOPlayingChess::checkShopFiles()
     const std::filesystem::path dictionary =
         std::filesystem::u8path(m_tuning.dictionary.empty() ? m_startDictionary : m_tuning.dictionary);
     if (!std::filesystem::is_regular_file(dictionary, error))
-        say("缺少字库 " + pathText(dictionary.filename()) + ":自动购买无法识别商店,请把屏幕自动化组件的字库放在 "
-            + folderOf(dictionary));
+        say("缺少字库 " + pathText(dictionary.filename()) + ":自动购买无法识别商店,请把屏幕自动化组件的字库放在 " +
+            folderOf(dictionary));
     const std::filesystem::path marker = std::filesystem::path("data") / "img" / "tx.bmp";
     if (!std::filesystem::is_regular_file(marker, error))
-        say("缺少标记图片 tx.bmp:自动购买认不出天选英雄,会把它们也买下,请把屏幕自动化组件的标记图片放在 "
-            + folderOf(marker));
+        say("缺少标记图片 tx.bmp:自动购买认不出天选英雄,会把它们也买下,请把屏幕自动化组件的标记图片放在 " +
+            folderOf(marker));
 }
 
 void AutoOPlayingChess::setShopTuning(ShopTuning tuning)

@@ -87,8 +87,8 @@ public:
     // goes, and starts over. Returns only after five failed binds of one window (the warning box
     // has been shown), after a failed component call or malformed OCR entry (written to standard
     // error), or after stop().
-    void startAuto(int starX = 200, int starY = 50, const std::string& color_format = "ffffff-060606",
-                   double sim = 0.9);
+    void startAuto(
+        int starX = 200, int starY = 50, const std::string& color_format = "ffffff-060606", double sim = 0.9);
 
     // Ends startAuto and every presence watcher at their next pause and waits for them; from then on
     // startAuto returns at once.
@@ -126,7 +126,7 @@ private:
 
     // Set before the shop watcher starts, then read by it alone.
     ShopTuning m_tuning;
-    std::string m_startDictionary;   // the one SetDict was given
+    std::string m_startDictionary; // the one SetDict was given
     std::string m_currentDictionary; // the one dictionary 0 holds now
 
     // The client size the presence watcher read last, until the worker takes it.

@@ -62,8 +62,8 @@ std::optional<BgrPicture> readBmp(std::string_view bytes)
     const std::uint32_t bits = little(bytes, 28, 2);
     const std::uint32_t compression = little(bytes, 30, 4);
     // 0: plain; 3: bit fields, as 32-bit pictures are often written with the usual masks.
-    if (headerSize < 40 || planes != 1 || (bits != 24 && bits != 32) || (compression != 0 && compression != 3)
-        || (compression == 3 && bits != 32))
+    if (headerSize < 40 || planes != 1 || (bits != 24 && bits != 32) || (compression != 0 && compression != 3) ||
+        (compression == 3 && bits != 32))
         return std::nullopt;
     const long height = rawHeight < 0 ? -long(rawHeight) : long(rawHeight);
     if (width <= 0 || height <= 0 || width > largestSide || height > largestSide)

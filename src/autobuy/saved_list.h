@@ -29,10 +29,10 @@ std::optional<std::vector<std::string>> loadSavedList(
 
 // How a save ended, for the close button's log line.
 enum class SavedListWrite {
-    NotNeeded,  // the list is empty: the file keeps what it held
+    NotNeeded, // the list is empty: the file keeps what it held
     InCodePage, // every name converts exactly to the locale's code page
-    AsUtf8,     // some name does not: written as UTF-8 after a byte-order mark
-    Failed,     // the file could not be written: it keeps what it held
+    AsUtf8, // some name does not: written as UTF-8 after a byte-order mark
+    Failed, // the file could not be written: it keeps what it held
 };
 
 // Writes the names in place of the file's content; an empty list writes nothing. The text goes to

@@ -38,16 +38,15 @@ ShopGeometry ShopGeometry::forClient(long width, long height, long starX, long s
                             ? std::max(0L, std::lround((static_cast<double>(width) - 1920.0 * s) / 2.0))
                             : 0;
     geometry.band = {pillar + scaled(tuning.bandLeft.value_or(starX), s),
-                     height - scaled(tuning.bandHeight.value_or(starY), s), width, height};
+        height - scaled(tuning.bandHeight.value_or(starY), s), width, height};
     geometry.clickDx = scaled(tuning.clickDx, s);
     geometry.clickDy = scaled(tuning.clickDy, s);
-    geometry.markerOffsets = {scaled(tuning.markerLeft, s), scaled(tuning.markerTop, s),
-                              scaled(tuning.markerRight, s), scaled(tuning.markerBottom, s)};
+    geometry.markerOffsets = {scaled(tuning.markerLeft, s), scaled(tuning.markerTop, s), scaled(tuning.markerRight, s),
+        scaled(tuning.markerBottom, s)};
     return geometry;
 }
 
 ShopRect ShopGeometry::markerAround(long clickX, long clickY) const
 {
-    return {clickX + markerOffsets.x1, clickY + markerOffsets.y1, clickX + markerOffsets.x2,
-            clickY + markerOffsets.y2};
+    return {clickX + markerOffsets.x1, clickY + markerOffsets.y1, clickX + markerOffsets.x2, clickY + markerOffsets.y2};
 }

@@ -9,9 +9,9 @@
 
 // The shop watcher's 1080p values, and what the player's settings put in their place.
 struct ShopTuning {
-    std::optional<long> bandLeft;   // left edge of the OCR band; the watcher's own when not set
+    std::optional<long> bandLeft; // left edge of the OCR band; the watcher's own when not set
     std::optional<long> bandHeight; // height of the OCR band above the bottom edge; likewise
-    long clickDx = 40;              // from a name's OCR position to the point clicked on its card
+    long clickDx = 40; // from a name's OCR position to the point clicked on its card
     long clickDy = -30;
     // The chosen-champion marker's rectangle, relative to the click point.
     long markerLeft = -70;
@@ -19,7 +19,7 @@ struct ShopTuning {
     long markerRight = -40;
     long markerBottom = -30;
     std::optional<double> scale; // in place of the one the client size gives
-    std::string dictionary;      // one OCR dictionary for every size; empty: one per width
+    std::string dictionary; // one OCR dictionary for every size; empty: one per width
 };
 
 // A rectangle in client pixels, given by its corners as FindPic takes them.
@@ -32,10 +32,10 @@ struct ShopRect {
 
 // The shop's places at one client size.
 struct ShopGeometry {
-    long width = 0;  // the client size it was made for
+    long width = 0; // the client size it was made for
     long height = 0;
     double scale = 1;
-    ShopRect band;   // what OcrEx reads: from the band's left edge and top to the client's corner
+    ShopRect band; // what OcrEx reads: from the band's left edge and top to the client's corner
     long clickDx = 0;
     long clickDy = 0;
     ShopRect markerOffsets; // the marker rectangle relative to the click point

@@ -37,8 +37,8 @@ long coordinate(const std::vector<std::string>& pieces, size_t index, const std:
         const std::string& piece = pieces[index];
         const char* end = piece.data() + piece.size();
         const auto [stop, error] = std::from_chars(piece.data(), end, value);
-        if (!piece.empty() && error == std::errc() && stop == end && value >= -largestCoordinate
-            && value <= largestCoordinate)
+        if (!piece.empty() && error == std::errc() && stop == end && value >= -largestCoordinate &&
+            value <= largestCoordinate)
             return value;
     }
     throw std::runtime_error("OCR entry without two decimal coordinates: " + entry);
@@ -80,11 +80,11 @@ bool scanShows(const std::vector<std::string>& scan, const std::string& name, lo
         const auto read = [](const std::string& piece, long& value) {
             const char* end = piece.data() + piece.size();
             const auto [stop, error] = std::from_chars(piece.data(), end, value);
-            return !piece.empty() && error == std::errc() && stop == end && value >= -largestCoordinate
-                   && value <= largestCoordinate;
+            return !piece.empty() && error == std::errc() && stop == end && value >= -largestCoordinate &&
+                   value <= largestCoordinate;
         };
-        if (read(pieces[1], atX) && read(pieces[2], atY) && std::labs(atX - x) <= tolerance
-            && std::labs(atY - y) <= tolerance)
+        if (read(pieces[1], atX) && read(pieces[2], atY) && std::labs(atX - x) <= tolerance &&
+            std::labs(atY - y) <= tolerance)
             return true;
     }
     return false;

@@ -17,9 +17,9 @@ struct EntryDecision {
     enum Kind { Pass, EndPass, LookAtCard };
     Kind kind = Pass;
     std::string name; // the entry's name (before its first "$")
-    long x = 0;       // the click point, for LookAtCard
+    long x = 0; // the click point, for LookAtCard
     long y = 0;
-    long ocrX = 0;    // where OCR found the name, for LookAtCard
+    long ocrX = 0; // where OCR found the name, for LookAtCard
     long ocrY = 0;
 };
 

@@ -166,8 +166,8 @@ bool AutoOPlayingChess::bindGameWindow()
 {
     for (int attempt = 1; attempt <= bindAttempts; ++attempt) {
         const long window = hwnd.load();
-        const long bound = dm.BindWindowEx(window, "dx2", "dx.mouse.position.lock.api|dx.mouse.api", "normal",
-                                           "dx.public.active.api", 0);
+        const long bound = dm.BindWindowEx(
+            window, "dx2", "dx.mouse.position.lock.api|dx.mouse.api", "normal", "dx.public.active.api", 0);
         dm.SetMouseDelay("dx", 60);
         if (bound == 1) {
             m_log("绑定成功! " + std::to_string(window));
@@ -189,10 +189,10 @@ AutoOPlayingChess::ShopReading AutoOPlayingChess::prepareShop(const ClientSize& 
     // The dictionary is made for one width: the one start-up set serves 1920, the others lie
     // beside it, named after their width.
     const std::filesystem::path startDictionary = std::filesystem::u8path(m_startDictionary);
-    const std::filesystem::path wanted = !m_tuning.dictionary.empty() ? std::filesystem::u8path(m_tuning.dictionary)
-                                         : geometry.width == 1920
-                                             ? startDictionary
-                                             : startDictionary.parent_path() / (std::to_string(geometry.width) + ".txt");
+    const std::filesystem::path wanted =
+        !m_tuning.dictionary.empty() ? std::filesystem::u8path(m_tuning.dictionary)
+        : geometry.width == 1920     ? startDictionary
+                                     : startDictionary.parent_path() / (std::to_string(geometry.width) + ".txt");
     const std::string wantedName = pathText(wanted.filename());
     const std::string size = std::to_string(geometry.width) + "x" + std::to_string(geometry.height);
     std::error_code error;
@@ -278,8 +278,8 @@ void AutoOPlayingChess::watchShop(int starX, int starY, const std::string& color
             const PicMatch marker =
                 dm.FindPic(around.x1, around.y1, around.x2, around.y2, shop.markerPicture, "050505", 0.6, 0);
             if (marker.index != -1) {
-                m_log("发现天选英雄: " + name + " 坐标: " + std::to_string(x) + " " + std::to_string(y)
-                      + " 处理方式:用户自拿");
+                m_log("发现天选英雄: " + name + " 坐标: " + std::to_string(x) + " " + std::to_string(y) +
+                      " 处理方式:用户自拿");
                 remembered = scan;
                 break;
             }

@@ -56,8 +56,8 @@ int readSome(int fd, char* into, size_t size)
 // With permissions, the file is created private and then given exactly those, whatever the umask.
 int openNew(const std::filesystem::path& file, std::optional<std::filesystem::perms> permissions)
 {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          permissions ? 0600 : 0666);
+    const int fd =
+        ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, permissions ? 0600 : 0666);
     if (fd >= 0 && permissions && ::fchmod(fd, static_cast<mode_t>(*permissions)) != 0) {
         const int code = errno;
         ::close(fd);
@@ -112,8 +112,8 @@ std::string uniqueLetters()
     return out;
 }
 
-std::intptr_t openNewWith(const std::filesystem::path& file, std::optional<std::filesystem::perms> permissions,
-                          std::string& failure)
+std::intptr_t openNewWith(
+    const std::filesystem::path& file, std::optional<std::filesystem::perms> permissions, std::string& failure)
 {
     const int fd = openNew(file, permissions);
     if (fd < 0)
@@ -147,16 +147,16 @@ std::string closeNewFile(std::intptr_t handle, const std::filesystem::path& file
     return {};
 }
 
-std::filesystem::path temporaryNameBeside(const std::filesystem::path& target, std::string_view prefix,
-                                          std::string_view suffix)
+std::filesystem::path temporaryNameBeside(
+    const std::filesystem::path& target, std::string_view prefix, std::string_view suffix)
 {
     return target.parent_path() / (std::string(prefix) + uniqueLetters() + std::string(suffix));
 }
 
 namespace {
 
-std::string writeNew(const std::filesystem::path& file, std::string_view bytes,
-                     std::optional<std::filesystem::perms> permissions)
+std::string writeNew(
+    const std::filesystem::path& file, std::string_view bytes, std::optional<std::filesystem::perms> permissions)
 {
     std::string failure;
     const std::intptr_t fd = openNewWith(file, permissions, failure);
@@ -174,7 +174,7 @@ std::string writeNew(const std::filesystem::path& file, std::string_view bytes,
 }
 
 std::string replaceWith(const std::filesystem::path& target, std::string_view bytes, std::string_view temporaryPrefix,
-                        std::string_view temporarySuffix, std::optional<std::filesystem::perms> permissions)
+    std::string_view temporarySuffix, std::optional<std::filesystem::perms> permissions)
 {
     std::filesystem::path temporary;
     std::string failure;
@@ -184,7 +184,8 @@ std::string replaceWith(const std::filesystem::path& target, std::string_view by
         temporary = temporaryNameBeside(target, temporaryPrefix, temporarySuffix);
         failure = writeNew(temporary, bytes, permissions);
         std::error_code ignored;
-        if (failure.empty() || std::filesystem::symlink_status(temporary, ignored).type() == std::filesystem::file_type::not_found)
+        if (failure.empty() ||
+            std::filesystem::symlink_status(temporary, ignored).type() == std::filesystem::file_type::not_found)
             break;
     }
     if (!failure.empty())
@@ -206,14 +207,14 @@ std::string writeNewFile(const std::filesystem::path& file, std::string_view byt
     return writeNew(file, bytes, std::nullopt);
 }
 
-std::string replaceFile(const std::filesystem::path& target, std::string_view bytes,
-                        std::string_view temporaryPrefix, std::string_view temporarySuffix)
+std::string replaceFile(const std::filesystem::path& target, std::string_view bytes, std::string_view temporaryPrefix,
+    std::string_view temporarySuffix)
 {
     return replaceWith(target, bytes, temporaryPrefix, temporarySuffix, std::nullopt);
 }
 
 std::string replaceFileKeepingPermissions(const std::filesystem::path& target, std::string_view bytes,
-                                          std::string_view temporaryPrefix, std::string_view temporarySuffix)
+    std::string_view temporaryPrefix, std::string_view temporarySuffix)
 {
     std::optional<std::filesystem::perms> permissions;
 #ifndef _WIN32
@@ -257,8 +258,8 @@ bool isReadOnlyFile(const std::filesystem::path& file)
 #endif
 }
 
-std::optional<std::string> readRegularFile(const std::filesystem::path& file, std::uintmax_t largest,
-                                           std::string* whyNot)
+std::optional<std::string> readRegularFile(
+    const std::filesystem::path& file, std::uintmax_t largest, std::string* whyNot)
 {
     const auto refuse = [&](const std::string& why) -> std::optional<std::string> {
         if (whyNot)
@@ -294,12 +295,12 @@ std::optional<std::string> readRegularFile(const std::filesystem::path& file, st
 }
 
 #ifdef _WIN32
-FileLock::FileLock(const std::filesystem::path& file, std::chrono::milliseconds patience,
-                   const std::function<void()>& waiting)
+FileLock::FileLock(
+    const std::filesystem::path& file, std::chrono::milliseconds patience, const std::function<void()>& waiting)
 {
-    HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    HANDLE handle =
+        CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+            nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         throw std::runtime_error("cannot open " + file.string() + ": error " + std::to_string(GetLastError()));
     const auto giveUpAt = std::chrono::steady_clock::now() + patience;
@@ -329,8 +330,8 @@ FileLock::~FileLock()
     CloseHandle(reinterpret_cast<HANDLE>(m_handle));
 }
 #else
-FileLock::FileLock(const std::filesystem::path& file, std::chrono::milliseconds patience,
-                   const std::function<void()>& waiting)
+FileLock::FileLock(
+    const std::filesystem::path& file, std::chrono::milliseconds patience, const std::function<void()>& waiting)
 {
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)

@@ -27,21 +27,21 @@ std::string writeToFile(std::intptr_t handle, std::string_view bytes, const std:
 std::string closeNewFile(std::intptr_t handle, const std::filesystem::path& file);
 
 // A new name in the target's directory: the prefix, UniqueLetterCount random letters, the suffix.
-std::filesystem::path temporaryNameBeside(const std::filesystem::path& target, std::string_view prefix,
-                                          std::string_view suffix);
+std::filesystem::path temporaryNameBeside(
+    const std::filesystem::path& target, std::string_view prefix, std::string_view suffix);
 
 // The whole file when it is a regular file (a link is followed to one) of at most `largest`
 // bytes; otherwise nothing, and why in `whyNot`. A named pipe or a device is refused without
 // waiting on it, and a file that grows past the limit while it is read is refused too.
-std::optional<std::string> readRegularFile(const std::filesystem::path& file, std::uintmax_t largest,
-                                           std::string* whyNot = nullptr);
+std::optional<std::string> readRegularFile(
+    const std::filesystem::path& file, std::uintmax_t largest, std::string* whyNot = nullptr);
 
 // Writes the bytes to a new file of a unique name in the target's directory (the prefix,
 // UniqueLetterCount random letters, the suffix), created as writeNewFile creates it, then renames
 // it over the target, so the target is always either its old or its new content. Returns "" or
 // why it failed; the temporary file is removed again on failure.
-std::string replaceFile(const std::filesystem::path& target, std::string_view bytes,
-                        std::string_view temporaryPrefix, std::string_view temporarySuffix);
+std::string replaceFile(const std::filesystem::path& target, std::string_view bytes, std::string_view temporaryPrefix,
+    std::string_view temporarySuffix);
 
 // The file that a path finally names: each symbolic link on the way replaced by what it names (a
 // relative one read from the link's own folder), however many follow each other; the path itself
@@ -56,7 +56,7 @@ bool isReadOnlyFile(const std::filesystem::path& file);
 // and others) of the file it replaces, when that one exists. On Windows, where a file that can be
 // replaced at all is a writable one, there is nothing to carry over.
 std::string replaceFileKeepingPermissions(const std::filesystem::path& target, std::string_view bytes,
-                                          std::string_view temporaryPrefix, std::string_view temporarySuffix);
+    std::string_view temporaryPrefix, std::string_view temporarySuffix);
 
 // Holds an exclusive lock on the file (created when missing, never through a link) from its
 // construction to its destruction. While another process holds the lock, constructing it calls
@@ -66,8 +66,7 @@ std::string replaceFileKeepingPermissions(const std::filesystem::path& target, s
 class FileLock {
 public:
     explicit FileLock(const std::filesystem::path& file,
-                      std::chrono::milliseconds patience = std::chrono::hours(24 * 365),
-                      const std::function<void()>& waiting = {});
+        std::chrono::milliseconds patience = std::chrono::hours(24 * 365), const std::function<void()>& waiting = {});
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;

@@ -41,12 +41,11 @@ bool isDeviceName(std::string_view name)
     if ((stem.starts_with("com") || stem.starts_with("lpt")) && stem.size() > 3) {
         const std::string_view number = std::string_view(stem).substr(3);
         // A digit, or the superscript digits that Windows takes for 1, 2 and 3.
-        return (number.size() == 1 && number[0] >= '0' && number[0] <= '9') || number == "\xC2\xB9"
-            || number == "\xC2\xB2" || number == "\xC2\xB3";
+        return (number.size() == 1 && number[0] >= '0' && number[0] <= '9') || number == "\xC2\xB9" ||
+               number == "\xC2\xB2" || number == "\xC2\xB3";
     }
     return false;
 }
-
 
 // The length of a UTF-8 text in UTF-16 units, the measure of Windows paths.
 size_t utf16Length(std::string_view text)
@@ -78,8 +77,8 @@ bool isTemporaryName(std::string_view name)
 bool isPlainFileName(std::string_view name)
 {
     // A picture under a temporary name would be taken for a left-over and removed at every start.
-    if (name.empty() || name == "." || name == ".." || name.size() > longestFileName || isDeviceName(name)
-        || isTemporaryName(name) || name.back() == '.' || name.back() == ' ')
+    if (name.empty() || name == "." || name == ".." || name.size() > longestFileName || isDeviceName(name) ||
+        isTemporaryName(name) || name.back() == '.' || name.back() == ' ')
         return false;
     for (const char c : name) {
         const auto byte = static_cast<unsigned char>(c);
@@ -94,7 +93,7 @@ bool fitsWindowsPath(std::string_view directory, std::string_view name)
     // The directory with its separator, then the longer of the name and a temporary one's.
     const bool separated = !directory.empty() && (directory.back() == '/' || directory.back() == '\\');
     return utf16Length(directory) + (separated ? 0 : 1) + std::max(utf16Length(name), temporaryNameLength()) <=
-        longestWindowsPath;
+           longestWindowsPath;
 }
 
 bool isStorableName(const std::filesystem::path& directory, std::string_view name)
@@ -197,8 +196,8 @@ void PartFile::commit()
         std::filesystem::rename(m_temporary, m_target, error);
     if (!m_failure.empty() || error) {
         const std::string why = !m_failure.empty() ? m_failure
-                                                   : "cannot rename " + m_temporary.string() + " to " + m_target.string() +
-                                                         ": " + error.message();
+                                                   : "cannot rename " + m_temporary.string() + " to " +
+                                                         m_target.string() + ": " + error.message();
         std::filesystem::remove(m_temporary, error);
         throw FeedError(why);
     }
@@ -220,8 +219,8 @@ void removeLeftOverParts(const std::filesystem::path& directory)
         std::vector<std::filesystem::path> leftOvers;
         for (const auto& entry : std::filesystem::directory_iterator(directory)) {
             const auto type = entry.symlink_status().type();
-            if (isTemporaryName(entry.path().filename().string())
-                && (type == std::filesystem::file_type::regular || type == std::filesystem::file_type::symlink))
+            if (isTemporaryName(entry.path().filename().string()) &&
+                (type == std::filesystem::file_type::regular || type == std::filesystem::file_type::symlink))
                 leftOvers.push_back(entry.path());
         }
         for (const auto& file : leftOvers)
@@ -234,7 +233,7 @@ void removeLeftOverParts(const std::filesystem::path& directory)
 struct CacheLock::Held {
     explicit Held(std::chrono::seconds patience)
         : lock(std::filesystem::path(CacheLockPath), patience,
-               [] { diag::log(std::string("等待另一个 Zandrel 更新图片缓存 ") + CacheLockPath); })
+              [] { diag::log(std::string("等待另一个 Zandrel 更新图片缓存 ") + CacheLockPath); })
     {
     }
     FileLock lock;

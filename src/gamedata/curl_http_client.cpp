@@ -151,8 +151,8 @@ public:
                     std::unique_ptr<Transfer> transfer = std::move(it->second);
                     running.erase(it);
                     long version = 0;
-                    if (curl_easy_getinfo(transfer->handle.get(), CURLINFO_HTTP_VERSION, &version) == CURLE_OK
-                        && version == CURL_HTTP_VERSION_2_0) {
+                    if (curl_easy_getinfo(transfer->handle.get(), CURLINFO_HTTP_VERSION, &version) == CURLE_OK &&
+                        version == CURL_HTTP_VERSION_2_0) {
                         rememberH2(originOf(transfer->url));
                         if (parallel > 1)
                             atOnce = overH2;
@@ -243,7 +243,7 @@ private:
         const std::string what = "GET " + transfer.url + ": ";
         if (transfer.body.overCap || code == CURLE_FILESIZE_EXCEEDED) {
             result.error = what + "the answer is larger than " + std::to_string(m_maxResponseMegabytes) +
-                " MB ([net] max_response_mb)";
+                           " MB ([net] max_response_mb)";
             return result;
         }
         if (transfer.body.refused) {
@@ -286,8 +286,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<HttpClient> createCurlHttpClient(const std::string& caFile, HttpTimeouts timeouts,
-                                                 long maxResponseMegabytes)
+std::unique_ptr<HttpClient> createCurlHttpClient(
+    const std::string& caFile, HttpTimeouts timeouts, long maxResponseMegabytes)
 {
     return std::make_unique<CurlHttpClient>(caFile, timeouts, maxResponseMegabytes);
 }

@@ -7,7 +7,7 @@
 
 struct DataSet {
     std::string catalogue = "10.19-2020.S4"; // in the catalogue documents' folder
-    std::string lineups = "set4";            // in the lineup list's and name scripts' paths
+    std::string lineups = "set4"; // in the lineup list's and name scripts' paths
 
     bool operator==(const DataSet&) const = default;
 };

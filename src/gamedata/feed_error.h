@@ -22,7 +22,8 @@ public:
 class AnswerError : public FeedError {
 public:
     AnswerError(const std::string& why, std::string address, long answered)
-        : FeedError("HTTP " + std::to_string(answered) + " " + address + ": " + why), url(std::move(address)),
+        : FeedError("HTTP " + std::to_string(answered) + " " + address + ": " + why),
+          url(std::move(address)),
           status(answered)
     {
     }

@@ -25,10 +25,7 @@ public:
     explicit FeedRecord(nlohmann::ordered_json fields) : m_fields(std::move(fields)) {}
 
     // The field's text; nothing when the field is missing, null or not a text.
-    std::optional<std::string_view> text(std::string_view key) const
-    {
-        return textField(m_fields, key);
-    }
+    std::optional<std::string_view> text(std::string_view key) const { return textField(m_fields, key); }
 
     // The field's text, or "" when it holds nothing (or something other than a text).
     std::string_view textOr(std::string_view key) const { return text(key).value_or(std::string_view()); }

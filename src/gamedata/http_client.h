@@ -67,9 +67,9 @@ public:
 
 struct HttpTimeouts {
     long connectSeconds = 15; // connection set-up, TLS included
-    long stallSeconds = 30;   // a transfer slower than one byte a second for this long ends
-                              // (libcurl samples the speed, so it may notice a few seconds late)
-    long totalSeconds = 300;  // the whole request, however steadily the bytes come
+    long stallSeconds = 30; // a transfer slower than one byte a second for this long ends
+                            // (libcurl samples the speed, so it may notice a few seconds late)
+    long totalSeconds = 300; // the whole request, however steadily the bytes come
 };
 
 // No answer the program asks for comes near this; a larger one is a hostile or broken server.
@@ -83,6 +83,5 @@ inline constexpr long DefaultMaxResponseMegabytes = 32;
 // host offers it (ALPN), a batch's GETs then sharing one connection, and HTTP/1.1 elsewhere.
 // Safe to call from several threads at once; they share its connections, and a batch runs side
 // by side on the thread that called it.
-std::unique_ptr<HttpClient> createCurlHttpClient(const std::string& caFile = {},
-                                                 HttpTimeouts timeouts = {},
-                                                 long maxResponseMegabytes = DefaultMaxResponseMegabytes);
+std::unique_ptr<HttpClient> createCurlHttpClient(const std::string& caFile = {}, HttpTimeouts timeouts = {},
+    long maxResponseMegabytes = DefaultMaxResponseMegabytes);

@@ -80,7 +80,7 @@ std::vector<fs::path> keepsBeside(const fs::path& folder, std::string_view suffi
 // One kept document as the record lists it.
 struct KeptDocument {
     std::string description; // "size checksum"
-    std::string file;        // its file in the keep's folder
+    std::string file; // its file in the keep's folder
 };
 
 struct KeptFeeds::Record {
@@ -111,7 +111,7 @@ struct KeptFeeds::Record {
     std::string text() const
     {
         std::string out = "catalogue=" + fetch.set.catalogue + "\nlineups=" + fetch.set.lineups +
-            "\nfetched=" + std::to_string(fetch.fetchedAt) + "\n";
+                          "\nfetched=" + std::to_string(fetch.fetchedAt) + "\n";
         for (const auto& [name, document] : documents) {
             out += "document=" + name + " " + document.description;
             if (document.file != name)
@@ -143,7 +143,8 @@ std::optional<KeptFeeds::Record> parseRecord(const std::string& text)
             record.fetch.set.lineups = value;
             hasLineups = true;
         } else if (key == "fetched") {
-            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), record.fetch.fetchedAt);
+            const auto [end, error] =
+                std::from_chars(value.data(), value.data() + value.size(), record.fetch.fetchedAt);
             if (error != std::errc() || end != value.data() + value.size())
                 return std::nullopt;
             hasTime = true;
@@ -220,7 +221,8 @@ void KeptFeeds::replaceKeptFolder(const fs::path& newKeep) const
 {
     std::error_code error;
     const bool hadOne = fs::symlink_status(m_directory, error).type() != fs::file_type::not_found;
-    const fs::path last = temporaryNameBeside(m_directory, m_directory.filename().string() + std::string(LastKeepSuffix), "");
+    const fs::path last =
+        temporaryNameBeside(m_directory, m_directory.filename().string() + std::string(LastKeepSuffix), "");
     if (hadOne) {
         fs::rename(m_directory, last, error);
         if (error)
@@ -231,7 +233,8 @@ void KeptFeeds::replaceKeptFolder(const fs::path& newKeep) const
         std::error_code ignored;
         if (hadOne)
             fs::rename(last, m_directory, ignored);
-        throw FeedError("cannot put " + newKeep.string() + " in place of " + m_directory.string() + ": " + error.message());
+        throw FeedError(
+            "cannot put " + newKeep.string() + " in place of " + m_directory.string() + ": " + error.message());
     }
     fs::remove_all(last, error);
 }
@@ -267,7 +270,8 @@ void KeptFeeds::keep(const DataSet& set, std::int64_t fetchedAt)
     for (const fs::path& left : keepsBeside(m_directory, NewKeepSuffix))
         fs::remove_all(left, error);
 
-    const fs::path folder = temporaryNameBeside(m_directory, m_directory.filename().string() + std::string(NewKeepSuffix), "");
+    const fs::path folder =
+        temporaryNameBeside(m_directory, m_directory.filename().string() + std::string(NewKeepSuffix), "");
     if (!fs::create_directory(folder, error))
         throw FeedError("cannot make " + folder.string() + (error ? ": " + error.message() : ": it exists"));
     Record record;

@@ -33,7 +33,7 @@ class KeptFeeds {
 public:
     // A kept document larger than `largestDocument` bytes is refused, as an answer that large is.
     explicit KeptFeeds(std::filesystem::path directory = Path_feeds,
-                       std::uintmax_t largestDocument = std::uintmax_t(DefaultMaxResponseMegabytes) * 1024 * 1024);
+        std::uintmax_t largestDocument = std::uintmax_t(DefaultMaxResponseMegabytes) * 1024 * 1024);
 
     // A document of this start, held in memory until keep() writes it: a start that fails
     // later leaves the copies of the last good one as they were.

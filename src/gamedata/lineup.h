@@ -32,7 +32,7 @@ public:
 // One entry of a member's chosen map: the trait kind ("job" or "race") and the trait id.
 struct ChosenMapEntry {
     std::string kind;
-    std::string id;        // a text as delivered, a number in its decimal form, else ""
+    std::string id; // a text as delivered, a number in its decimal form, else ""
     bool idIsText = false; // the id was delivered as a text
 };
 // A chosen map as delivered: its entries in order; none when the value is not a map.
@@ -46,8 +46,8 @@ class HeroLocation {
 public:
     explicit HeroLocation(const nlohmann::ordered_json& member) : m_member(&member) {}
 
-    std::string_view hero_id() const { return textOr("hero_id"); }           // a chessId
-    std::string_view location() const { return textOr("location"); }         // "row,column", from 1
+    std::string_view hero_id() const { return textOr("hero_id"); } // a chessId
+    std::string_view location() const { return textOr("location"); } // "row,column", from 1
     std::string_view equipment_id() const { return textOr("equipment_id"); } // ids joined by ","
     // Nothing when the member is not the lineup's chosen champion (no isChosenHero, or null);
     // otherwise what its map holds.
@@ -83,17 +83,26 @@ public:
         bool required;
     };
     static constexpr std::array<Field, 15> fieldKeys = {{
-        {"lineup_name", true},        {"author_name", true},      {"hero_location", true},
-        {"early_heros", false},       {"metaphase_heros", false}, {"level_3_heros", false},
-        {"hero_replace", false},      {"early_chosen_heros", false},
-        {"replace_chosen_heros", false}, {"early_info", true},    {"d_time", true},
-        {"equipment_info", false},    {"location_info", false},   {"enemy_info", false},
+        {"lineup_name", true},
+        {"author_name", true},
+        {"hero_location", true},
+        {"early_heros", false},
+        {"metaphase_heros", false},
+        {"level_3_heros", false},
+        {"hero_replace", false},
+        {"early_chosen_heros", false},
+        {"replace_chosen_heros", false},
+        {"early_info", true},
+        {"d_time", true},
+        {"equipment_info", false},
+        {"location_info", false},
+        {"enemy_info", false},
         {"_time", true},
     }};
 
     std::string_view lineup_name() const { return textOr("lineup_name"); }
     std::string_view author_name() const { return textOr("author_name"); }
-    std::string_view early_heros() const { return textOr("early_heros"); }         // chessIds
+    std::string_view early_heros() const { return textOr("early_heros"); } // chessIds
     std::string_view metaphase_heros() const { return textOr("metaphase_heros"); } // chessIds
     std::string_view level_3_heros() const { return textOr("level_3_heros"); }
     // Whether the member is to be raised to three stars. The site sends level_3_heros either as

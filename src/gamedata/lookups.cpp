@@ -108,18 +108,19 @@ const RaceRecord* raceName_get_data(const std::vector<RaceRecord>& race, std::st
     return firstWith(race, "name", race_name);
 }
 
-const EquipRecord* equip_get_dj_Data(const std::vector<EquipRecord>& equip, std::string_view first,
-                                     std::string_view second)
+const EquipRecord* equip_get_dj_Data(
+    const std::vector<EquipRecord>& equip, std::string_view first, std::string_view second)
 {
     for (const EquipRecord& item : equip) {
         if (item.text("type") != "2")
             continue;
         const std::vector<std::string_view> parts = splitIds(item.formula());
-        const bool matches = first == second
-            // Same component twice: the second component is searched, not compared, and a
-            // formula with a single component never matches.
-            ? parts.size() >= 2 && parts[0] == first && parts[1].find(first) != std::string_view::npos
-            : containsId(item.formula(), first) && containsId(item.formula(), second);
+        const bool matches =
+            first == second
+                // Same component twice: the second component is searched, not compared, and a
+                // formula with a single component never matches.
+                ? parts.size() >= 2 && parts[0] == first && parts[1].find(first) != std::string_view::npos
+                : containsId(item.formula(), first) && containsId(item.formula(), second);
         if (matches)
             return &item;
     }
@@ -127,8 +128,7 @@ const EquipRecord* equip_get_dj_Data(const std::vector<EquipRecord>& equip, std:
 }
 
 std::vector<const ChessRecord*> Hero_filter(const std::vector<ChessRecord>& chess, std::string_view price,
-                                            std::string_view jobId, std::string_view raceId,
-                                            std::string_view keyword)
+    std::string_view jobId, std::string_view raceId, std::string_view keyword)
 {
     const Conditions wanted{price, jobId, raceId, keyword};
     if (price == "0" && jobId == "0" && raceId == "0" && keyword.empty())

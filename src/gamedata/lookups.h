@@ -17,14 +17,11 @@ const JobRecord* jobName_get_data(const std::vector<JobRecord>& job, std::string
 const RaceRecord* raceName_get_data(const std::vector<RaceRecord>& race, std::string_view race_name);
 
 // The combined item (type "2") made of the two components, in either order, or nullptr.
-const EquipRecord* equip_get_dj_Data(const std::vector<EquipRecord>& equip, std::string_view first,
-                                     std::string_view second);
+const EquipRecord* equip_get_dj_Data(
+    const std::vector<EquipRecord>& equip, std::string_view first, std::string_view second);
 
 // The champions that meet every active condition, in input order. A condition is active when
 // its value is not "0" ("" for the keyword). With no active condition, or when a test reaches a
 // class, origin, name or title field that is not a text, every champion is returned.
-std::vector<const ChessRecord*> Hero_filter(const std::vector<ChessRecord>& chess,
-                                            std::string_view price = "0",
-                                            std::string_view jobId = "0",
-                                            std::string_view raceId = "0",
-                                            std::string_view keyword = "");
+std::vector<const ChessRecord*> Hero_filter(const std::vector<ChessRecord>& chess, std::string_view price = "0",
+    std::string_view jobId = "0", std::string_view raceId = "0", std::string_view keyword = "");

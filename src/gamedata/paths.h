@@ -7,14 +7,14 @@
 #include <string>
 #include <string_view>
 
-inline constexpr char Path_chess[] = "data/chess/";     // square champion pictures
+inline constexpr char Path_chess[] = "data/chess/"; // square champion pictures
 inline constexpr char Path_chess_D[] = "data/chess_d/"; // wide champion pictures
-inline constexpr char Path_equip[] = "data/equip/";     // item pictures
-inline constexpr char Path_job[] = "data/job/";         // class icons, recoloured white
-inline constexpr char Path_race[] = "data/race/";       // origin icons, recoloured white
-inline constexpr char Path_job2[] = "data/job2/";       // class icons as downloaded
-inline constexpr char Path_race2[] = "data/race2/";     // origin icons as downloaded
-inline constexpr char Path_img[] = "data/img/";         // interface pictures, never downloaded
+inline constexpr char Path_equip[] = "data/equip/"; // item pictures
+inline constexpr char Path_job[] = "data/job/"; // class icons, recoloured white
+inline constexpr char Path_race[] = "data/race/"; // origin icons, recoloured white
+inline constexpr char Path_job2[] = "data/job2/"; // class icons as downloaded
+inline constexpr char Path_race2[] = "data/race2/"; // origin icons as downloaded
+inline constexpr char Path_img[] = "data/img/"; // interface pictures, never downloaded
 inline constexpr char CacheLockPath[] = "data/cache.lock"; // held while the cache is refreshed
 // Copies of the wide champion pictures scaled to the size the browser's cards draw them, one
 // folder per size ("204x102/"), made from data/chess_d/ and never counted with it.
@@ -58,7 +58,7 @@ inline std::string chessWidePicturePath(const ChessRecord& chess)
 inline std::string chessWideScaledPath(const ChessRecord& chess, int width, int height)
 {
     return Path_chess_D_scaled + std::to_string(width) + 'x' + std::to_string(height) + '/' +
-        std::string(pictureStem(chess.name())) + ".bmp";
+           std::string(pictureStem(chess.name())) + ".bmp";
 }
 inline std::string equipPicturePath(const EquipRecord& equip)
 {

@@ -12,7 +12,8 @@ namespace {
 std::filesystem::path toPath(const QString& path)
 {
     const QByteArray utf8 = path.toUtf8();
-    return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.constData()), size_t(utf8.size())));
+    return std::filesystem::path(
+        std::u8string(reinterpret_cast<const char8_t*>(utf8.constData()), size_t(utf8.size())));
 }
 
 } // namespace

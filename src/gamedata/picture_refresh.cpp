@@ -101,8 +101,8 @@ struct Arriving {
 // Stores one answer, whose body is in its temporary file (or nothing for an empty one): renamed
 // into place, and for a trait icon then recoloured white. An answer other than 2xx is logged and
 // dropped: an error page kept as a picture would count as present and never be fetched again.
-void storePicture(const std::string& url, const HttpResponse& response, const PlannedPicture& picture,
-                  Arriving& arriving)
+void storePicture(
+    const std::string& url, const HttpResponse& response, const PlannedPicture& picture, Arriving& arriving)
 {
     if (response.status < 200 || response.status > 299) {
         diag::log("跳过图片 状态 " + std::to_string(response.status) + " " + url);
@@ -151,7 +151,8 @@ void plan(RefreshPlan& plan, const SetDirectories& set, const std::vector<Record
     std::set<std::string> names;
     for (const Record& record : records) {
         Download download = make(record);
-        const bool storable = !download.fileName.empty() && isStorableName(set.directory, download.fileName) &&
+        const bool storable =
+            !download.fileName.empty() && isStorableName(set.directory, download.fileName) &&
             (set.originalDirectory.empty() || isStorableName(set.originalDirectory, download.fileName));
         if (!storable && !download.fileName.empty())
             download = {{}, {}, '"' + download.fileName + '"'};
@@ -175,7 +176,7 @@ void plan(RefreshPlan& plan, const SetDirectories& set, const std::vector<Record
 } // namespace
 
 void downSJ(const Catalogue& catalogue, HttpClient& http, const std::string& assetHost, size_t parallel,
-           const PictureProgress& progress, CopySize copies)
+    const PictureProgress& progress, CopySize copies)
 {
     const auto champion = [&](const ChessRecord& c) { return championDownload(c, assetHost); };
     const auto wideChampion = [&](const ChessRecord& c) { return wideChampionDownload(c, assetHost); };

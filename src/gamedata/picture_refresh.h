@@ -27,4 +27,4 @@ using PictureProgress = std::function<void(size_t done, size_t total)>;
 // up-to-date copy at `copies` (the browser cards' size) gets one (see refreshScaledCopies). Paths
 // are relative to the working directory; the seven directories must exist.
 void downSJ(const Catalogue& catalogue, HttpClient& http, const std::string& assetHost, size_t parallel = 1,
-            const PictureProgress& progress = {}, CopySize copies = {});
+    const PictureProgress& progress = {}, CopySize copies = {});

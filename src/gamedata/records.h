@@ -15,10 +15,9 @@ public:
     using FeedRecord::FeedRecord;
 
     // The keys every element of the champion feed must carry.
-    static constexpr std::array<std::string_view, 27> keys = {
-        "chessId", "title", "name", "displayName", "raceIds", "jobIds", "price", "skillName",
-        "skillType", "skillImage", "skillIntroduce", "skillDetail", "magic", "startMagic", "armor",
-        "spellBlock", "attackMag", "attackSpeed", "attackRange", "crit", "TFTID", "recEquip",
+    static constexpr std::array<std::string_view, 27> keys = {"chessId", "title", "name", "displayName", "raceIds",
+        "jobIds", "price", "skillName", "skillType", "skillImage", "skillIntroduce", "skillDetail", "magic",
+        "startMagic", "armor", "spellBlock", "attackMag", "attackSpeed", "attackRange", "crit", "TFTID", "recEquip",
         "proStatus", "races", "jobs", "attackData", "lifeData"};
 
     std::string_view chessId() const { return textOr("chessId"); }
@@ -26,8 +25,8 @@ public:
     std::string_view name() const { return textOr("name"); } // file name of the square picture
     std::string_view displayName() const { return textOr("displayName"); }
     std::string_view raceIds() const { return textOr("raceIds"); } // ids joined by ","
-    std::string_view jobIds() const { return textOr("jobIds"); }   // ids joined by ","
-    std::string_view price() const { return textOr("price"); }     // "1" to "5"
+    std::string_view jobIds() const { return textOr("jobIds"); } // ids joined by ","
+    std::string_view price() const { return textOr("price"); } // "1" to "5"
     std::string_view skillName() const { return textOr("skillName"); }
     std::string_view skillIntroduce() const { return textOr("skillIntroduce"); }
 };

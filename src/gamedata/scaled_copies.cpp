@@ -123,7 +123,8 @@ void refreshScaledCopies(const Catalogue& catalogue, int width, int height)
             makeCopy(jobs[i], width, height);
     };
     std::vector<std::thread> threads;
-    const size_t wanted = std::min({size_t(std::max(1u, std::thread::hardware_concurrency())), copyingThreads, jobs.size()});
+    const size_t wanted =
+        std::min({size_t(std::max(1u, std::thread::hardware_concurrency())), copyingThreads, jobs.size()});
     try {
         for (size_t t = 1; t < wanted; ++t)
             threads.emplace_back(work);

@@ -41,8 +41,8 @@ void replaceAll(std::string& text, std::string_view from, std::string_view to)
 
 } // namespace
 
-std::optional<std::string> take_middle_text(std::string_view txt, std::string_view txt_s,
-                                            std::string_view txt_e, size_t seeks, size_t seeke)
+std::optional<std::string> take_middle_text(
+    std::string_view txt, std::string_view txt_s, std::string_view txt_e, size_t seeks, size_t seeke)
 {
     if (txt_e.empty() && seeks == 0 && seeke == 0)
         return TakeMiddleTextError;

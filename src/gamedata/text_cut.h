@@ -11,9 +11,8 @@ inline constexpr char TakeMiddleTextError[] = "传参错误或未找到传参文
 // The text between the first txt_s and the first txt_e found from txt_s's own start; nothing
 // when txt_e is given but missing. Without txt_e: the seeks characters before txt_s, or else
 // the seeke characters after it. Counts are in characters (UTF-8 code points).
-std::optional<std::string> take_middle_text(std::string_view txt, std::string_view txt_s,
-                                            std::string_view txt_e = "", size_t seeks = 0,
-                                            size_t seeke = 0);
+std::optional<std::string> take_middle_text(
+    std::string_view txt, std::string_view txt_s, std::string_view txt_e = "", size_t seeks = 0, size_t seeke = 0);
 
 // The guide text with its paragraph and quote entities replaced.
 std::string lol_unescape(std::string t);

@@ -27,7 +27,7 @@ std::string lineListPath(const DataSet& set)
 std::string lineNamePath(const DataSet& set, const std::string& key)
 {
     return "/act/AutoCMS/publish/LOLAct/TFTLineup_" + set.lineups + "/TFTLineup_" + set.lineups + "_" +
-        percentEncodeSegment(key) + ".js";
+           percentEncodeSegment(key) + ".js";
 }
 
 std::string guidePath(const std::string& lineId)
@@ -42,16 +42,15 @@ std::string keptName(const std::string& path)
 }
 
 // Items the catalogue never offers; matched as whole texts.
-constexpr std::array<std::string_view, 23> ExcludedEquipIds = {
-    "201", "202", "203", "204", "205", "206", "207", "208", "209", "210", "211", "212",
-    "317", "324", "331", "333", "337", "340", "342", "346", "349", "352", "355"};
+constexpr std::array<std::string_view, 23> ExcludedEquipIds = {"201", "202", "203", "204", "205", "206", "207", "208",
+    "209", "210", "211", "212", "317", "324", "331", "333", "337", "340", "342", "346", "349", "352", "355"};
 
 bool isExcludedEquip(const nlohmann::ordered_json& element)
 {
     const auto id = element.find("equipId");
     return id != element.end() && id->is_string() &&
-        std::find(ExcludedEquipIds.begin(), ExcludedEquipIds.end(),
-                  id->get_ref<const std::string&>()) != ExcludedEquipIds.end();
+           std::find(ExcludedEquipIds.begin(), ExcludedEquipIds.end(), id->get_ref<const std::string&>()) !=
+               ExcludedEquipIds.end();
 }
 
 // Far deeper than any feed nests. Copying a value recurses once per level, so a body nested
@@ -114,8 +113,8 @@ std::vector<Record> parseCatalogue(const std::string& body, const std::string& w
 }
 
 // The JSON between two markers of a script; `what` names the script in a failure.
-nlohmann::ordered_json cutJson(const std::string& body, std::string_view start, std::string_view end,
-                               const std::string& what)
+nlohmann::ordered_json cutJson(
+    const std::string& body, std::string_view start, std::string_view end, const std::string& what)
 {
     const std::optional<std::string> cut = take_middle_text(body, start, end);
     if (!cut)
@@ -123,8 +122,7 @@ nlohmann::ordered_json cutJson(const std::string& body, std::string_view start, 
     return parseJson(*cut, what);
 }
 
-const nlohmann::ordered_json& member(const nlohmann::ordered_json& object, const char* key,
-                                     const std::string& what)
+const nlohmann::ordered_json& member(const nlohmann::ordered_json& object, const char* key, const std::string& what)
 {
     if (!object.is_object() || !object.contains(key))
         throw FeedError(what + " lacks \"" + key + "\"");
@@ -149,12 +147,15 @@ auto readAnswer(const std::string& url, long status, Read read) -> decltype(read
 
 } // namespace
 
-TFT::TFT(HttpClient& http, std::string assetHost, std::string siteHost, DataSet set, KeptFeeds* kept,
-         size_t parallel)
+TFT::TFT(HttpClient& http, std::string assetHost, std::string siteHost, DataSet set, KeptFeeds* kept, size_t parallel)
     : headers{{"User-Agent", "Mozilla/5.0 (Windows NT 10.0; WOW64) AppleWebKit/537.36 (KHTML, like Gecko) "
                              "Chrome/78.0.3904.108 Safari/537.36"}},
-      m_http(http), m_assetHost(std::move(assetHost)), m_siteHost(std::move(siteHost)), m_set(std::move(set)),
-      m_kept(kept), m_parallel(parallel)
+      m_http(http),
+      m_assetHost(std::move(assetHost)),
+      m_siteHost(std::move(siteHost)),
+      m_set(std::move(set)),
+      m_kept(kept),
+      m_parallel(parallel)
 {
 }
 
@@ -185,7 +186,7 @@ void TFT::hold(const std::string& path, const std::string& body) const
 }
 
 void TFT::fetchEach(const std::string& host, const std::vector<std::string>& paths, const Checkpoint& checkpoint,
-                    const std::function<void(size_t index, const Fetched& fetched)>& read) const
+    const std::function<void(size_t index, const Fetched& fetched)>& read) const
 {
     if (m_offline) {
         for (size_t i = 0; i < paths.size(); ++i) {
@@ -212,9 +213,8 @@ void TFT::fetchEach(const std::string& host, const std::vector<std::string>& pat
 template <class Record>
 std::vector<Record> TFT::readCatalogue(const std::string& path, const Fetched& fetched, bool skipExcluded) const
 {
-    std::vector<Record> records = readAnswer(fetched.url, fetched.status, [&] {
-        return parseCatalogue<Record>(fetched.body, keptName(path), skipExcluded);
-    });
+    std::vector<Record> records = readAnswer(fetched.url, fetched.status,
+        [&] { return parseCatalogue<Record>(fetched.body, keptName(path), skipExcluded); });
     hold(path, fetched.body);
     return records;
 }
@@ -262,19 +262,17 @@ Catalogue TFT::get_catalogue() const
     std::vector<std::string> paths;
     for (const Document& document : documents)
         paths.push_back(cataloguePath(m_set, document.name));
-    fetchEach(m_assetHost, paths, {}, [&](size_t index, const Fetched& fetched) {
-        documents[index].read(paths[index], fetched);
-    });
+    fetchEach(m_assetHost, paths, {},
+        [&](size_t index, const Fetched& fetched) { documents[index].read(paths[index], fetched); });
     return catalogue;
 }
 
-nlohmann::ordered_json TFT::readLineName(const std::string& setID, const std::string& path,
-                                         const Fetched& fetched) const
+nlohmann::ordered_json TFT::readLineName(
+    const std::string& setID, const std::string& path, const Fetched& fetched) const
 {
     const std::string what = "name of lineup " + setID;
-    nlohmann::ordered_json name = readAnswer(fetched.url, fetched.status, [&] {
-        return member(cutJson(fetched.body, "{return ", ";});/", what), "line_name", what);
-    });
+    nlohmann::ordered_json name = readAnswer(fetched.url, fetched.status,
+        [&] { return member(cutJson(fetched.body, "{return ", ";});/", what), "line_name", what); });
     hold(path, fetched.body);
     return name;
 }
@@ -290,9 +288,8 @@ std::vector<LineSummary> TFT::get_linelist(const Checkpoint& checkpoint) const
 {
     const std::string path = lineListPath(m_set);
     const Fetched fetched = fetch(m_siteHost, path);
-    const nlohmann::ordered_json list = readAnswer(fetched.url, fetched.status, [&] {
-        return cutJson(fetched.body, "{return", ";});/*", "lineup list");
-    });
+    const nlohmann::ordered_json list = readAnswer(
+        fetched.url, fetched.status, [&] { return cutJson(fetched.body, "{return", ";});/*", "lineup list"); });
     if (!list.is_object())
         throw FeedError("lineup list: not a JSON object");
 
@@ -407,9 +404,8 @@ void TFT::get_strategies(const std::vector<std::string>& listIDs, const GuideArr
             if (!result.error.empty())
                 throw TransportError(result.error);
             // Any status will do, as for a single fetch.
-            return readAnswer(requests[index].url, result.response.status, [&] {
-                return readStrategy(listIDs[index], guidePath(listIDs[index]), result.response.body);
-            });
+            return readAnswer(requests[index].url, result.response.status,
+                [&] { return readStrategy(listIDs[index], guidePath(listIDs[index]), result.response.body); });
         });
     });
 }

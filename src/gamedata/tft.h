@@ -26,8 +26,8 @@ public:
     // is kept as soon as it has been read.
     // `parallel` is how many name scripts and guides are fetched at once; with 1 every fetch
     // waits for the one before it.
-    TFT(HttpClient& http, std::string assetHost, std::string siteHost, DataSet set = {},
-        KeptFeeds* kept = nullptr, size_t parallel = 1);
+    TFT(HttpClient& http, std::string assetHost, std::string siteHost, DataSet set = {}, KeptFeeds* kept = nullptr,
+        size_t parallel = 1);
 
     // Sent with every catalogue and lineup fetch (never with picture downloads).
     HttpHeaders headers;
@@ -78,7 +78,7 @@ private:
     // one after another, in order); the first failure, or a throw from `read` or `checkpoint`,
     // stops the rest.
     void fetchEach(const std::string& host, const std::vector<std::string>& paths, const Checkpoint& checkpoint,
-                   const std::function<void(size_t index, const Fetched& fetched)>& read) const;
+        const std::function<void(size_t index, const Fetched& fetched)>& read) const;
     // Hands a start-up document that has been read to the kept feeds.
     void hold(const std::string& path, const std::string& body) const;
     // A catalogue document that has been fetched from path, read and held.
@@ -86,8 +86,8 @@ private:
     std::vector<Record> readCatalogue(const std::string& path, const Fetched& fetched, bool skipExcluded) const;
     template <class Record>
     std::vector<Record> fetchCatalogue(const char* document, bool skipExcluded) const;
-    nlohmann::ordered_json readLineName(const std::string& setID, const std::string& path,
-                                        const Fetched& fetched) const;
+    nlohmann::ordered_json readLineName(
+        const std::string& setID, const std::string& path, const Fetched& fetched) const;
     // Reads a guide's script (fetched from path) and keeps it.
     Strategy readStrategy(const std::string& listID, const std::string& path, const std::string& body) const;
 

@@ -85,16 +85,20 @@ void take(const SettingLookup& lookup, const char* key, Value& target, Parse par
 ShopTuning parseAutobuySettings(const SettingLookup& lookup)
 {
     ShopTuning tuning;
-    take(lookup, "band_left", tuning.bandLeft, [](std::string_view t) { return whole(t, 0, 1919); }, "200");
-    take(lookup, "band_height", tuning.bandHeight, [](std::string_view t) { return whole(t, 1, 1080); }, "50");
-    take(lookup, "click_dx", tuning.clickDx,
-         [](std::string_view t) { return whole(t, -largestOffset, largestOffset); }, std::to_string(tuning.clickDx));
-    take(lookup, "click_dy", tuning.clickDy,
-         [](std::string_view t) { return whole(t, -largestOffset, largestOffset); }, std::to_string(tuning.clickDy));
+    take(
+        lookup, "band_left", tuning.bandLeft, [](std::string_view t) { return whole(t, 0, 1919); }, "200");
+    take(
+        lookup, "band_height", tuning.bandHeight, [](std::string_view t) { return whole(t, 1, 1080); }, "50");
+    take(
+        lookup, "click_dx", tuning.clickDx, [](std::string_view t) { return whole(t, -largestOffset, largestOffset); },
+        std::to_string(tuning.clickDx));
+    take(
+        lookup, "click_dy", tuning.clickDy, [](std::string_view t) { return whole(t, -largestOffset, largestOffset); },
+        std::to_string(tuning.clickDy));
     std::array<long, 4> marker{tuning.markerLeft, tuning.markerTop, tuning.markerRight, tuning.markerBottom};
     take(lookup, "marker", marker, rectangle,
-         std::to_string(marker[0]) + "," + std::to_string(marker[1]) + "," + std::to_string(marker[2]) + ","
-             + std::to_string(marker[3]));
+        std::to_string(marker[0]) + "," + std::to_string(marker[1]) + "," + std::to_string(marker[2]) + "," +
+            std::to_string(marker[3]));
     tuning.markerLeft = marker[0];
     tuning.markerTop = marker[1];
     tuning.markerRight = marker[2];

@@ -17,8 +17,8 @@ ClickThrough::ClickThrough(const GuidePanels& panels, bool on) : m_panels(panels
 void ClickThrough::setOn(bool on)
 {
     m_on = on;
-    for (QDialog* panel : {m_panels.spjzFrom.get(), m_panels.zrzwFrom.get(), m_panels.zqgdFrom.get(),
-                           m_panels.zbfxFrom.get()})
+    for (QDialog* panel :
+        {m_panels.spjzFrom.get(), m_panels.zrzwFrom.get(), m_panels.zqgdFrom.get(), m_panels.zbfxFrom.get()})
         if (panel)
             apply(*panel);
 }
@@ -33,8 +33,8 @@ bool ClickThrough::eventFilter(QObject* watched, QEvent* event)
 
 bool ClickThrough::isPanel(const QObject* window) const
 {
-    for (const QDialog* panel : {m_panels.spjzFrom.get(), m_panels.zrzwFrom.get(), m_panels.zqgdFrom.get(),
-                                 m_panels.zbfxFrom.get()})
+    for (const QDialog* panel :
+        {m_panels.spjzFrom.get(), m_panels.zrzwFrom.get(), m_panels.zqgdFrom.get(), m_panels.zbfxFrom.get()})
         if (panel && window == panel)
             return true;
     return false;

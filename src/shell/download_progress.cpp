@@ -41,8 +41,8 @@ void DownloadProgress::showText(const QString& text, int done, int total)
         window.setObjectName(QStringLiteral("downloadProgress"));
         window.setWindowTitle(QStringLiteral("Zandrel 正在更新数据"));
         // A tool window that is never activated, so the game keeps the focus.
-        window.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                              Qt::WindowDoesNotAcceptFocus);
+        window.setWindowFlags(
+            Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
         window.setAttribute(Qt::WA_ShowWithoutActivating);
         window.setFocusPolicy(Qt::NoFocus);
         window.setStyleSheet(QStringLiteral("#downloadProgress{background:%1;border:1px solid %3;}"

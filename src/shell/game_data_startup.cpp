@@ -25,8 +25,8 @@ CopySize browserCardCopySize()
 
 // Brings the picture cache up to date; a second program started in this folder meanwhile waits
 // for the lock, then finds the cache full.
-void refreshPictures(const Catalogue& catalogue, HttpClient& http, const GameDataSource& source,
-                     const PictureProgress& progress)
+void refreshPictures(
+    const Catalogue& catalogue, HttpClient& http, const GameDataSource& source, const PictureProgress& progress)
 {
     // A second program started in this folder meanwhile waits here, then finds the cache full.
     const CacheLock cacheLock(source.cacheLockPatience);
@@ -37,8 +37,8 @@ void refreshPictures(const Catalogue& catalogue, HttpClient& http, const GameDat
 // thread brings the pictures up to date from the asset host. The first failure of either ends
 // both at their next answer; the list is always waited for, and the pictures' failure (the
 // earlier step of start-up) wins over the list's.
-std::vector<LineSummary> picturesBesideLineList(const TFT& tft, const Catalogue& catalogue, HttpClient& http,
-                                                const GameDataSource& source)
+std::vector<LineSummary> picturesBesideLineList(
+    const TFT& tft, const Catalogue& catalogue, HttpClient& http, const GameDataSource& source)
 {
     struct Stopped {};
     std::atomic<bool> listFailed{false};
@@ -105,11 +105,11 @@ void createCacheDirectories()
 
 void loadGameData(ShellState& state, HttpClient& http, const GameDataSource& source)
 {
-    state.data.kept = source.keptDirectory.empty()
-        ? nullptr
-        : std::make_unique<KeptFeeds>(source.keptDirectory, std::uintmax_t(source.largestKeptMegabytes) * 1024 * 1024);
-    state.data.tft = std::make_unique<TFT>(http, source.assetHost, source.siteHost, source.set, state.data.kept.get(),
-                                           source.parallel);
+    state.data.kept = source.keptDirectory.empty() ? nullptr
+                                                   : std::make_unique<KeptFeeds>(source.keptDirectory,
+                                                         std::uintmax_t(source.largestKeptMegabytes) * 1024 * 1024);
+    state.data.tft = std::make_unique<TFT>(
+        http, source.assetHost, source.siteHost, source.set, state.data.kept.get(), source.parallel);
     state.guides.strategyS.clear();
     try {
         readGameData(state, &http, source);
@@ -125,7 +125,8 @@ void loadGameData(ShellState& state, HttpClient& http, const GameDataSource& sou
             kept = state.data.kept->fetch(source.set);
             readGameData(state, nullptr, source);
         } catch (const FeedError& unusable) {
-            throw KeptDataUnusable(std::string(failure.what()) + "; the kept data cannot be used either: " + unusable.what());
+            throw KeptDataUnusable(
+                std::string(failure.what()) + "; the kept data cannot be used either: " + unusable.what());
         }
         diag::log("离线 使用保存的数据 " + kept.set.catalogue + " " + localFetchTime(kept.fetchedAt).toStdString() +
                   " 网络错误 " + failure.what());

@@ -51,10 +51,9 @@ struct GameDataSource {
 
 // Fetches the catalogue (champions, items, classes, origins), brings the picture cache up to
 // date and fetches the lineup list into the state's game data, whose tft, kept feeds and freshness
-// are set here; no guide is fetched yet. With offlineLast, a transport failure on the way reads all of it from the kept feeds
-// instead, downloads no picture, says so in one log line and leaves the lineup list's guides to
-// the kept copies; kept feeds that are missing, for another set or unreadable fail as the
-// network did.
+// are set here; no guide is fetched yet. With offlineLast, a transport failure on the way reads all of it from the kept
+// feeds instead, downloads no picture, says so in one log line and leaves the lineup list's guides to the kept copies;
+// kept feeds that are missing, for another set or unreadable fail as the network did.
 void loadGameData(ShellState& state, HttpClient& http, const GameDataSource& source);
 // The same for the built-in set, keeping nothing.
 void loadGameData(ShellState& state, HttpClient& http, const std::string& assetHost, const std::string& siteHost);

@@ -67,7 +67,8 @@ void appendUtf8(std::string& out, char32_t c)
 std::string fromUtf16(std::string_view bytes, bool bigEndian)
 {
     if (bytes.size() % 2 != 0)
-        throw std::runtime_error("it is UTF-16 (it starts with the byte-order mark) but ends in the middle of a character");
+        throw std::runtime_error(
+            "it is UTF-16 (it starts with the byte-order mark) but ends in the middle of a character");
     const auto unit = [&](size_t i) {
         const auto first = static_cast<unsigned char>(bytes[i]);
         const auto second = static_cast<unsigned char>(bytes[i + 1]);
@@ -81,7 +82,8 @@ std::string fromUtf16(std::string_view bytes, bool bigEndian)
             c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
             i += 2;
         } else if (c >= 0xD800 && c <= 0xDFFF) {
-            throw std::runtime_error("it is UTF-16 (it starts with the byte-order mark) but holds a broken surrogate pair");
+            throw std::runtime_error(
+                "it is UTF-16 (it starts with the byte-order mark) but holds a broken surrogate pair");
         } else if (c == 0) {
             throw std::runtime_error("it is UTF-16 (it starts with the byte-order mark) but holds a NUL character");
         }
@@ -212,9 +214,8 @@ Document::Document(std::string text, Encoding encoding)
 
 std::optional<std::string> Document::value(std::string_view section, std::string_view key) const
 {
-    const auto found = std::find_if(m_lines.rbegin(), m_lines.rend(), [&](const Line& line) {
-        return line.setting && line.section == section && line.key == key;
-    });
+    const auto found = std::find_if(m_lines.rbegin(), m_lines.rend(),
+        [&](const Line& line) { return line.setting && line.section == section && line.key == key; });
     return found == m_lines.rend() ? std::nullopt : std::optional(std::string(found->value));
 }
 
@@ -255,7 +256,8 @@ std::string encode(const Document& document)
 void setValues(Document& document, const std::vector<Value>& values)
 {
     const std::vector<Line>& lines = document.lines();
-    const bool crlf = std::any_of(lines.begin(), lines.end(), [](const Line& line) { return line.end.starts_with('\r'); });
+    const bool crlf =
+        std::any_of(lines.begin(), lines.end(), [](const Line& line) { return line.end.starts_with('\r'); });
 
     // Which values a line already sets, and after which line each of the others goes.
     std::vector<bool> inPlace(values.size(), false);
@@ -271,7 +273,8 @@ void setValues(Document& document, const std::vector<Value>& values)
     TextWriter out(document.text().size() + 64 * values.size(), crlf ? "\r\n" : "\n");
     for (size_t i = 0; i < lines.size(); ++i) {
         // The last value for the key wins, as the last line for it does when the file is read.
-        const auto last = std::find_if(values.rbegin(), values.rend(), [&](const Value& v) { return sets(lines[i], v); });
+        const auto last =
+            std::find_if(values.rbegin(), values.rend(), [&](const Value& v) { return sets(lines[i], v); });
         if (last == values.rend())
             out.line(lines[i].text, lines[i].end);
         else
@@ -283,8 +286,8 @@ void setValues(Document& document, const std::vector<Value>& values)
     }
     std::vector<std::string> newSections;
     for (size_t v = 0; v < values.size(); ++v) {
-        if (!inPlace[v] && !lastOfSection[v]
-            && std::find(newSections.begin(), newSections.end(), values[v].section) == newSections.end())
+        if (!inPlace[v] && !lastOfSection[v] &&
+            std::find(newSections.begin(), newSections.end(), values[v].section) == newSections.end())
             newSections.push_back(values[v].section);
     }
     for (const std::string& section : newSections) {

@@ -17,13 +17,13 @@ enum class Encoding { Utf8, Utf8WithMark, Utf16LittleEndian, Utf16BigEndian };
 
 // One line of the file; every piece is a view of its document's text.
 struct Line {
-    std::string_view text;    // as written (UTF-8), without its line end
-    std::string_view end;     // "\n", "\r\n", or what a last line without a line feed ends in: "" or "\r"
+    std::string_view text; // as written (UTF-8), without its line end
+    std::string_view end; // "\n", "\r\n", or what a last line without a line feed ends in: "" or "\r"
     std::string_view section; // the section the line stands in, "" before the first header; a header's own
-    bool header = false;      // "[section]"
-    bool setting = false;     // "key=value"
-    std::string_view key;     // a setting's key, without the blanks around it
-    std::string_view value;   // a setting's value, without the blanks around it and without its comment
+    bool header = false; // "[section]"
+    bool setting = false; // "key=value"
+    std::string_view key; // a setting's key, without the blanks around it
+    std::string_view value; // a setting's value, without the blanks around it and without its comment
     std::string_view comment; // from the ';' or '#' that starts it to the line's end; "" when there is none
 };
 

@@ -88,10 +88,10 @@ int main(int argc, char** argv)
     ShellState state;
     state.app = &app;
     state.layout = {.toolbarAt = settings.overlay.toolbarAt,
-                    .strategyAt = settings.overlay.strategyAt,
-                    .locked = settings.overlay.locked,
-                    .panels = settings.overlay.panels,
-                    .opacity = settings.overlay.opacity};
+        .strategyAt = settings.overlay.strategyAt,
+        .locked = settings.overlay.locked,
+        .panels = settings.overlay.panels,
+        .opacity = settings.overlay.opacity};
     std::unique_ptr<HttpClient> http;
     try {
         http = createCurlHttpClient(settings.caFile, settings.timeouts, settings.maxResponseMegabytes);
@@ -102,9 +102,8 @@ int main(int argc, char** argv)
         DownloadProgress progress;
         if (firstStart)
             progress.showStarting();
-        GameDataSource source{settings.assetHost, settings.siteHost, settings.data, Path_feeds,
-                              settings.offlineLast, settings.parallel,
-                              [&progress](size_t done, size_t total) { progress.show(done, total); }};
+        GameDataSource source{settings.assetHost, settings.siteHost, settings.data, Path_feeds, settings.offlineLast,
+            settings.parallel, [&progress](size_t done, size_t total) { progress.show(done, total); }};
         source.cacheLockPatience = std::chrono::seconds(settings.timeouts.totalSeconds);
         source.largestKeptMegabytes = settings.maxResponseMegabytes;
         loadGameData(state, *http, source);
@@ -120,13 +119,16 @@ int main(int argc, char** argv)
     std::unique_ptr<AutoOPlayingChess> atpc;
     const auto startupNotices = std::make_shared<StartupNotices>();
     try {
-        buildWindows(state, [&]() -> AutoOPlayingChess& {
-            platform = createPlatform({settings.scenario});
-            atpc = std::make_unique<AutoOPlayingChess>(*platform.host, *platform.clock, *platform.warningBox);
-            atpc->setShopTuning(settings.shop);
-            atpc->notices().subscribe([startupNotices](const std::string& text) { startupNotices->add(text); });
-            return *atpc;
-        }, ShopWatcher::Start);
+        buildWindows(
+            state,
+            [&]() -> AutoOPlayingChess& {
+                platform = createPlatform({settings.scenario});
+                atpc = std::make_unique<AutoOPlayingChess>(*platform.host, *platform.clock, *platform.warningBox);
+                atpc->setShopTuning(settings.shop);
+                atpc->notices().subscribe([startupNotices](const std::string& text) { startupNotices->add(text); });
+                return *atpc;
+            },
+            ShopWatcher::Start);
     } catch (const std::exception& error) {
         endFailedStart(error);
     }

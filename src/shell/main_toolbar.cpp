@@ -23,9 +23,9 @@
 
 namespace {
 
-const QString autoListTip = QStringLiteral(
-    "<b>提示:</b><br>1.支持多选和Ctrl+A全选,选中多个后可以按Del键删除<br>2.双击删除指定英雄<br>"
-    "3.点击英雄左上方的灯泡可以暂时不点它");
+const QString autoListTip =
+    QStringLiteral("<b>提示:</b><br>1.支持多选和Ctrl+A全选,选中多个后可以按Del键删除<br>2.双击删除指定英雄<br>"
+                   "3.点击英雄左上方的灯泡可以暂时不点它");
 
 // The lower windows cover the lowest 18 pixels of the auto list strip.
 constexpr int coveredStrip = 18;
@@ -99,15 +99,15 @@ void toggleAutoListStrip(ShellWindows& windows)
 {
     if (windows.zdlistForm->isVisible()) {
         windows.zdlistForm->hide();
-        for (QDialog* lower : std::initializer_list<QDialog*>{windows.squadList.get(), windows.heroForm.get(),
-                                                            windows.equipForm.get()}) {
+        for (QDialog* lower :
+            std::initializer_list<QDialog*>{windows.squadList.get(), windows.heroForm.get(), windows.equipForm.get()}) {
             if (lower->isVisible())
                 lower->move(underToolbar(windows, *lower));
         }
         return;
     }
     for (QDialog* lower :
-         std::initializer_list<QDialog*>{windows.heroForm.get(), windows.squadList.get(), windows.equipForm.get()})
+        std::initializer_list<QDialog*>{windows.heroForm.get(), windows.squadList.get(), windows.equipForm.get()})
         lower->move(underStrip(windows, *lower));
     windows.zdlistForm->show();
 }
@@ -149,7 +149,7 @@ void followMainToolbar(const ShellWindows& windows)
     if (windows.zdlistForm)
         windows.zdlistForm->move(underToolbar(windows, *windows.zdlistForm));
     for (QDialog* lower :
-         std::initializer_list<QDialog*>{windows.squadList.get(), windows.heroForm.get(), windows.equipForm.get()})
+        std::initializer_list<QDialog*>{windows.squadList.get(), windows.heroForm.get(), windows.equipForm.get()})
         if (lower && lower->isVisible() && windows.zdlistForm)
             lower->move(underStripWhenShown(windows, *lower));
     placePanelsAgain(windows);

@@ -7,8 +7,11 @@
 #include <QPushButton>
 
 OverlayControls::OverlayControls(ShellState& state, OverlayToggle& toggle, ClickThrough& clickThrough,
-                                 RunningChoices choices, std::filesystem::path settingsFile)
-    : m_state(state), m_toggle(toggle), m_clickThrough(clickThrough), m_choices(std::move(choices)),
+    RunningChoices choices, std::filesystem::path settingsFile)
+    : m_state(state),
+      m_toggle(toggle),
+      m_clickThrough(clickThrough),
+      m_choices(std::move(choices)),
       m_settingsFile(std::move(settingsFile))
 {
 }
@@ -65,8 +68,8 @@ void OverlayControls::setToggleKey(const std::optional<QKeySequence>& key)
     emit needsRestart(QStringLiteral("显示/隐藏的热键"));
 }
 
-void OverlayControls::saveForNextStart(const char* section, const char* key, const std::string& value,
-                                       const QString& what)
+void OverlayControls::saveForNextStart(
+    const char* section, const char* key, const std::string& value, const QString& what)
 {
     save(section, key, value);
     emit needsRestart(what);

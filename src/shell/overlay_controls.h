@@ -17,9 +17,9 @@ class ClickThrough;
 
 // The choices that live in the shell, beside the layout's lock and opacity, which the state keeps.
 struct RunningChoices {
-    double scale = 1;        // [ui] scale as written: the running overlay keeps the scale it started with
+    double scale = 1; // [ui] scale as written: the running overlay keeps the scale it started with
     double startedScale = 1; // the scale the overlay is drawn at
-    bool autoHide = true;    // [ui] auto_hide
+    bool autoHide = true; // [ui] auto_hide
     std::optional<QKeySequence> toggleKey; // [keys] toggle as the program took it at start
 };
 
@@ -27,7 +27,7 @@ class OverlayControls : public QObject {
     Q_OBJECT
 public:
     OverlayControls(ShellState& state, OverlayToggle& toggle, ClickThrough& clickThrough, RunningChoices choices,
-                    std::filesystem::path settingsFile = "zandrel.ini");
+        std::filesystem::path settingsFile = "zandrel.ini");
 
     const ShellState& state() const { return m_state; }
     const RunningChoices& choices() const { return m_choices; }

@@ -33,10 +33,11 @@ OverlayHandling::OverlayHandling(ShellState& state, const Settings& settings) : 
     Parts& h = *m_parts;
     h.toggleKey = connectToggleKey(settings.overlay.toggleKey, h.toggle);
     h.clickThrough = std::make_unique<ClickThrough>(state.panels, settings.overlay.clickThrough);
-    h.controls = std::make_unique<OverlayControls>(
-        state, h.toggle, *h.clickThrough,
-        RunningChoices{.scale = settings.overlay.scale, .startedScale = settings.overlay.scale,
-                       .autoHide = settings.overlay.autoHide, .toggleKey = settings.overlay.toggleKey},
+    h.controls = std::make_unique<OverlayControls>(state, h.toggle, *h.clickThrough,
+        RunningChoices{.scale = settings.overlay.scale,
+            .startedScale = settings.overlay.scale,
+            .autoHide = settings.overlay.autoHide,
+            .toggleKey = settings.overlay.toggleKey},
         "zandrel.ini");
     h.menu = std::make_unique<OverlayMenu>(*h.controls);
     openMenuOnRightClick(*state.windows.mainWindow, *h.menu);
@@ -64,8 +65,9 @@ OverlayHandling::OverlayHandling(ShellState& state, const Settings& settings) : 
     if (h.foreground) {
         AutoOPlayingChess* engine = state.atpc;
         OverlayControls* controls = h.controls.get();
-        new AutoHide(*h.foreground, [engine] { return quintptr(engine->gameWindow()); },
-                     [controls] { return controls->choices().autoHide; });
+        new AutoHide(
+            *h.foreground, [engine] { return quintptr(engine->gameWindow()); },
+            [controls] { return controls->choices().autoHide; });
     } else {
         diag::log("自动隐藏不可用 " + failure);
     }

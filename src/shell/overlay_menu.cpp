@@ -72,7 +72,6 @@ QList<double> wholeWindowScales(const OverlayControls& controls)
     return scales;
 }
 
-
 OverlayMenu::OverlayMenu(OverlayControls& controls) : m_controls(controls)
 {
     setObjectName(QStringLiteral("overlayMenu"));
@@ -112,13 +111,13 @@ void OverlayMenu::refresh()
 
     // The two lists are built again: the scales that fit depend on the toolbars' sizes.
     fillChoices(*m_opacity, menuOpacities, m_controls.state().layout.opacity,
-                [this](double opacity) { m_controls.setOpacity(opacity); });
+        [this](double opacity) { m_controls.setOpacity(opacity); });
     fillChoices(*m_scale, wholeWindowScales(m_controls), m_controls.choices().scale,
-                [this](double scale) { m_controls.setScale(scale); });
+        [this](double scale) { m_controls.setScale(scale); });
 }
 
-void OverlayMenu::fillChoices(QMenu& menu, const QList<double>& values, double current,
-                              const std::function<void(double)>& choose)
+void OverlayMenu::fillChoices(
+    QMenu& menu, const QList<double>& values, double current, const std::function<void(double)>& choose)
 {
     menu.clear(); // its actions, and with them their places in the menu's one group
     auto* group = menu.findChild<QActionGroup*>();

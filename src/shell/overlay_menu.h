@@ -27,7 +27,8 @@ public:
 private:
     QMenu* choiceMenu(const QString& title, const char* objectName);
     // One checkable entry per value, the current one checked.
-    void fillChoices(QMenu& menu, const QList<double>& values, double current, const std::function<void(double)>& choose);
+    void fillChoices(
+        QMenu& menu, const QList<double>& values, double current, const std::function<void(double)>& choose);
 
     OverlayControls& m_controls;
     QAction* m_showHide;

@@ -80,8 +80,8 @@ std::optional<QKeySequence> singleKey(std::string_view text)
     return parsed;
 }
 
-void logBad(std::vector<std::string>& refused, const std::string& setting, const std::string& text,
-            const std::string& instead)
+void logBad(
+    std::vector<std::string>& refused, const std::string& setting, const std::string& text, const std::string& instead)
 {
     refused.push_back("设置无效 " + setting + "=" + text + " " + instead);
     diag::log(refused.back());
@@ -95,7 +95,7 @@ std::string decimal(double value)
 // Reads one setting: absent keeps the built-in value silently, a bad text keeps it with a log line.
 template <class Value, class Parse>
 void take(const SettingLookup& lookup, std::vector<std::string>& refused, const char* section, const char* key,
-          Value& target, Parse parse, const std::string& instead)
+    Value& target, Parse parse, const std::string& instead)
 {
     const std::optional<std::string> text = lookup(std::string(section) + "." + key);
     if (!text)
@@ -119,10 +119,12 @@ OverlaySettings parseOverlaySettings(const SettingLookup& lookup)
     take(lookup, settings.refused, "layout", "strategy", settings.strategyAt, position, "改用 默认位置");
     take(lookup, settings.refused, "layout", "lock", settings.locked, flag, "改用 0");
     take(lookup, settings.refused, "layout", "panels", settings.panels, panelSide, "改用 right");
-    take(lookup, settings.refused, "ui", "scale", settings.scale, [](std::string_view t) { return inRange(t, 0.5, 3); },
-         "改用 " + decimal(settings.scale));
-    take(lookup, settings.refused, "ui", "opacity", settings.opacity, [](std::string_view t) { return inRange(t, 0.2, 1); },
-         "改用 " + decimal(settings.opacity));
+    take(
+        lookup, settings.refused, "ui", "scale", settings.scale, [](std::string_view t) { return inRange(t, 0.5, 3); },
+        "改用 " + decimal(settings.scale));
+    take(
+        lookup, settings.refused, "ui", "opacity", settings.opacity,
+        [](std::string_view t) { return inRange(t, 0.2, 1); }, "改用 " + decimal(settings.opacity));
     take(lookup, settings.refused, "ui", "auto_hide", settings.autoHide, flag, "改用 1");
     take(lookup, settings.refused, "ui", "click_through", settings.clickThrough, flag, "改用 0");
 

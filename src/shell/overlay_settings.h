@@ -14,14 +14,14 @@
 #include <vector>
 
 struct OverlaySettings {
-    std::optional<QPoint> toolbarAt;  // [layout] toolbar=x,y: the main toolbar's top-left corner
+    std::optional<QPoint> toolbarAt; // [layout] toolbar=x,y: the main toolbar's top-left corner
     std::optional<QPoint> strategyAt; // [layout] strategy=x,y: the strategy toolbar's top-left corner
-    bool locked = false;              // [layout] lock=1: the toolbars cannot be dragged
+    bool locked = false; // [layout] lock=1: the toolbars cannot be dragged
     PanelSide panels = PanelSide::Right; // [layout] panels=right|left: the guide panels' column
-    double scale = 1;                 // [ui] scale, 0.5 to 3: the whole overlay smaller or larger
-    double opacity = 1;               // [ui] opacity, 0.2 to 1, of every overlay window
-    bool autoHide = true;             // [ui] auto_hide=1: hidden while another program is in front of the game
-    bool clickThrough = false;        // [ui] click_through=1: clicks on the guide panels reach the game
+    double scale = 1; // [ui] scale, 0.5 to 3: the whole overlay smaller or larger
+    double opacity = 1; // [ui] opacity, 0.2 to 1, of every overlay window
+    bool autoHide = true; // [ui] auto_hide=1: hidden while another program is in front of the game
+    bool clickThrough = false; // [ui] click_through=1: clicks on the guide panels reach the game
     // [keys] toggle, Qt's portable key-sequence text; nothing when the text names no single key.
     std::optional<QKeySequence> toggleKey = defaultToggleKey();
 

@@ -65,9 +65,9 @@ void checkProgramFolder(const fs::path& folder, const PathLimits& limits)
     const size_t length = folder.native().size();
     const size_t longest = longestProgramFolder(limits);
     if (length > longest)
-        throw ProgramFolderError("Zandrel 无法在 " + shown(folder) + " 里保存文件:路径有 " + std::to_string(length)
-                                 + " 个字符,最多 " + std::to_string(longest)
-                                 + " 个,请把它解压到路径较短的文件夹,例如 " + ExampleFolder);
+        throw ProgramFolderError("Zandrel 无法在 " + shown(folder) + " 里保存文件:路径有 " + std::to_string(length) +
+                                 " 个字符,最多 " + std::to_string(longest) + " 个,请把它解压到路径较短的文件夹,例如 " +
+                                 ExampleFolder);
 
     const fs::path data = folder / "data";
     std::error_code error;

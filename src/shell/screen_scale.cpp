@@ -37,9 +37,9 @@ double scaleTheScreenHolds(double wanted, double screenScale, QSize screenPixels
     // In hundredths, rounded towards what still holds, so the factor's text stays short.
     const double least = std::ceil(100 / screenScale - 1e-9) / 100;
     const double most = std::floor(100 * std::min(screenPixels.width() / (overlayNeeds.width() * screenScale),
-                                                  screenPixels.height() / (overlayNeeds.height() * screenScale)) +
+                                             screenPixels.height() / (overlayNeeds.height() * screenScale)) +
                                    1e-9) /
-        100;
+                        100;
     return std::max(std::min(wanted, most), least);
 }
 

@@ -53,8 +53,9 @@ bool isBaseAddress(std::string_view value)
 void checkBaseAddress(const std::string& key, const std::string& value)
 {
     if (!isBaseAddress(value))
-        throw std::runtime_error("zandrel.ini 中的 " + key + " 不是服务器地址,应写成 https://主机 这样 (zandrel.ini: " + key
-                                 + " must be a base address such as https://host or http://127.0.0.1:8080, not '" + value + "')");
+        throw std::runtime_error(
+            "zandrel.ini 中的 " + key + " 不是服务器地址,应写成 https://主机 这样 (zandrel.ini: " + key +
+            " must be a base address such as https://host or http://127.0.0.1:8080, not '" + value + "')");
 }
 
 // A whole number from lowest to highest, written with at most four digits.
@@ -67,10 +68,10 @@ long wholeNumber(const std::string& key, const std::string& value, long lowest, 
         parsed = digits ? parsed * 10 + (c - '0') : 0;
     }
     if (!digits || parsed < lowest || parsed > highest)
-        throw std::runtime_error("zandrel.ini 中的 " + key + " 应为 " + std::to_string(lowest) + " 到 "
-                                 + std::to_string(highest) + " 的整数 (zandrel.ini: " + key + " must be a whole number of "
-                                 + unit + " from " + std::to_string(lowest) + " to " + std::to_string(highest) + ", not '"
-                                 + value + "')");
+        throw std::runtime_error("zandrel.ini 中的 " + key + " 应为 " + std::to_string(lowest) + " 到 " +
+                                 std::to_string(highest) + " 的整数 (zandrel.ini: " + key +
+                                 " must be a whole number of " + unit + " from " + std::to_string(lowest) + " to " +
+                                 std::to_string(highest) + ", not '" + value + "')");
     return parsed;
 }
 
@@ -81,8 +82,8 @@ long timeoutSeconds(const std::string& key, const std::string& value)
 
 // [data] and [net] offline: which set the feeds are for, and whether a start without network may
 // use the feeds kept at the last good start.
-std::string pathSegment(const std::map<std::string, std::string>& values, const std::string& key,
-                        const std::string& builtIn)
+std::string pathSegment(
+    const std::map<std::string, std::string>& values, const std::string& key, const std::string& builtIn)
 {
     const auto it = values.find(key);
     if (it == values.end())
@@ -91,9 +92,9 @@ std::string pathSegment(const std::map<std::string, std::string>& values, const 
     const auto refuse = [&](const std::string& why) {
         const std::string section = key.substr(0, key.find('.'));
         const std::string setting = "[" + section + "] " + key.substr(section.size() + 1);
-        throw std::runtime_error("zandrel.ini 中的 " + setting + " 应为一段简单的路径,例如 " + builtIn + " (zandrel.ini: "
-                                 + setting + " must be one plain segment of a path such as '" + builtIn + "', but '"
-                                 + value + "' " + why + ")");
+        throw std::runtime_error("zandrel.ini 中的 " + setting + " 应为一段简单的路径,例如 " + builtIn +
+                                 " (zandrel.ini: " + setting + " must be one plain segment of a path such as '" +
+                                 builtIn + "', but '" + value + "' " + why + ")");
     };
     if (value.empty())
         refuse("is empty");
@@ -119,8 +120,10 @@ void readDataSettings(const std::map<std::string, std::string>& values, Settings
     settings.data.lineups = pathSegment(values, "data.lineups", settings.data.lineups);
     if (const auto it = values.find("net.offline"); it != values.end() && !it->second.empty()) {
         if (it->second != "off" && it->second != "last")
-            throw std::runtime_error("zandrel.ini 中的 [net] offline 只能是 off 或 last (zandrel.ini: [net] offline must be "
-                                     "off or last, not '" + it->second + "')");
+            throw std::runtime_error(
+                "zandrel.ini 中的 [net] offline 只能是 off 或 last (zandrel.ini: [net] offline must be "
+                "off or last, not '" +
+                it->second + "')");
         settings.offlineLast = it->second == "last";
     }
 }
@@ -196,8 +199,8 @@ Settings loadSettings(const std::string& path)
         // A file that opens but does not decode is in another encoding: Notepad's ANSI, mostly.
         std::error_code ignored;
         const bool opens = std::filesystem::is_regular_file(path, ignored) && std::ifstream(path, std::ios::binary);
-        throw std::runtime_error("设置文件 " + path + (opens ? " 的编码无法识别,请用 UTF-8 保存 (" : " 无法读取 (")
-                                 + error.what() + ")");
+        throw std::runtime_error(
+            "设置文件 " + path + (opens ? " 的编码无法识别,请用 UTF-8 保存 (" : " 无法读取 (") + error.what() + ")");
     }
     return settingsOf(document);
 }

@@ -12,16 +12,16 @@
 
 struct Settings {
     std::string assetHost = "https://game.gtimg.cn"; // [hosts] asset
-    std::string siteHost = "https://lol.qq.com";     // [hosts] site
-    std::string caFile;                              // [tls] ca_file: extra CA bundle, optional
+    std::string siteHost = "https://lol.qq.com"; // [hosts] site
+    std::string caFile; // [tls] ca_file: extra CA bundle, optional
     HttpTimeouts timeouts; // [net] connect_timeout, stall_timeout and request_timeout, whole seconds
     long maxResponseMegabytes = DefaultMaxResponseMegabytes; // [net] max_response_mb
     size_t parallel = 8; // [net] parallel: downloads at once, 1 to 64; 1 fetches one after another
-    std::string scenario;  // [simulation] scenario: the simulated game's script; empty: no game
-    DataSet data;          // [data] catalogue and lineups: the set's segments in the feeds' paths
+    std::string scenario; // [simulation] scenario: the simulated game's script; empty: no game
+    DataSet data; // [data] catalogue and lineups: the set's segments in the feeds' paths
     bool offlineLast = false; // [net] offline=last: a start without network uses the kept feeds
     OverlaySettings overlay; // [layout], [ui] and [keys]: bad values are logged, never fatal
-    ShopTuning shop;         // [autobuy]: where the shop lies; bad values are logged, never fatal
+    ShopTuning shop; // [autobuy]: where the shop lies; bad values are logged, never fatal
 };
 
 // Parses the INI text. Throws std::runtime_error when a host is not a base address (scheme http

@@ -46,8 +46,11 @@ Widget* named(Widget* widget, const char* name)
 } // namespace
 
 SettingsWindow::SettingsWindow(OverlayControls& controls, const Settings& settings)
-    : m_controls(controls), m_parallel(settings.parallel), m_offlineLast(settings.offlineLast),
-      m_scale(named(new QComboBox, "settingScale")), m_opacity(named(new QComboBox, "settingOpacity")),
+    : m_controls(controls),
+      m_parallel(settings.parallel),
+      m_offlineLast(settings.offlineLast),
+      m_scale(named(new QComboBox, "settingScale")),
+      m_opacity(named(new QComboBox, "settingOpacity")),
       m_lock(named(new QCheckBox(QStringLiteral("锁定工具栏的位置")), "settingLock")),
       m_toggleKey(named(new QKeySequenceEdit, "settingToggleKey")),
       m_autoHide(named(new QCheckBox(QStringLiteral("游戏不在前台时隐藏")), "settingAutoHide")),

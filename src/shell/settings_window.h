@@ -1,8 +1,8 @@
 #pragma once
 // The settings window (设置…): the overlay's scale, opacity, lock, toggle key, the guide panels'
-// side, auto-hide, and the start's parallel downloads and offline start, as a dialog that takes the focus while it is open.
-// OK writes what changed to zandrel.ini; what can take effect at once does, the rest says
-// "重启后生效" in the window.
+// side, auto-hide, and the start's parallel downloads and offline start, as a dialog that takes the focus while it is
+// open. OK writes what changed to zandrel.ini; what can take effect at once does, the rest says "重启后生效" in the
+// window.
 
 #include <QDialog>
 

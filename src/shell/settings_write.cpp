@@ -11,6 +11,7 @@ bool saveSettingChanges(const std::filesystem::path& file, const std::vector<Set
     const std::optional<ini::SaveFailure> failure = ini::save(file, values);
     if (!failure)
         return true;
-    diag::log(failure->readOnly ? "设置未保存 " + file.string() + " 只读" : "设置保存失败 " + file.string() + " " + failure->why);
+    diag::log(failure->readOnly ? "设置未保存 " + file.string() + " 只读"
+                                : "设置保存失败 " + file.string() + " " + failure->why);
     return false;
 }

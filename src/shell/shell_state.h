@@ -42,11 +42,11 @@ struct ShellState {
     ShellState(const ShellState&) = delete;
     ShellState& operator=(const ShellState&) = delete;
 
-    GameData data;         // tft, the catalogue, line_list; read-only once start-up has it
-    LineupGuides guides;   // strategyS and the selected dangqianData
-    GuidePanels panels;    // spjzFrom, zrzwFrom, zqgdFrom, zbfxFrom
-    HeroBrowsing browser;  // heroItems and the filter tj_chess
-    OverlayLayout layout;  // where the toolbars start, the lock and the opacity
+    GameData data; // tft, the catalogue, line_list; read-only once start-up has it
+    LineupGuides guides; // strategyS and the selected dangqianData
+    GuidePanels panels; // spjzFrom, zrzwFrom, zqgdFrom, zbfxFrom
+    HeroBrowsing browser; // heroItems and the filter tj_chess
+    OverlayLayout layout; // where the toolbars start, the lock and the opacity
 
     QApplication* app = nullptr;
     AutoOPlayingChess* atpc = nullptr; // the one engine; owned by start-up, outlives the windows

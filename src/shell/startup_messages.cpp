@@ -40,8 +40,8 @@ std::string startupFailureText(const std::exception& error)
         return withDetail(host.empty() ? "启动失败:无法连接服务器" : "启动失败:无法连接 " + host, detail);
     }
     if (const auto* answer = dynamic_cast<const AnswerError*>(&error))
-        return withDetail("启动失败:" + answer->url + " 回答 HTTP " + std::to_string(answer->status) + ",不是游戏数据",
-                          detail);
+        return withDetail(
+            "启动失败:" + answer->url + " 回答 HTTP " + std::to_string(answer->status) + ",不是游戏数据", detail);
     if (const auto* folder = dynamic_cast<const CacheFolderError*>(&error))
         return withDetail("启动失败:无法创建文件夹 " + folder->folder, detail);
     if (dynamic_cast<const FeedError*>(&error))

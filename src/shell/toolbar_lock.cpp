@@ -17,8 +17,8 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         // Event filters run newest first: the drag never sees the press it would start from.
-        return watched == &m_toolbar && m_layout.locked && event->type() == QEvent::MouseButtonPress
-            && static_cast<const QMouseEvent&>(*event).button() == Qt::LeftButton;
+        return watched == &m_toolbar && m_layout.locked && event->type() == QEvent::MouseButtonPress &&
+               static_cast<const QMouseEvent&>(*event).button() == Qt::LeftButton;
     }
 
 private:

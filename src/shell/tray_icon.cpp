@@ -16,9 +16,9 @@ TrayIcon::TrayIcon(QMenu& menu, OverlayControls& controls)
             controls.toggleOverlay();
     });
     connect(&controls, &OverlayControls::needsRestart, this,
-            [this](const QString& what) { tell({what + QStringLiteral(" 重启后生效")}); });
+        [this](const QString& what) { tell({what + QStringLiteral(" 重启后生效")}); });
     connect(&controls, &OverlayControls::notSaved, this,
-            [this] { tell({QStringLiteral("设置没有保存:无法写入 zandrel.ini")}); });
+        [this] { tell({QStringLiteral("设置没有保存:无法写入 zandrel.ini")}); });
 }
 
 void TrayIcon::tell(const QStringList& lines)

@@ -32,10 +32,10 @@ constexpr int coveredBelowCards = 18;
 QString stripSheet()
 {
     return QStringLiteral("QTableView{border:none;background-color:transparent;}"
-                          "QTableView::pane{border:none;background-color:transparent;}")
-        + look::goldSelection() + look::tooltipFrame() + look::darkScrollBar(QStringLiteral("data/img/Center.png"))
-        + QStringLiteral("QCheckBox::indicator:checked{image:url(data/img/SrvSta1.png);}"
-                         "QCheckBox::indicator:unchecked{image:url(data/img/SrvSta3.png);}");
+                          "QTableView::pane{border:none;background-color:transparent;}") +
+           look::goldSelection() + look::tooltipFrame() + look::darkScrollBar(QStringLiteral("data/img/Center.png")) +
+           QStringLiteral("QCheckBox::indicator:checked{image:url(data/img/SrvSta1.png);}"
+                          "QCheckBox::indicator:unchecked{image:url(data/img/SrvSta3.png);}");
 }
 
 // The strip's keys and wheel. The strip never takes the focus from the game, so it takes the
@@ -116,7 +116,7 @@ void zdListInitialize(AutoListStripWindow& strip, AutoOPlayingChess& atpc, const
     table.verticalHeader()->setVisible(false);
     table.setShowGrid(false);
     QObject::connect(&table, &QTableWidget::doubleClicked, &table,
-                     [&strip](const QModelIndex& index) { double_click_Hero_remove(strip, index); });
+        [&strip](const QModelIndex& index) { double_click_Hero_remove(strip, index); });
     new StripKeys(strip, table);
 
     const auto isKnownChampion = [&strip](const std::string& name) {
@@ -149,9 +149,8 @@ void zidong_kuanjia(AutoListStripWindow& strip, const ChessRecord& chess, int co
     auto* cell = new QFrame;
 
     QLabel* card = championCard(chess, strip.catalogue(),
-                                ChampionCardLook{QSize(50, 50), 12, QStringLiteral("padding:1px;"),
-                                                 QStringLiteral("QLabel#tp_qlb"), false},
-                                cell);
+        ChampionCardLook{QSize(50, 50), 12, QStringLiteral("padding:1px;"), QStringLiteral("QLabel#tp_qlb"), false},
+        cell);
     card->setObjectName(QStringLiteral("tp_qlb"));
 
     auto* bulb = new QCheckBox(cell);
@@ -162,7 +161,7 @@ void zidong_kuanjia(AutoListStripWindow& strip, const ChessRecord& chess, int co
     bulb->adjustSize();
     // Connected only now, so drawing the cell never changes the skip list.
     QObject::connect(bulb, &QCheckBox::stateChanged, bulb,
-                     [&strip, bulb](int newState) { checkBoxStateChanged(strip, *bulb, newState); });
+        [&strip, bulb](int newState) { checkBoxStateChanged(strip, *bulb, newState); });
 
     QTableWidget& table = *strip.zdlistUI->tabZDlist;
     table.setCellWidget(0, column, cell);

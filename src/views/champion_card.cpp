@@ -52,10 +52,11 @@ QSize browserCardPictureSize()
     return QSize(WideCardPictureWidth, WideCardPictureHeight) * (screen ? screen->devicePixelRatio() : 1.0);
 }
 
-QLabel* championCard(const ChessRecord& chess, const Catalogue& catalogue, const ChampionCardLook& look,
-                     QWidget* parent)
+QLabel* championCard(
+    const ChessRecord& chess, const Catalogue& catalogue, const ChampionCardLook& look, QWidget* parent)
 {
-    const QString path = QString::fromStdString(look.widePicture ? chessWidePicturePath(chess) : chessPicturePath(chess));
+    const QString path =
+        QString::fromStdString(look.widePicture ? chessWidePicturePath(chess) : chessPicturePath(chess));
     QLabel* card = scalingLabel(look.size, parent);
     card->setToolTip(tanChudataForm(chess, catalogue.job, catalogue.race));
     const QString declarations = look.extra + look::costFrame(chess.price(), look.radius);

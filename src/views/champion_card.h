@@ -16,7 +16,7 @@ QLabel* pictureLabel(const QString& picturePath, QSize size, QWidget* parent = n
 struct ChampionCardLook {
     QSize size{50, 50};
     int radius = 10;
-    QString extra;          // further declarations, e.g. "margin:1px;" or "padding:1px;"
+    QString extra; // further declarations, e.g. "margin:1px;" or "padding:1px;"
     // The rule's selector. ".QLabel" styles the card and every plain label inside it, but not the
     // tooltips it shows: a rule without a selector would also draw over their frame.
     QString selector = QStringLiteral(".QLabel");
@@ -37,5 +37,5 @@ QSize browserCardPictureSize();
 QPixmap widePictureAt(const ChessRecord& chess, QSize size);
 
 // The card of one champion; the tooltip names its classes and origins from the catalogue.
-QLabel* championCard(const ChessRecord& chess, const Catalogue& catalogue, const ChampionCardLook& look,
-                     QWidget* parent = nullptr);
+QLabel* championCard(
+    const ChessRecord& chess, const Catalogue& catalogue, const ChampionCardLook& look, QWidget* parent = nullptr);

@@ -48,27 +48,27 @@ QString browserSheet()
 {
     // The keyword box shows the group box's dark fill through it, and a selected card has no
     // highlight of its own.
-    return look::darkTable()
-        + QStringLiteral("QTableView{selection-background-color:transparent;}"
-                         "QLabel{font:13px \"%1\";color:rgb(255, 255, 255);}"
-                         "QGroupBox{color:rgb(255, 255, 255);font:bold 11pt \"%1\";border:none;background-color:%2;}"
-                         "QRadioButton{color:rgb(182, 182, 182);font:bold 10pt \"%1\";}"
-                         // A thin gold frame shows where to type, before and after a click.
-                         "QLineEdit{background-color:transparent;color:rgb(255, 85, 0);font:bold 12pt \"%1\";"
-                         "border:1px solid %3;border-radius:4px;padding:1px 4px;}")
-              .arg(look::fontFamily, look::darkFill(), look::thinGold())
-        + look::goldButton() + look::darkScrollBar(QStringLiteral("data/Center.png")) + look::tooltipFrame();
+    return look::darkTable() +
+           QStringLiteral("QTableView{selection-background-color:transparent;}"
+                          "QLabel{font:13px \"%1\";color:rgb(255, 255, 255);}"
+                          "QGroupBox{color:rgb(255, 255, 255);font:bold 11pt \"%1\";border:none;background-color:%2;}"
+                          "QRadioButton{color:rgb(182, 182, 182);font:bold 10pt \"%1\";}"
+                          // A thin gold frame shows where to type, before and after a click.
+                          "QLineEdit{background-color:transparent;color:rgb(255, 85, 0);font:bold 12pt \"%1\";"
+                          "border:1px solid %3;border-radius:4px;padding:1px 4px;}")
+               .arg(look::fontFamily, look::darkFill(), look::thinGold()) +
+           look::goldButton() + look::darkScrollBar(QStringLiteral("data/Center.png")) + look::tooltipFrame();
 }
 
 // One radio per text into the row, each running the filter under the tag when its check changes;
 // the first one, "全部", is checked as soon as it is connected, which runs the filter once.
-void addFilterRadios(HeroBrowserWindow& browser, QWidget& box, QBoxLayout& row, std::string_view tag,
-                     const QStringList& texts)
+void addFilterRadios(
+    HeroBrowserWindow& browser, QWidget& box, QBoxLayout& row, std::string_view tag, const QStringList& texts)
 {
     for (const QString& text : texts) {
         auto* radio = new QRadioButton(text, &box);
-        QObject::connect(radio, &QRadioButton::toggled, radio,
-                         [&browser, radio, tag](bool) { rb_click(browser, *radio, tag); });
+        QObject::connect(
+            radio, &QRadioButton::toggled, radio, [&browser, radio, tag](bool) { rb_click(browser, *radio, tag); });
         if (text == allValues)
             radio->setChecked(true);
         row.addWidget(radio);
@@ -104,7 +104,7 @@ QHBoxLayout* traitRow(const Trait& trait, QWidget& picture)
 // The rows of the traits whose ids are listed; an id the catalogue lacks has no row.
 template <class Trait>
 void addTraitRows(QWidget& picture, QBoxLayout& rows, std::string_view ids, const std::vector<Trait>& traits,
-                  const Trait* (*lookup)(const std::vector<Trait>&, std::string_view))
+    const Trait* (*lookup)(const std::vector<Trait>&, std::string_view))
 {
     for (std::string_view id : splitIds(ids))
         if (const Trait* trait = lookup(traits, id))
@@ -126,8 +126,7 @@ BrowserCard browserCard(const ChessRecord& chess, const Catalogue& catalogue, QW
     grid->setContentsMargins(0, 0, 0, 3);
 
     // The card's rule also draws its frame around every label inside the picture.
-    QLabel* picture = championCard(
-        chess, catalogue,
+    QLabel* picture = championCard(chess, catalogue,
         {.size = QSize(208, 106), .radius = 10, .extra = QStringLiteral("margin:1px;"), .widePicture = true}, card);
     auto* traits = new QVBoxLayout(picture);
     traits->addStretch();
@@ -197,8 +196,8 @@ void HeroBrowserWindow::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-std::unique_ptr<HeroBrowserWindow> buildHeroBrowser(const Catalogue& catalogue, HeroBrowsing& browsing,
-                                                    AutoListStripWindow& strip)
+std::unique_ptr<HeroBrowserWindow> buildHeroBrowser(
+    const Catalogue& catalogue, HeroBrowsing& browsing, AutoListStripWindow& strip)
 {
     auto browser = std::make_unique<HeroBrowserWindow>(catalogue, browsing, strip);
     heroFormInitialize(*browser);
@@ -224,10 +223,10 @@ void heroFormInitialize(HeroBrowserWindow& browser)
     ui.tabHero->verticalHeader()->setDefaultSectionSize(cardRowHeight);
     ui.tabHero->setItemDelegate(new KeptCards(ui.tabHero));
     QObject::connect(ui.tabHero, &QTableWidget::doubleClicked, ui.tabHero,
-                     [&browser](const QModelIndex& cell) { double_click_Hero_Add(browser, cell); });
+        [&browser](const QModelIndex& cell) { double_click_Hero_Add(browser, cell); });
     // Only the rows in sight hold cards: the others get theirs as they come into sight.
     QObject::connect(ui.tabHero->verticalScrollBar(), &QScrollBar::valueChanged, &browser,
-                     [&browser] { browser.putCardsInSight(); });
+        [&browser] { browser.putCardsInSight(); });
     ui.tabHero->viewport()->installEventFilter(&browser);
 
     for (QHBoxLayout* row : {ui.hbox_price, ui.hbox_job, ui.hbox_race})
@@ -251,10 +250,10 @@ void heroFormInitialize(HeroBrowserWindow& browser)
     addFilterRadios(browser, *ui.groupBox_race, *ui.hbox_race, "race", traitNames(browser.catalogue().race));
     ui.hbox_race->addStretch();
 
-    QObject::connect(search, &QPushButton::clicked, search,
-                     [&browser, search] { rb_click(browser, *search, "keyword"); });
+    QObject::connect(
+        search, &QPushButton::clicked, search, [&browser, search] { rb_click(browser, *search, "keyword"); });
     QObject::connect(keywordBox, &QLineEdit::editingFinished, keywordBox,
-                     [&browser, keywordBox] { bjk_editing(browser, *keywordBox); });
+        [&browser, keywordBox] { bjk_editing(browser, *keywordBox); });
 }
 
 namespace {
@@ -392,7 +391,8 @@ void HeroBrowserWindow::putCardsInSight()
             card = made.frame;
             if (built == 0) {
                 const QSize size = cardPictureSize(*made.picture);
-                const QString firstCopy = QString::fromStdString(chessWideScaledPath(chess, size.width(), size.height()));
+                const QString firstCopy =
+                    QString::fromStdString(chessWideScaledPath(chess, size.width(), size.height()));
                 if (cachedPicture(firstCopy).size() == size) { // read for the first card already
                     picturePaths = widePicturePaths(unbuilt, size);
                     pictures.emplace(picturePaths);

@@ -22,7 +22,7 @@ class Ui_Form_hero;
 // The browser's filter; "0" and "" mean "any".
 struct HeroFilter {
     std::string price = "0";
-    std::string job = "0";  // a class id
+    std::string job = "0"; // a class id
     std::string race = "0"; // an origin id
     std::string keyword;
 };
@@ -83,8 +83,8 @@ private:
 };
 
 // Builds the browser as start-up does: its widgets, then heroFormInitialize.
-std::unique_ptr<HeroBrowserWindow> buildHeroBrowser(const Catalogue& catalogue, HeroBrowsing& browsing,
-                                                    AutoListStripWindow& strip);
+std::unique_ptr<HeroBrowserWindow> buildHeroBrowser(
+    const Catalogue& catalogue, HeroBrowsing& browsing, AutoListStripWindow& strip);
 
 // Window settings, the three filter rows and the connections (the widgets are built). Checking
 // each row's "全部" runs the filter, so the browser shows every champion: the cards in sight are

@@ -43,8 +43,7 @@ QLabel* qualityBadge(const LineSummary& line, QWidget& viewport)
 }
 
 // The star row over the champion card, framed in violet for the chosen champion.
-QFrame* memberCard(const ChessRecord& chess, const Catalogue& catalogue, bool threeStar, bool chosen,
-                   QWidget& viewport)
+QFrame* memberCard(const ChessRecord& chess, const Catalogue& catalogue, bool threeStar, bool chosen, QWidget& viewport)
 {
     auto* card = new QFrame(&viewport);
     if (chosen) {
@@ -65,7 +64,8 @@ QFrame* memberCard(const ChessRecord& chess, const Catalogue& catalogue, bool th
     if (!threeStar)
         stars->clear();
     layout->addWidget(stars);
-    layout->addWidget(championCard(chess, catalogue, {.size = QSize(42, 42), .radius = 10, .extra = QStringLiteral("margin:1px;")}, card));
+    layout->addWidget(championCard(
+        chess, catalogue, {.size = QSize(42, 42), .radius = 10, .extra = QStringLiteral("margin:1px;")}, card));
     return card;
 }
 
@@ -79,8 +79,8 @@ void fillMembers(QTableWidget& table, int row, const Strategy& guide, const Cata
         // The chosen champion carries an isChosenHero that is not null, whatever it holds.
         if (const ChessRecord* chess = chessId_get_data(catalogue.chess, member.hero_id()))
             table.setCellWidget(row, column,
-                                memberCard(*chess, catalogue, guide.isLevel3Hero(member.hero_id()),
-                                           member.isChosenHero().has_value(), *table.viewport()));
+                memberCard(*chess, catalogue, guide.isLevel3Hero(member.hero_id()), member.isChosenHero().has_value(),
+                    *table.viewport()));
         ++column;
     }
 }
@@ -105,8 +105,8 @@ LineupListWindow::LineupListWindow(const GameData& data, LineupGuides& guides, S
 
 LineupListWindow::~LineupListWindow() = default;
 
-std::unique_ptr<LineupListWindow> buildLineupList(const GameData& data, LineupGuides& guides,
-                                                  StrategyToolbarWindow& toolbar, const QWidget& mainToolbar)
+std::unique_ptr<LineupListWindow> buildLineupList(
+    const GameData& data, LineupGuides& guides, StrategyToolbarWindow& toolbar, const QWidget& mainToolbar)
 {
     auto list = std::make_unique<LineupListWindow>(data, guides, toolbar);
     squadListInitialize(*list, mainToolbar);
@@ -153,7 +153,7 @@ namespace {
 class GuideFill final : public QObject {
 public:
     GuideFill(QObject& window, QTableWidget& table, const GameData& data, LineupGuides& guides,
-              std::function<void()> whenFilled)
+        std::function<void()> whenFilled)
         : QObject(&window), m_table(table), m_data(data), m_guides(guides), m_whenFilled(std::move(whenFilled))
     {
         setObjectName(QStringLiteral("guideFill"));
@@ -182,7 +182,8 @@ private:
             early.emplace(index, std::make_pair(std::move(guide), error));
             for (auto it = early.find(next); it != early.end(); it = early.find(++next)) {
                 QMetaObject::invokeMethod(
-                    this, [this, row = next, result = std::move(it->second)]() mutable {
+                    this,
+                    [this, row = next, result = std::move(it->second)]() mutable {
                         addGuide(row, std::move(result.first), result.second);
                     },
                     Qt::QueuedConnection);

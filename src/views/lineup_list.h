@@ -37,8 +37,8 @@ private:
 };
 
 // Builds the list as start-up does: its widgets, then squadListInitialize under the main toolbar.
-std::unique_ptr<LineupListWindow> buildLineupList(const GameData& data, LineupGuides& guides,
-                                                  StrategyToolbarWindow& toolbar, const QWidget& mainToolbar);
+std::unique_ptr<LineupListWindow> buildLineupList(
+    const GameData& data, LineupGuides& guides, StrategyToolbarWindow& toolbar, const QWidget& mainToolbar);
 
 // Sets up the window (its widgets are built): size, place under the main toolbar, tool-window
 // look, table behaviour and the row click. It stays hidden.

@@ -17,23 +17,21 @@ QString darkFill()
 
 QString goldGradient()
 {
-    return QStringLiteral(
-        "qconicalgradient(cx:0, cy:0, angle:135, stop:0 rgba(255, 255, 0, 69), "
-        "stop:0.375 rgba(255, 255, 0, 69), stop:0.423533 rgba(251, 255, 0, 145), "
-        "stop:0.45 rgba(247, 255, 0, 208), stop:0.477581 rgba(255, 244, 71, 130), "
-        "stop:0.518717 rgba(255, 218, 71, 130), stop:0.55 rgba(255, 255, 0, 255), "
-        "stop:0.57754 rgba(255, 203, 0, 130), stop:0.625 rgba(255, 255, 0, 69), "
-        "stop:1 rgba(255, 255, 0, 69))");
+    return QStringLiteral("qconicalgradient(cx:0, cy:0, angle:135, stop:0 rgba(255, 255, 0, 69), "
+                          "stop:0.375 rgba(255, 255, 0, 69), stop:0.423533 rgba(251, 255, 0, 145), "
+                          "stop:0.45 rgba(247, 255, 0, 208), stop:0.477581 rgba(255, 244, 71, 130), "
+                          "stop:0.518717 rgba(255, 218, 71, 130), stop:0.55 rgba(255, 255, 0, 255), "
+                          "stop:0.57754 rgba(255, 203, 0, 130), stop:0.625 rgba(255, 255, 0, 69), "
+                          "stop:1 rgba(255, 255, 0, 69))");
 }
 
 QString hoverRing()
 {
-    return QStringLiteral(
-        "qradialgradient(spread:pad, cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5, "
-        "stop:0 rgba(0, 0, 0, 255), stop:0.19397 rgba(0, 0, 0, 255), "
-        "stop:0.202312 rgba(122, 97, 0, 255), stop:0.495514 rgba(76, 58, 0, 255), "
-        "stop:0.504819 rgba(255, 255, 255, 255), stop:0.79 rgba(255, 255, 255, 255), "
-        "stop:1 rgba(255, 158, 158, 255))");
+    return QStringLiteral("qradialgradient(spread:pad, cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5, "
+                          "stop:0 rgba(0, 0, 0, 255), stop:0.19397 rgba(0, 0, 0, 255), "
+                          "stop:0.202312 rgba(122, 97, 0, 255), stop:0.495514 rgba(76, 58, 0, 255), "
+                          "stop:0.504819 rgba(255, 255, 255, 255), stop:0.79 rgba(255, 255, 255, 255), "
+                          "stop:1 rgba(255, 158, 158, 255))");
 }
 
 QString thinGold()
@@ -88,18 +86,16 @@ QString tooltipFrame(int paddingPx)
 
 QString goldButton()
 {
-    return QStringLiteral(
-               "QPushButton{color:%1;border:2px solid %1;background-color:%2;padding:4px;"
-               "border-radius:10px;font:bold 14pt \"%3\";}"
-               "QPushButton:hover{color:rgb(255, 255, 255);border:2px solid %4;}")
+    return QStringLiteral("QPushButton{color:%1;border:2px solid %1;background-color:%2;padding:4px;"
+                          "border-radius:10px;font:bold 14pt \"%3\";}"
+                          "QPushButton:hover{color:rgb(255, 255, 255);border:2px solid %4;}")
         .arg(goldGradient(), darkColour(), fontFamily, hoverRing());
 }
 
 QString darkTable()
 {
-    return QStringLiteral(
-               "QTableView{font:13px \"%1\";color:rgb(255, 255, 255);border:none;background-color:%2;}"
-               "QTableView::pane{font:13px \"%1\";color:rgb(255, 255, 255);border:none;}")
+    return QStringLiteral("QTableView{font:13px \"%1\";color:rgb(255, 255, 255);border:none;background-color:%2;}"
+                          "QTableView::pane{font:13px \"%1\";color:rgb(255, 255, 255);border:none;}")
         .arg(fontFamily, darkFill());
 }
 
@@ -113,16 +109,15 @@ QString goldSelection()
 QString darkScrollBar(const QString& handlePicture)
 {
     // The same look across as down: a bar drawn without it is Qt's light default.
-    return QStringLiteral(
-               "QScrollBar:vertical{background:rgb(0, 0, 0);width:%2px;}"
-               "QScrollBar:horizontal{background:rgb(0, 0, 0);height:%2px;}"
-               "QScrollBar::handle{border-image:url(%1);border:none;border-radius:5px;}"
-               "QScrollBar::handle:hover{border-image:url(%1);}"
-               "QScrollBar::add-page,QScrollBar::sub-page{background:none;}"
-               // No arrow buttons at the ends: without these rules Qt draws its white bevelled ones.
-               "QScrollBar::add-line,QScrollBar::sub-line{width:0px;height:0px;border:none;background:none;}"
-               "QScrollBar::up-arrow,QScrollBar::down-arrow,QScrollBar::left-arrow,QScrollBar::right-arrow"
-               "{width:0px;height:0px;background:none;}")
+    return QStringLiteral("QScrollBar:vertical{background:rgb(0, 0, 0);width:%2px;}"
+                          "QScrollBar:horizontal{background:rgb(0, 0, 0);height:%2px;}"
+                          "QScrollBar::handle{border-image:url(%1);border:none;border-radius:5px;}"
+                          "QScrollBar::handle:hover{border-image:url(%1);}"
+                          "QScrollBar::add-page,QScrollBar::sub-page{background:none;}"
+                          // No arrow buttons at the ends: without these rules Qt draws its white bevelled ones.
+                          "QScrollBar::add-line,QScrollBar::sub-line{width:0px;height:0px;border:none;background:none;}"
+                          "QScrollBar::up-arrow,QScrollBar::down-arrow,QScrollBar::left-arrow,QScrollBar::right-arrow"
+                          "{width:0px;height:0px;background:none;}")
         .arg(handlePicture)
         .arg(scrollBarThickness);
 }

@@ -17,7 +17,7 @@ inline constexpr int scrollBarThickness = 10;
 inline const QString fontFamily = QStringLiteral("微软雅黑");
 
 QString darkColour(); // rgb(22,26,32)
-QString darkFill();   // the dark colour at 200 of 255 opacity
+QString darkFill(); // the dark colour at 200 of 255 opacity
 QString goldGradient();
 QString hoverRing();
 // The plain gold of thin frames: the keyword box, the selected lineup row and strip card.

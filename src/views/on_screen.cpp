@@ -83,7 +83,7 @@ QRect screenOf(const QWidget& window)
 QPoint movedInside(const QRect& window, const QRect& area)
 {
     return {spanInside(window.x(), window.width(), area.left(), area.left() + area.width()),
-            spanInside(window.y(), window.height(), area.top(), area.top() + area.height())};
+        spanInside(window.y(), window.height(), area.top(), area.top() + area.height())};
 }
 
 QRect hungFrom(const QRect& anchor, QSize size, Edge edge, const QRect& area)

@@ -16,11 +16,11 @@ class QWidget;
 enum class PanelSide { Right, Left };
 
 struct OverlayLayout {
-    std::optional<QPoint> toolbarAt;  // the main toolbar's saved top-left corner, if any
+    std::optional<QPoint> toolbarAt; // the main toolbar's saved top-left corner, if any
     std::optional<QPoint> strategyAt; // the strategy toolbar's saved top-left corner, if any
-    bool locked = false;              // no dragging of either toolbar
+    bool locked = false; // no dragging of either toolbar
     PanelSide panels = PanelSide::Right;
-    double opacity = 1;               // of every overlay window, 0.2 to 1
+    double opacity = 1; // of every overlay window, 0.2 to 1
 };
 
 // The planned size, larger where the window's content needs more: text drawn in a font other than

@@ -133,17 +133,21 @@ public:
 
 } // namespace
 
-StrategyToolbarWindow::StrategyToolbarWindow(const Catalogue& catalogue, const LineupGuides& guides,
-                                             GuidePanels& panels, AutoListStripWindow& strip)
-    : m_catalogue(catalogue), m_guides(guides), m_panels(panels), m_strip(strip), straFormUI(std::make_unique<Ui_strategyForm>())
+StrategyToolbarWindow::StrategyToolbarWindow(
+    const Catalogue& catalogue, const LineupGuides& guides, GuidePanels& panels, AutoListStripWindow& strip)
+    : m_catalogue(catalogue),
+      m_guides(guides),
+      m_panels(panels),
+      m_strip(strip),
+      straFormUI(std::make_unique<Ui_strategyForm>())
 {
     straFormUI->setupUi(this);
 }
 
 StrategyToolbarWindow::~StrategyToolbarWindow() = default;
 
-std::unique_ptr<StrategyToolbarWindow> buildStrategyToolbar(const Catalogue& catalogue, const LineupGuides& guides,
-                                                            GuidePanels& panels, AutoListStripWindow& strip)
+std::unique_ptr<StrategyToolbarWindow> buildStrategyToolbar(
+    const Catalogue& catalogue, const LineupGuides& guides, GuidePanels& panels, AutoListStripWindow& strip)
 {
     auto toolbar = std::make_unique<StrategyToolbarWindow>(catalogue, guides, panels, strip);
     straFormInitialize(*toolbar);

@@ -35,8 +35,8 @@ struct PanelColumn {
 // (dangqianData of the guides); confirm-auto fills the auto list strip.
 class StrategyToolbarWindow : public QDialog {
 public:
-    StrategyToolbarWindow(const Catalogue& catalogue, const LineupGuides& guides, GuidePanels& panels,
-                          AutoListStripWindow& strip);
+    StrategyToolbarWindow(
+        const Catalogue& catalogue, const LineupGuides& guides, GuidePanels& panels, AutoListStripWindow& strip);
     ~StrategyToolbarWindow() override;
 
     const Catalogue& catalogue() const { return m_catalogue; }
@@ -59,8 +59,8 @@ private:
 };
 
 // Builds the toolbar as start-up does: its widgets, then straFormInitialize.
-std::unique_ptr<StrategyToolbarWindow> buildStrategyToolbar(const Catalogue& catalogue, const LineupGuides& guides,
-                                                            GuidePanels& panels, AutoListStripWindow& strip);
+std::unique_ptr<StrategyToolbarWindow> buildStrategyToolbar(
+    const Catalogue& catalogue, const LineupGuides& guides, GuidePanels& panels, AutoListStripWindow& strip);
 
 // Sets up the toolbar (its widgets are built): size, corner, tool-window look and the five
 // buttons. Start-up shows it afterwards.

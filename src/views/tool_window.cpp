@@ -48,8 +48,8 @@ private:
 void makeToolWindow(QWidget& window, TaskBarEntry entry)
 {
     window.setCursor(Qt::PointingHandCursor);
-    Qt::WindowFlags flags = Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint
-        | Qt::WindowDoesNotAcceptFocus;
+    Qt::WindowFlags flags = Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint |
+                            Qt::WindowDoesNotAcceptFocus;
     if (entry == TaskBarEntry::No)
         flags |= Qt::Tool;
     window.setWindowFlags(flags);

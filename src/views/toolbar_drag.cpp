@@ -69,7 +69,7 @@ private:
     QWidget& m_toolbar;
     std::function<void()> m_follow;
     QPoint m_cornerAtPress; // the toolbar's top-left corner on the screen at the press
-    QPoint m_pressedAt;     // the pointer's place on the screen at the press
+    QPoint m_pressedAt; // the pointer's place on the screen at the press
     bool m_dragging = false;
 };
 

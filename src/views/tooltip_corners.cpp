@@ -29,10 +29,13 @@ public:
         if ((event->type() == QEvent::Resize || event->type() == QEvent::Show) && watched->isWidgetType() &&
             watched->inherits("QTipLabel")) {
             QPointer<QWidget> tip = static_cast<QWidget*>(watched);
-            QMetaObject::invokeMethod(this, [tip] {
-                if (tip)
-                    tip->setMask(roundedShape(tip->size()));
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [tip] {
+                    if (tip)
+                        tip->setMask(roundedShape(tip->size()));
+                },
+                Qt::QueuedConnection);
         }
         return false;
     }

@@ -15,7 +15,7 @@ const QString blanks24 = QString(24, QLatin1Char(' '));
 // The names of the traits whose ids are listed, each followed by "&nbsp;".
 template <class Record>
 QString traitNames(std::string_view ids, const std::vector<Record>& records,
-                   const Record* (*lookup)(const std::vector<Record>&, std::string_view))
+    const Record* (*lookup)(const std::vector<Record>&, std::string_view))
 {
     QString names;
     for (std::string_view id : splitIds(ids))
@@ -76,21 +76,21 @@ QString quoted(std::string_view text)
 template <class Trait>
 QString traitTooltipOf(const Trait& trait)
 {
-    return QStringLiteral("<b style='color:#FFFFFF;'>") + qtText(trait.introduce()) + QStringLiteral("<br>")
-        + levelText(trait.level()) + QStringLiteral("</b>");
+    return QStringLiteral("<b style='color:#FFFFFF;'>") + qtText(trait.introduce()) + QStringLiteral("<br>") +
+           levelText(trait.level()) + QStringLiteral("</b>");
 }
 
 } // namespace
 
-QString tanChudataForm(const ChessRecord& chess, const std::vector<JobRecord>& job,
-                       const std::vector<RaceRecord>& race)
+QString tanChudataForm(const ChessRecord& chess, const std::vector<JobRecord>& job, const std::vector<RaceRecord>& race)
 {
     const QString lines[] = {
-        QStringLiteral("<h2 style=\"color:#FFFFFF;text-align:center;\">") + qtText(chess.title())
-            + QStringLiteral("  ") + qtText(chess.displayName()) + QStringLiteral("</h2>"),
+        QStringLiteral("<h2 style=\"color:#FFFFFF;text-align:center;\">") + qtText(chess.title()) +
+            QStringLiteral("  ") + qtText(chess.displayName()) + QStringLiteral("</h2>"),
         QStringLiteral("<span style=\"color:#E7E7E9;\">"),
         QStringLiteral("<p><b>职业:") + traitNames(chess.jobIds(), job, &jobId_get_data) + QStringLiteral("</b></p>"),
-        QStringLiteral("<p><b>羁绊:") + traitNames(chess.raceIds(), race, &raceId_get_data) + QStringLiteral("</b></p>"),
+        QStringLiteral("<p><b>羁绊:") + traitNames(chess.raceIds(), race, &raceId_get_data) +
+            QStringLiteral("</b></p>"),
         QStringLiteral("<p><b>费用:") + qtText(chess.price()) + QStringLiteral("</b></p>"),
         QStringLiteral("<p><b>技能:") + qtText(chess.skillName()) + QStringLiteral("</b></p>"),
         QStringLiteral("<p><b>") + qtText(chess.skillIntroduce()) + QStringLiteral("</b></p>"),
@@ -112,8 +112,8 @@ QString tanChu_EquipData(const std::vector<EquipRecord>& equip, const EquipRecor
             pictures << QString::fromStdString(equipPicturePath(*component));
     }
     const QString gap = QStringLiteral("\n") + blanks24;
-    QString text = gap + QStringLiteral("<h2 style=\"color:#FFFFFF;text-align:center;\">") + qtText(item.name())
-        + QStringLiteral("</h2><br>") + gap;
+    QString text = gap + QStringLiteral("<h2 style=\"color:#FFFFFF;text-align:center;\">") + qtText(item.name()) +
+                   QStringLiteral("</h2><br>") + gap;
     if (pictures.size() > 0)
         text += QStringLiteral("<img src='") + pictures[0] + QStringLiteral("' > ");
     text += gap;

@@ -8,8 +8,8 @@
 #include <QString>
 
 // The champion tooltip: title and name, class and origin names, cost, ability.
-QString tanChudataForm(const ChessRecord& chess, const std::vector<JobRecord>& job,
-                       const std::vector<RaceRecord>& race);
+QString tanChudataForm(
+    const ChessRecord& chess, const std::vector<JobRecord>& job, const std::vector<RaceRecord>& race);
 
 // The item tooltip of a combined item: its name, the pictures of its first two components, its
 // effect.

@@ -77,27 +77,30 @@ TEST_F(AutoList, OperationsChangeWhatTheySayAndNothingAtBadArguments)
     };
     const ListCase cases[] = {
         {"chessAdd appends a new name", {"A"}, {}, none([](auto& e) { e.chessAdd("B"); }), {"A", "B"}, {}, {}},
-        {"chessAdd keeps a wanted name once", {"A", "B"}, {}, none([](auto& e) { e.chessAdd("A"); }), {"A", "B"}, {}, {}},
+        {"chessAdd keeps a wanted name once", {"A", "B"}, {}, none([](auto& e) { e.chessAdd("A"); }), {"A", "B"}, {},
+            {}},
         {"removeChess removes the first occurrence", {"A", "B", "A"}, {}, none([](auto& e) { e.removeChess("A"); }),
-         {"B", "A"}, {}, {}},
+            {"B", "A"}, {}, {}},
         {"removeChess of an unwanted name", {"A"}, {}, none([](auto& e) { e.removeChess("Z"); }), {"A"}, {}, {}},
         {"removeChess leaves the skip list", {"A"}, {"A"}, none([](auto& e) { e.removeChess("A"); }), {}, {"A"}, {}},
-        {"setChess replaces the whole, duplicates and all", {"A"}, {"A"},
-         none([](auto& e) { e.setChess({"C", "C", "B"}); }), {"C", "C", "B"}, {"A"}, {}},
+        {"setChess replaces the whole, duplicates and all", {"A"}, {"A"}, none([](auto& e) {
+             e.setChess({"C", "C", "B"});
+         }),
+            {"C", "C", "B"}, {"A"}, {}},
         {"Chess_bn_Add sets aside the name at the index", {"A", "B"}, {}, none([](auto& e) { e.Chess_bn_Add(1); }),
-         {"A", "B"}, {"B"}, {}},
-        {"Chess_bn_Add does not look for an earlier entry", {"A", "B"}, {"B"},
-         none([](auto& e) { e.Chess_bn_Add(1); }), {"A", "B"}, {"B", "B"}, {}},
+            {"A", "B"}, {"B"}, {}},
+        {"Chess_bn_Add does not look for an earlier entry", {"A", "B"}, {"B"}, none([](auto& e) { e.Chess_bn_Add(1); }),
+            {"A", "B"}, {"B", "B"}, {}},
         {"Chess_bn_Add below the list", {"A"}, {}, none([](auto& e) { e.Chess_bn_Add(-1); }), {"A"}, {}, {}},
         {"Chess_bn_Add past the end", {"A"}, {}, none([](auto& e) { e.Chess_bn_Add(1); }), {"A"}, {}, {}},
         {"removeChess_bn removes the first occurrence", {"A"}, {"B", "A", "B"},
-         none([](auto& e) { e.removeChess_bn("B"); }), {"A"}, {"A", "B"}, {}},
+            none([](auto& e) { e.removeChess_bn("B"); }), {"A"}, {"A", "B"}, {}},
         {"removeChess_bn of a name not set aside", {"A"}, {"A"}, none([](auto& e) { e.removeChess_bn("Z"); }), {"A"},
-         {"A"}, {}},
+            {"A"}, {}},
         {"delChess_bn takes one occurrence back", {"A", "B"}, {"B", "B"}, [](auto& e) { return e.delChess_bn(1); },
-         {"A", "B"}, {"B"}, true},
+            {"A", "B"}, {"B"}, true},
         {"delChess_bn of a name not set aside", {"A", "B"}, {"B"}, [](auto& e) { return e.delChess_bn(0); }, {"A", "B"},
-         {"B"}, false},
+            {"B"}, false},
         {"delChess_bn below the list", {"A"}, {"A"}, [](auto& e) { return e.delChess_bn(-1); }, {"A"}, {"A"}, false},
         {"delChess_bn past the end", {"A"}, {"A"}, [](auto& e) { return e.delChess_bn(1); }, {"A"}, {"A"}, false},
         {"delChess_bn on an empty list", {}, {"A"}, [](auto& e) { return e.delChess_bn(0); }, {}, {"A"}, false},
@@ -167,8 +170,8 @@ TEST_F(AutoList, SnapshotNeverMixesTwoStates)
     int mixed = 0;
     for (int i = 0; i < 20000; ++i) {
         const ChessSnapshot snapshot = m_engine->chessSnapshot();
-        const bool consistent = snapshot.chess.size() == 1 && snapshot.chess_bn.size() <= 1
-                                && (snapshot.chess_bn.empty() || snapshot.chess_bn[0] == snapshot.chess[0]);
+        const bool consistent = snapshot.chess.size() == 1 && snapshot.chess_bn.size() <= 1 &&
+                                (snapshot.chess_bn.empty() || snapshot.chess_bn[0] == snapshot.chess[0]);
         mixed += consistent ? 0 : 1;
     }
     done = true;

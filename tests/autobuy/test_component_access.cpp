@@ -81,10 +81,10 @@ TEST_F(ComponentAccess, SecondFailedCreationReachesTheCallerSayingWhatIsWrongWit
         const char* what;
         bool dllThere;
         const char* chinese; // first, what the player reads
-        const char* cause;   // then the detail, in English
+        const char* cause; // then the detail, in English
     } cases[] = {
         {"missing", false, "缺少屏幕自动化组件 dm.dll:在 ",
-         "the screen-automation component dm.dll is missing: it was looked for in "},
+            "the screen-automation component dm.dll is missing: it was looked for in "},
         {"unregistrable", true, "屏幕自动化组件 dm.dll 无法注册:", "the screen-automation component dm.dll in "},
     };
     for (const auto& c : cases) {
@@ -110,8 +110,8 @@ TEST_F(ComponentAccess, SecondFailedCreationReachesTheCallerSayingWhatIsWrongWit
         if (c.dllThere) {
             EXPECT_THAT(message, testing::HasSubstr(" is not registered and cannot be registered"));
         }
-        EXPECT_THAT(host.calls(), ElementsAre("create dm.dmsoft", "register " + (dir.path() / "dm.dll").string(),
-                                              "create dm.dmsoft"));
+        EXPECT_THAT(host.calls(),
+            ElementsAre("create dm.dmsoft", "register " + (dir.path() / "dm.dll").string(), "create dm.dmsoft"));
     }
 }
 
@@ -165,8 +165,8 @@ public:
     long SetShowErrorMsg(long) override { return enter(); }
     long SetDict(long, const std::string&) override { return enter(); }
     long FindWindowByProcess(const std::string&, const std::string&, const std::string&) override { return enter(); }
-    long BindWindowEx(long, const std::string&, const std::string&, const std::string&, const std::string&,
-                      long) override
+    long BindWindowEx(
+        long, const std::string&, const std::string&, const std::string&, const std::string&, long) override
     {
         return enter();
     }

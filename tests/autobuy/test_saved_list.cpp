@@ -38,7 +38,9 @@ TEST_F(SavedList, WritesEachNameFollowedByOneSpace)
 
     EXPECT_EQ(readFile(file()), "安妮 盖伦 拉克丝 ");
     // Nothing but the list is left in its directory.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file().parent_path()), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(file().parent_path()), std::filesystem::directory_iterator()),
+        1);
 }
 
 TEST_F(SavedList, ReadsBackWhatItWrote)
@@ -158,7 +160,9 @@ TEST_F(SavedList, FailedWriteLeavesNoTemporaryFile)
     m_dir.write("data/zdlist.ini/inside", "x");
     EXPECT_EQ(saveSavedList({"拉克丝"}, file()), SavedListWrite::Failed);
     EXPECT_EQ(readFile(file() / "inside"), "x");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file().parent_path()), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(file().parent_path()), std::filesystem::directory_iterator()),
+        1);
 }
 
 TEST_F(SavedList, MissingDirectoryIsIgnored)
@@ -209,16 +213,10 @@ TEST_F(SavedListOutsideTheCodePage, ReadsUtf8WhenTheCodePageCannot)
         std::string bytes;
         std::optional<Names> names;
     } cases[] = {
-        {"安妮 盖伦 ", Names{"安妮", "盖伦"}},
-        {"\xEF\xBB\xBF安妮\r\n盖伦", Names{"安妮", "盖伦"}},
-        {"\xEF\xBB\xBF", Names{}},
-        {"\xF0\x9F\x98\x80 \xF4\x8F\xBF\xBF", Names{"\xF0\x9F\x98\x80", "\xF4\x8F\xBF\xBF"}},
-        {"\xC0\xAF", std::nullopt},
-        {"\xE0\x80\xAF", std::nullopt},
-        {"\xED\xA0\x80", std::nullopt},
-        {"\xF4\x90\x80\x80", std::nullopt},
-        {"\xE5\xAE", std::nullopt},
-        {"\x80 安妮", std::nullopt},
+        {"安妮 盖伦 ", Names{"安妮", "盖伦"}}, {"\xEF\xBB\xBF安妮\r\n盖伦", Names{"安妮", "盖伦"}},
+        {"\xEF\xBB\xBF", Names{}}, {"\xF0\x9F\x98\x80 \xF4\x8F\xBF\xBF", Names{"\xF0\x9F\x98\x80", "\xF4\x8F\xBF\xBF"}},
+        {"\xC0\xAF", std::nullopt}, {"\xE0\x80\xAF", std::nullopt}, {"\xED\xA0\x80", std::nullopt},
+        {"\xF4\x90\x80\x80", std::nullopt}, {"\xE5\xAE", std::nullopt}, {"\x80 安妮", std::nullopt},
         {"\xB0\xB2\xC4\xDD ", std::nullopt}, // GBK
         {"\xEF\xBB\xBF安妮 \0盖伦"s, std::nullopt}, // a NUL is no text
     };
@@ -260,8 +258,10 @@ TEST(LocaleText, ConvertsUtf8BothWaysUnderAUtf8Locale)
     EXPECT_EQ(utf8ToLocale("安妮"), "安妮");
     EXPECT_EQ(localeToUtf8(long_text + "盖伦"), long_text + "盖伦");
     EXPECT_EQ(localeToUtf8(""), "");
-    EXPECT_EQ(localeToUtf8("\xE5\xAE"), std::nullopt);  // cut short
-    EXPECT_EQ(localeToUtf8("a\xFF" "b"), std::nullopt); // never valid
+    EXPECT_EQ(localeToUtf8("\xE5\xAE"), std::nullopt); // cut short
+    EXPECT_EQ(localeToUtf8("a\xFF"
+                           "b"),
+        std::nullopt); // never valid
     EXPECT_EQ(utf8ToLocale("\xC3"), std::nullopt);
 }
 

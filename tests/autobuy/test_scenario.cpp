@@ -89,7 +89,8 @@ TEST(Scenario, RejectsWhatDoesNotFollowTheForm)
         {R"({"shops": [{"cards": [null, null, null, null, 7]}]})", "shops[0].cards[4] must be an object"},
         {R"({"shops": [{"cards": [null, null, null, null, ""]}]})", "shops[0].cards[4] must be a text"},
         {R"({"shops": [{"cards": [null, null, {"ocr": "x"}, null, null]}]})", "cards[2] has no name"},
-        {R"({"shops": [{"cards": [null, null, {"name": "x", "chosen": 1}, null, null]}]})", "chosen must be true or false"},
+        {R"({"shops": [{"cards": [null, null, {"name": "x", "chosen": 1}, null, null]}]})",
+            "chosen must be true or false"},
         {R"({"shops": [{"cards": [null, null, null, null, null], "roll": 0}]})", "a time after 0"},
         {R"({"shops": [{"cards": [null, null, null, null, null], "roll": "later"}]})", "roll must be a number"},
         {R"({"jitter": 6})", "jitter must be a whole number of pixels from 0 to 5"},
@@ -100,11 +101,11 @@ TEST(Scenario, RejectsWhatDoesNotFollowTheForm)
         {R"({"windows": [{"appears": 0, "resized": [{"width": 1, "height": 1}]}]})", "resized[0] has no at"},
         {R"({"windows": [{"appears": 0, "resized": [{"at": 9, "width": 1280, "height": 720},
                                                     {"at": 8, "width": 1920, "height": 1080}]}]})",
-         "resized[1] comes before the change before it"},
+            "resized[1] comes before the change before it"},
         {R"({"windows": [{"appears": 0, "resized": [{"at": 9, "width": 0, "height": 720}]}]})",
-         "resized[0].width must be a positive whole number"},
+            "resized[0].width must be a positive whole number"},
         {R"({"windows": [{"appears": 0, "resized": [{"at": 9, "width": 1280, "height": 720, "dpi": 2}]}]})",
-         "unknown member \"dpi\""},
+            "unknown member \"dpi\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);

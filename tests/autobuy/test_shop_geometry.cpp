@@ -41,8 +41,7 @@ TEST_P(Geometry, ScalesThe1080pValuesAndCentresWideClients)
     EXPECT_EQ(g.markerOffsets.y2, c.marker.y2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, Geometry,
+INSTANTIATE_TEST_SUITE_P(Sizes, Geometry,
     testing::Values(
         // Today's values, exactly.
         GeometryCase{1920, 1080, 1, {200, 1030, 1920, 1080}, 40, -30, {-70, -130, -40, -30}},
@@ -123,10 +122,10 @@ TEST(MarkerPicture, BmpRoundTripKeepsEveryPixelAndOddRowWidths)
 TEST(MarkerPicture, RefusesWhatIsNoUncompressedBmp)
 {
     std::string bytes = bmpBytes(checkerboard(4, 4));
-    EXPECT_FALSE(readBmp(bytes.substr(0, 60)));         // cut short
-    EXPECT_FALSE(readBmp("PK" + bytes.substr(2)));      // another format
+    EXPECT_FALSE(readBmp(bytes.substr(0, 60))); // cut short
+    EXPECT_FALSE(readBmp("PK" + bytes.substr(2))); // another format
     std::string huge = bytes;
-    huge[19] = 0x7F;                                    // a width of millions
+    huge[19] = 0x7F; // a width of millions
     EXPECT_FALSE(readBmp(huge));
     std::string compressed = bytes;
     compressed[30] = 1;

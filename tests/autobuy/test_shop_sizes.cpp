@@ -51,7 +51,8 @@ std::vector<std::string> foundNames(const std::vector<std::string>& lines)
     std::vector<std::string> names;
     for (const std::string& line : lines) {
         if (line.starts_with("发现了 "))
-            names.push_back(line.substr(std::string("发现了 ").size(), line.find(" 坐标:") - std::string("发现了 ").size()));
+            names.push_back(
+                line.substr(std::string("发现了 ").size(), line.find(" 坐标:") - std::string("发现了 ").size()));
     }
     return names;
 }
@@ -69,7 +70,7 @@ std::vector<std::string> boughtNames(const GameRecord& record)
 class ShopAtAnySize : public testing::Test {
 protected:
     void start(Scenario scenario, std::vector<std::string> wanted, std::vector<std::string> dictionaries,
-               ShopTuning tuning = {})
+        ShopTuning tuning = {})
     {
         std::string words;
         for (const std::string& name : everyName)
@@ -197,17 +198,15 @@ TEST_P(ClientSizes, BuysExactlyTheWantedCardsAndLeavesTheChosenOne)
     EXPECT_THAT(notices(), IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PlayersSizes, ClientSizes,
+INSTANTIATE_TEST_SUITE_P(PlayersSizes, ClientSizes,
     testing::Values(SizeCase{1280, 720, 0}, SizeCase{1366, 768, 0}, SizeCase{1600, 900, 0}, SizeCase{1920, 1080, 0},
-                    SizeCase{2560, 1440, 0}, SizeCase{3840, 2160, 0}, SizeCase{1920, 1200, 0},
-                    SizeCase{2560, 1600, 0}, SizeCase{3440, 1440, 0}, SizeCase{1280, 720, 3},
-                    SizeCase{1366, 768, 3}, SizeCase{1600, 900, 3}, SizeCase{1920, 1080, 3},
-                    SizeCase{2560, 1440, 3}, SizeCase{3840, 2160, 3}, SizeCase{1920, 1200, 3},
-                    SizeCase{2560, 1600, 3}, SizeCase{3440, 1440, 3}),
+        SizeCase{2560, 1440, 0}, SizeCase{3840, 2160, 0}, SizeCase{1920, 1200, 0}, SizeCase{2560, 1600, 0},
+        SizeCase{3440, 1440, 0}, SizeCase{1280, 720, 3}, SizeCase{1366, 768, 3}, SizeCase{1600, 900, 3},
+        SizeCase{1920, 1080, 3}, SizeCase{2560, 1440, 3}, SizeCase{3840, 2160, 3}, SizeCase{1920, 1200, 3},
+        SizeCase{2560, 1600, 3}, SizeCase{3440, 1440, 3}),
     [](const testing::TestParamInfo<SizeCase>& param) {
-        return std::to_string(param.param.width) + "x" + std::to_string(param.param.height)
-               + (param.param.jitter ? "Jittered" : "");
+        return std::to_string(param.param.width) + "x" + std::to_string(param.param.height) +
+               (param.param.jitter ? "Jittered" : "");
     });
 
 TEST_F(ShopAtAnySize, LogsTheSizeScaleAndDictionaryAfterBindingAtAnotherSize)
@@ -344,7 +343,8 @@ TEST_F(ShopAtAnySize, NoClickAtAPlaceTheShopHasLeft)
 {
     Scenario scenario;
     scenario.windows.push_back({1001, 0s});
-    scenario.shops.push_back({{card(annie), card(garen), std::nullopt, std::nullopt, std::nullopt}, Roll::After, 5300ms});
+    scenario.shops.push_back(
+        {{card(annie), card(garen), std::nullopt, std::nullopt, std::nullopt}, Roll::After, 5300ms});
     scenario.shops.push_back({{card(yasuo), card(jinx), card(garen), std::nullopt, std::nullopt}});
     start(scenario, {annie, garen, jinx}, {"1920.txt"});
     runUntil(10s);
@@ -434,10 +434,10 @@ TEST_F(ShopAtAnySize, MissingDictionaryAndMarkerAreSaidAtStartWithTheirFolder)
     m_engine->checkShopFiles();
 
     const std::string folder = std::filesystem::current_path().lexically_normal().make_preferred().string();
-    EXPECT_THAT(m_notices,
-                ElementsAre("缺少字库 1920.txt:自动购买无法识别商店,请把屏幕自动化组件的字库放在 " + folder,
-                            "缺少标记图片 tx.bmp:自动购买认不出天选英雄,会把它们也买下,请把屏幕自动化组件的标记图片放在 "
-                                + (std::filesystem::current_path() / "data" / "img").make_preferred().string()));
+    EXPECT_THAT(
+        m_notices, ElementsAre("缺少字库 1920.txt:自动购买无法识别商店,请把屏幕自动化组件的字库放在 " + folder,
+                       "缺少标记图片 tx.bmp:自动购买认不出天选英雄,会把它们也买下,请把屏幕自动化组件的标记图片放在 " +
+                           (std::filesystem::current_path() / "data" / "img").make_preferred().string()));
     EXPECT_THAT(m_log.starting("缺少"), testing::SizeIs(2));
 
     m_notices.clear();

@@ -55,8 +55,7 @@ Shop shop(std::array<std::optional<ShopCard>, 5> slots, Roll roll = Roll::Never,
 }
 
 // One window from `appears` until `goes` (never, when not given), with the shops in order.
-Scenario game(std::vector<Shop> shops, Clock::Duration appears = 0s,
-              std::optional<Clock::Duration> goes = std::nullopt)
+Scenario game(std::vector<Shop> shops, Clock::Duration appears = 0s, std::optional<Clock::Duration> goes = std::nullopt)
 {
     Scenario scenario;
     scenario.windows.push_back({1001, appears, goes});
@@ -77,7 +76,7 @@ protected:
     // Creates the engine on the scenario's game, sets a dictionary of every name OCR can see on
     // the cards (or of the words given) and the wanted list, and starts the worker at time 0.
     void start(Scenario scenario, std::vector<std::string> wanted, std::vector<std::string> skipped = {},
-               std::optional<std::vector<std::string>> dictionary = std::nullopt)
+        std::optional<std::vector<std::string>> dictionary = std::nullopt)
     {
         if (!dictionary) {
             dictionary.emplace();
@@ -186,12 +185,11 @@ TEST_P(FirstBind, ComesFiveSecondsAfterTheSearchThatFindsTheWindow)
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowAppearing, FirstBind,
-                         testing::Values(FirstBindCase{0s, 5s}, FirstBindCase{5s, 10s}, FirstBindCase{7s, 15s},
-                                         FirstBindCase{12500ms, 20s}),
-                         [](const testing::TestParamInfo<FirstBindCase>& param) {
-                             const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(param.param.appears);
-                             return "AppearsAt" + std::to_string(ms.count()) + "ms";
-                         });
+    testing::Values(FirstBindCase{0s, 5s}, FirstBindCase{5s, 10s}, FirstBindCase{7s, 15s}, FirstBindCase{12500ms, 20s}),
+    [](const testing::TestParamInfo<FirstBindCase>& param) {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(param.param.appears);
+        return "AppearsAt" + std::to_string(ms.count()) + "ms";
+    });
 
 TEST_F(ShopWatcher, BindsWithTheFixedArgumentsAndLogsTheBinding)
 {
@@ -199,14 +197,14 @@ TEST_F(ShopWatcher, BindsWithTheFixedArgumentsAndLogsTheBinding)
     runUntil(6s);
 
     EXPECT_THAT(m_trace.sequence(), ElementsAre("SetShowErrorMsg", "SetDict", "FindWindowByProcess", "BindWindowEx",
-                                                "SetMouseDelay", "GetClientSize", "FindWindowByProcess"));
+                                        "SetMouseDelay", "GetClientSize", "FindWindowByProcess"));
     EXPECT_EQ(m_trace.calls("FindWindowByProcess")[0].args, "League of Legends.exe RiotWindowClass ");
     EXPECT_EQ(m_trace.calls("BindWindowEx")[0].args,
-              "1001 dx2 dx.mouse.position.lock.api|dx.mouse.api normal dx.public.active.api 0");
+        "1001 dx2 dx.mouse.position.lock.api|dx.mouse.api normal dx.public.active.api 0");
     EXPECT_EQ(m_trace.calls("SetMouseDelay")[0].args, "dx 60");
     EXPECT_EQ(m_trace.calls("GetClientSize")[0].args, "1001");
     EXPECT_THAT(engineLines(), ElementsAre(HasSubstr("dm.dll路径= "), "正在寻找游戏,等待开始!", "绑定成功! 1001",
-                                           "---仅支持1920*1080分辨率,并且游戏要设置无边框模式---"));
+                                   "---仅支持1920*1080分辨率,并且游戏要设置无边框模式---"));
 }
 
 TEST_F(ShopWatcher, BuysTwoWantedCardsInOneCycleInOcrOrderReadingTheShopAfterEach)
@@ -228,9 +226,8 @@ TEST_F(ShopWatcher, BuysTwoWantedCardsInOneCycleInOcrOrderReadingTheShopAfterEac
     const std::vector<std::string> calls = sequenceFromFirstOcr();
     ASSERT_GE(calls.size(), 13u);
     EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 13),
-              (std::vector<std::string>{"OcrEx", "FindPic", "LockInput 1", "MoveTo", "LeftClick", "OcrEx",
-                                        "LockInput 0", "FindPic", "LockInput 1", "MoveTo", "LeftClick", "OcrEx",
-                                        "LockInput 0"}));
+        (std::vector<std::string>{"OcrEx", "FindPic", "LockInput 1", "MoveTo", "LeftClick", "OcrEx", "LockInput 0",
+            "FindPic", "LockInput 1", "MoveTo", "LeftClick", "OcrEx", "LockInput 0"}));
     EXPECT_EQ(m_trace.calls("OcrEx")[0].args, "200 1030 1920 1080 ffffff-060606 0.9");
     EXPECT_EQ(m_trace.calls("OcrEx")[1].at, 5400ms);
     EXPECT_EQ(m_trace.calls("FindPic")[0].args, "680 885 710 985 data\\img\\tx.bmp 050505 0.6 0");
@@ -256,8 +253,8 @@ TEST_F(ShopWatcher, RemembersTheShopAfterAClickAndClicksAgainOnlyWhenTheShopChan
 {
     // The player cannot afford the card: the click buys nothing and the shop reads the same.
     start(game({shop({unaffordable(annie), std::nullopt, std::nullopt, std::nullopt, std::nullopt}, Roll::After, 10s),
-                shop({std::nullopt, card(annie), std::nullopt, std::nullopt, std::nullopt})}),
-          {annie});
+              shop({std::nullopt, card(annie), std::nullopt, std::nullopt, std::nullopt})}),
+        {annie});
     runUntil(9900ms);
 
     EXPECT_EQ(m_game->record().clicks.size(), 1u);
@@ -272,8 +269,8 @@ TEST_F(ShopWatcher, RemembersTheShopAfterAClickAndClicksAgainOnlyWhenTheShopChan
 
 TEST_F(ShopWatcher, SetAsideChampionStopsThePassAtItsCard)
 {
-    start(game({shop({card(annie), card(garen), card(lux), std::nullopt, std::nullopt})}), {annie, garen, lux},
-          {garen});
+    start(
+        game({shop({card(annie), card(garen), card(lux), std::nullopt, std::nullopt})}), {annie, garen, lux}, {garen});
     runUntil(20s);
 
     EXPECT_THAT(boughtNames(m_game->record()), ElementsAre(annie));
@@ -310,8 +307,8 @@ TEST_F(ShopWatcher, ShopStoppedAtASetAsideChampionIsNotRememberedSoTickingItBuys
 TEST_F(ShopWatcher, ChosenChampionIsLeftToThePlayerAndItsShopRemembered)
 {
     start(game({shop({chosen(garen), card(lux), std::nullopt, std::nullopt, std::nullopt}, Roll::After, 10s),
-                shop({card(lux), std::nullopt, std::nullopt, std::nullopt, std::nullopt})}),
-          {garen, lux});
+              shop({card(lux), std::nullopt, std::nullopt, std::nullopt, std::nullopt})}),
+        {garen, lux});
     runUntil(9900ms);
 
     EXPECT_THAT(m_game->record().clicks, IsEmpty());
@@ -334,8 +331,8 @@ TEST_F(ShopWatcher, CardsBeforeAChosenChampionAreBoughtAndThoseAfterItAreNot)
 TEST_F(ShopWatcher, ReadsNothingWhileTheWantedListIsEmptyAndTakesAChangeAtTheNextCycle)
 {
     start(game({shop({card(annie), card(garen), std::nullopt, std::nullopt, std::nullopt}, Roll::After, 20s),
-                shop({card(annie), std::nullopt, card(garen), std::nullopt, std::nullopt})}),
-          {});
+              shop({card(annie), std::nullopt, card(garen), std::nullopt, std::nullopt})}),
+        {});
     runUntil(10100ms); // between the cycles at 10.0 s and 10.2 s
     EXPECT_TRUE(m_game->record().binds.at(0).bound);
     EXPECT_THAT(m_trace.calls("OcrEx"), IsEmpty());
@@ -390,8 +387,8 @@ TEST_F(ShopWatcher, ReleasesTheGameWithinOnePresenceIntervalAndSearchesAgain)
     // Searching again every 5 s, and the next game is bound.
     std::vector<Clock::Duration> searchesAfter;
     const std::vector<TracedCall> traced = m_trace.calls();
-    const auto releaseCall = std::find_if(traced.begin(), traced.end(),
-                                            [](const TracedCall& call) { return call.name == "UnBindWindow"; });
+    const auto releaseCall =
+        std::find_if(traced.begin(), traced.end(), [](const TracedCall& call) { return call.name == "UnBindWindow"; });
     for (auto call = releaseCall; call != traced.end(); ++call) {
         if (call->name == "FindWindowByProcess" && call->at < 60s)
             searchesAfter.push_back(call->at);
@@ -464,9 +461,9 @@ TEST_F(ShopWatcher, FiveFailedBindsShowOneWarningAndStopTheWatcherForGood)
     }
     EXPECT_EQ(m_trace.calls("SetMouseDelay").size(), 5u);
     EXPECT_EQ(m_trace.calls("FindWindowByProcess").size(), 1u); // no presence watcher, no later search
-    EXPECT_THAT(m_log.starting("第"), ElementsAre("第1次绑定失败正在尝试! 1001", "第2次绑定失败正在尝试! 1001",
-                                                 "第3次绑定失败正在尝试! 1001", "第4次绑定失败正在尝试! 1001",
-                                                 "第5次绑定失败正在尝试! 1001"));
+    EXPECT_THAT(m_log.starting("第"),
+        ElementsAre("第1次绑定失败正在尝试! 1001", "第2次绑定失败正在尝试! 1001", "第3次绑定失败正在尝试! 1001",
+            "第4次绑定失败正在尝试! 1001", "第5次绑定失败正在尝试! 1001"));
 }
 
 TEST_F(ShopWatcher, BindSucceedingAfterFailuresStartsScanning)
@@ -495,7 +492,7 @@ TEST_F(ShopWatcher, FailedComponentCallEndsTheWorkerWithTheInputLockOff)
     EXPECT_THAT(errors, HasSubstr("LeftClick failed"));
     const std::vector<std::string> calls = sequenceFromFirstOcr();
     EXPECT_THAT(std::vector<std::string>(calls.begin(), calls.begin() + 6),
-                ElementsAre("OcrEx", "FindPic", "LockInput 1", "MoveTo", "LeftClick", "LockInput 0"));
+        ElementsAre("OcrEx", "FindPic", "LockInput 1", "MoveTo", "LeftClick", "LockInput 0"));
     EXPECT_FALSE(m_game->inputLocked());
     EXPECT_EQ(m_trace.calls("OcrEx").size(), 1u);
     // The presence watcher goes on by itself.
@@ -525,16 +522,14 @@ TEST_P(MalformedOcr, WantedNameWithoutTwoDecimalCoordinatesEndsTheWorker)
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, MalformedOcr,
-                         testing::Values(MalformedCase{"OnlyX", "安妮$510"}, MalformedCase{"NameAlone", "安妮"},
-                                         MalformedCase{"LetterForX", "安妮$x$1045"},
-                                         MalformedCase{"EmptyY", "安妮$510$"},
-                                         MalformedCase{"SpaceInY", "安妮$510$10 45"},
-                                         MalformedCase{"EmptyX", "安妮$$1045"},
-                                         // No screen position, and the click point's sum would overflow.
-                                         MalformedCase{"XAtTheEndOfLong", "安妮$9223372036854775807$1045"},
-                                         MalformedCase{"YAtTheStartOfLong", "安妮$510$-9223372036854775808"},
-                                         MalformedCase{"XBeyondAnyScreen", "安妮$1000001$1045"}),
-                         [](const testing::TestParamInfo<MalformedCase>& param) { return param.param.name; });
+    testing::Values(MalformedCase{"OnlyX", "安妮$510"}, MalformedCase{"NameAlone", "安妮"},
+        MalformedCase{"LetterForX", "安妮$x$1045"}, MalformedCase{"EmptyY", "安妮$510$"},
+        MalformedCase{"SpaceInY", "安妮$510$10 45"}, MalformedCase{"EmptyX", "安妮$$1045"},
+        // No screen position, and the click point's sum would overflow.
+        MalformedCase{"XAtTheEndOfLong", "安妮$9223372036854775807$1045"},
+        MalformedCase{"YAtTheStartOfLong", "安妮$510$-9223372036854775808"},
+        MalformedCase{"XBeyondAnyScreen", "安妮$1000001$1045"}),
+    [](const testing::TestParamInfo<MalformedCase>& param) { return param.param.name; });
 
 TEST_F(ShopWatcher, MalformedEntryOfAnUnwantedNameIsPassedOver)
 {
@@ -622,7 +617,8 @@ TEST_F(ShopWatcher, SampleGameBuysWhatTheSampleListNames)
         return std::find(dictionary.begin(), dictionary.end(), name) != dictionary.end();
     };
     LocaleScope utf8("C.UTF-8");
-    const std::optional<std::vector<std::string>> saved = loadSavedList(isWord, source / "sample" / "game" / "zdlist.ini");
+    const std::optional<std::vector<std::string>> saved =
+        loadSavedList(isWord, source / "sample" / "game" / "zdlist.ini");
     ASSERT_TRUE(saved);
 
     start(loadScenario(source / "sample" / "game" / "scenario.json"), *saved, {}, dictionary);

@@ -108,7 +108,7 @@ TEST_F(Game, ClientSizeIsTheScenariosForTheGameWindowOnly)
 TEST_F(Game, OcrReadsDictionaryWordsInTheRectangleLeftToRight)
 {
     play(oneShop({ShopCard{"安妮", "安妮"}, std::nullopt, ShopCard{"拉克丝", "拉克斯"}, ShopCard{"提莫", "提莫"},
-                  ShopCard{"盖伦", "盖伦"}}));
+        ShopCard{"盖伦", "盖伦"}}));
     EXPECT_EQ(readShop(), ""); // not bound yet
     bind();
 
@@ -143,7 +143,8 @@ TEST_F(Game, EnginesOffsetsReachTheCardAndItsMarkerInEverySlot)
             const PixelRect name = ShopLayout(1920, 1080).name(other);
             EXPECT_GE(name.top, 1080 - 50);
             const long x = name.left + 40, y = name.top - 30;
-            const PicMatch marker = m_game->FindPic(x - 70, y - 130, x - 40, y - 30, "data\\img\\tx.bmp", "050505", 0.6, 0);
+            const PicMatch marker =
+                m_game->FindPic(x - 70, y - 130, x - 40, y - 30, "data\\img\\tx.bmp", "050505", 0.6, 0);
             EXPECT_EQ(marker.index, other == slot ? 0 : -1) << other;
         }
 
@@ -184,10 +185,10 @@ TEST_F(Game, ClickBuysTheCardUnderTheMouseAndNotesTheInputLock)
     m_game->LockInput(1);
     clickSlot(0);
     m_game->LockInput(0);
-    clickSlot(1);    // cannot afford it
-    clickSlot(2);    // the display name is bought, whatever OCR reads
+    clickSlot(1); // cannot afford it
+    clickSlot(2); // the display name is bought, whatever OCR reads
     clickAt(100, 100); // no card there
-    clickSlot(0);    // already bought
+    clickSlot(0); // already bought
 
     const GameRecord record = m_game->record();
     ASSERT_EQ(record.clicks.size(), 5u);
@@ -262,10 +263,11 @@ TEST_F(Game, WritesEachEventAsALogLine)
     m_game->UnBindWindow(); // nothing left to release
     m_game->FindWindowByProcess(process, windowClass, "");
 
-    EXPECT_THAT(m_log.lines(), ElementsAre("模拟游戏: 窗口出现 1001 2.0s", "模拟游戏: 商店 1 ['安妮', '空', '盖伦(天选)', '空', '空'] 2.0s",
-                                           "模拟游戏: 绑定失败 1001 3.0s", "模拟游戏: 绑定成功 1001 3.0s",
-                                           "模拟游戏: 买下 安妮 输入已锁定 3.0s", "模拟游戏: 点击 100 100 没有买到 输入未锁定 3.0s",
-                                           "模拟游戏: 窗口关闭 1001 30.0s", "模拟游戏: 解除绑定 31.0s"));
+    EXPECT_THAT(m_log.lines(),
+        ElementsAre("模拟游戏: 窗口出现 1001 2.0s", "模拟游戏: 商店 1 ['安妮', '空', '盖伦(天选)', '空', '空'] 2.0s",
+            "模拟游戏: 绑定失败 1001 3.0s", "模拟游戏: 绑定成功 1001 3.0s", "模拟游戏: 买下 安妮 输入已锁定 3.0s",
+            "模拟游戏: 点击 100 100 没有买到 输入未锁定 3.0s", "模拟游戏: 窗口关闭 1001 30.0s",
+            "模拟游戏: 解除绑定 31.0s"));
 }
 
 } // namespace
@@ -276,8 +278,8 @@ namespace {
 // where that place still lies on the larger card, and the size follows the window's resolution.
 TEST_F(Game, ShopIsLaidOutAtTheWindowsOwnSizeAndFollowsAResize)
 {
-    Scenario scenario = oneShop({ShopCard{"安妮", "安妮"}, ShopCard{"盖伦", "盖伦"}, std::nullopt, std::nullopt,
-                                 ShopCard{"拉克丝", "拉克丝"}});
+    Scenario scenario = oneShop(
+        {ShopCard{"安妮", "安妮"}, ShopCard{"盖伦", "盖伦"}, std::nullopt, std::nullopt, ShopCard{"拉克丝", "拉克丝"}});
     scenario.windows[0].clientWidth = 2560;
     scenario.windows[0].clientHeight = 1440;
     scenario.windows[0].resized.push_back({10s, 1280, 720});
@@ -292,9 +294,9 @@ TEST_F(Game, ShopIsLaidOutAtTheWindowsOwnSizeAndFollowsAResize)
     EXPECT_EQ(name.left, std::lround((475 + 200 + 35) * 4.0 / 3));
     EXPECT_EQ(name.top, 1440 - std::lround(35 * 4.0 / 3));
     EXPECT_EQ(m_game->OcrEx(0, 1373, 2560, 1440, "", 0.9),
-              "安妮$" + std::to_string(at1440p.name(0).left) + "$" + std::to_string(at1440p.name(0).top) + "|盖伦$"
-                  + std::to_string(name.left) + "$" + std::to_string(name.top) + "|拉克丝$"
-                  + std::to_string(at1440p.name(4).left) + "$" + std::to_string(at1440p.name(4).top));
+        "安妮$" + std::to_string(at1440p.name(0).left) + "$" + std::to_string(at1440p.name(0).top) + "|盖伦$" +
+            std::to_string(name.left) + "$" + std::to_string(name.top) + "|拉克丝$" +
+            std::to_string(at1440p.name(4).left) + "$" + std::to_string(at1440p.name(4).top));
 
     const PixelRect lux1080p = ShopLayout(1920, 1080).card(4);
     clickAt(lux1080p.right - 5, lux1080p.bottom - 5); // on the 1080p card: at 1440p the empty fourth slot
@@ -328,7 +330,7 @@ TEST_F(Game, WideClientCentresTheShop)
 TEST_F(Game, JitterMovesEachCardWithItsNameAndMarker)
 {
     Scenario scenario = oneShop({ShopCard{"安妮", "安妮"}, ShopCard{"盖伦", "盖伦", true}, ShopCard{"安妮", "安妮"},
-                                 ShopCard{"安妮", "安妮"}, ShopCard{"安妮", "安妮"}});
+        ShopCard{"安妮", "安妮"}, ShopCard{"安妮", "安妮"}});
     scenario.jitter = 5;
     play(scenario);
     bind();

@@ -44,9 +44,8 @@ TEST(VirtualClock, ThreadsWakeInDeadlineOrderAtTheirOwnTimes)
 
     // Thread 1 wakes at 1 s and 2 s, thread 2 at 2 s and 4 s, thread 3 at 3 s and 6 s.
     std::vector<std::pair<int, Clock::Duration>> expected = {{1, 1s}, {1, 2s}, {2, 2s}, {3, 3s}, {2, 4s}, {3, 6s}};
-    std::sort(woke.begin(), woke.end(), [](const auto& a, const auto& b) {
-        return a.second != b.second ? a.second < b.second : a.first < b.first;
-    });
+    std::sort(woke.begin(), woke.end(),
+        [](const auto& a, const auto& b) { return a.second != b.second ? a.second < b.second : a.first < b.first; });
     EXPECT_EQ(woke, expected);
     EXPECT_EQ(clock.elapsed(), 100s);
 }

@@ -5,9 +5,8 @@
 
 std::optional<TopLevelWindow> shownWindow(const std::vector<TopLevelWindow>& windows, const std::string& title)
 {
-    const auto it = std::find_if(windows.begin(), windows.end(), [&](const TopLevelWindow& window) {
-        return window.viewable && window.title == title;
-    });
+    const auto it = std::find_if(windows.begin(), windows.end(),
+        [&](const TopLevelWindow& window) { return window.viewable && window.title == title; });
     return it == windows.end() ? std::nullopt : std::optional(*it);
 }
 
@@ -30,8 +29,8 @@ std::optional<StartUpWindows> startUpWindows(const std::vector<TopLevelWindow>& 
     return StartUpWindows{*toolbar, *strategy, *strip};
 }
 
-std::optional<std::pair<int, int>> buttonCentre(const XScreen& screen, const TopLevelWindow& toolbar, size_t buttons,
-                                                size_t index)
+std::optional<std::pair<int, int>> buttonCentre(
+    const XScreen& screen, const TopLevelWindow& toolbar, size_t buttons, size_t index)
 {
     const int row = toolbar.height / 2;
     const std::vector<PixelRun> drawn = screen.drawnRuns(toolbar, row);

@@ -22,7 +22,7 @@ inline const std::string downloadProgressTitle = "Zandrel 正在更新数据";
 inline constexpr int stripOverlap = 18;
 
 // The buttons of each toolbar from left to right, and the ones the tests press (counted from 0).
-inline constexpr size_t toolbarButtons = 6;  // 自动列表 官方阵容 英雄 装备 打赏 关闭
+inline constexpr size_t toolbarButtons = 6; // 自动列表 官方阵容 英雄 装备 打赏 关闭
 inline constexpr size_t strategyButtons = 5; // 早期过渡 搜牌节奏 装备分析 阵容站位 确认自动
 inline constexpr size_t lineupListButton = 1;
 inline constexpr size_t browserButton = 2;
@@ -49,5 +49,5 @@ std::optional<StartUpWindows> startUpWindows(const std::vector<TopLevelWindow>& 
 // The screen point at the middle of a toolbar's button. The toolbars have translucent
 // backgrounds, so along the middle row of the window only the buttons are drawn; the runs of
 // drawn pixels are the buttons, left to right. Nothing until the toolbar has painted them all.
-std::optional<std::pair<int, int>> buttonCentre(const XScreen& screen, const TopLevelWindow& toolbar, size_t buttons,
-                                                size_t index);
+std::optional<std::pair<int, int>> buttonCentre(
+    const XScreen& screen, const TopLevelWindow& toolbar, size_t buttons, size_t index);

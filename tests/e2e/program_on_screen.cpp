@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 using namespace std::chrono_literals;
 
 std::vector<TopLevelWindow> ProgramOnScreen::windows() const
@@ -71,7 +70,8 @@ std::optional<TopLevelWindow> ProgramOnScreen::openLineupList(const TopLevelWind
     return placed ? list : std::nullopt;
 }
 
-bool ProgramOnScreen::clickUntil(int x, int y, const std::function<bool()>& condition, std::chrono::milliseconds timeout)
+bool ProgramOnScreen::clickUntil(
+    int x, int y, const std::function<bool()>& condition, std::chrono::milliseconds timeout)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < deadline) {

@@ -55,9 +55,9 @@ void ProgramRun::start(const QString& workingDirectory)
 void ProgramRun::startMeasured()
 {
     startProgram(QStringLiteral("/usr/bin/time"),
-                 {QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("-o"), m_dir.filePath(QStringLiteral("peak-kib")),
-                  m_dir.filePath(QStringLiteral("zandrel"))},
-                 {});
+        {QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("-o"), m_dir.filePath(QStringLiteral("peak-kib")),
+            m_dir.filePath(QStringLiteral("zandrel"))},
+        {});
 }
 
 long ProgramRun::peakKilobytes() const

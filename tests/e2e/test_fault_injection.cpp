@@ -54,7 +54,6 @@ constexpr char StartedLine[] = "正在寻找游戏,等待开始!";
 
 constexpr char TemporarySuffix[] = ".zandrel-part";
 
-
 bool contains(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
@@ -73,8 +72,8 @@ enum class Use { Parsed, StoredAsReceived, Recoloured };
 
 // One request of start-up that a fault is put on.
 struct Target {
-    std::string name;    // for the test's name
-    size_t index = 0;    // its position among the requests of start-up
+    std::string name; // for the test's name
+    size_t index = 0; // its position among the requests of start-up
     std::string mention; // what the error names when the body is bad
     Use use = Use::Parsed;
     // For a trait icon: its copy as downloaded and its white copy, under the program's directory.
@@ -143,15 +142,15 @@ StartupPlan makeStartupPlan()
     StartupPlan plan;
     // A group of requests made one after another; its first and last become targets.
     const auto add = [&plan](const std::string& name, const std::vector<Request>& group, Use use,
-                             const IconDirectories& icons = {}) {
+                         const IconDirectories& icons = {}) {
         const size_t first = plan.requests.size();
         for (const Request& request : group)
             plan.requests.push_back(request.path);
         const auto target = [&](const std::string& targetName, size_t index) {
             const std::string& file = group[index - first].mention;
             const bool icon = !icons.downloaded.empty();
-            plan.targets.push_back({targetName, index, file, use, icon ? icons.downloaded + file : "",
-                                    icon ? icons.white + file : ""});
+            plan.targets.push_back(
+                {targetName, index, file, use, icon ? icons.downloaded + file : "", icon ? icons.white + file : ""});
         };
         if (group.size() == 1) {
             target(name, first);
@@ -161,7 +160,7 @@ StartupPlan makeStartupPlan()
         target("Last" + name, first + group.size() - 1);
     };
     for (const auto& [name, document] : {std::pair{"ChampionDocument", "chess.js"}, {"ItemDocument", "equip.js"},
-                                         {"ClassDocument", "job.js"}, {"OriginDocument", "race.js"}})
+             {"ClassDocument", "job.js"}, {"OriginDocument", "race.js"}})
         add(name, {{catalogueDir + document, document}}, Use::Parsed);
 
     std::vector<Request> squares, wides;
@@ -225,7 +224,7 @@ bool isWholePng(const std::string& bytes)
     const std::string signature = "\x89PNG\r\n\x1a\n";
     const std::string end("IEND\xae\x42\x60\x82", 8);
     return bytes.size() > signature.size() + end.size() && bytes.compare(0, signature.size(), signature) == 0 &&
-        bytes.compare(bytes.size() - end.size(), end.size(), end) == 0;
+           bytes.compare(bytes.size() - end.size(), end.size(), end) == 0;
 }
 
 size_t entriesIn(const fs::path& dir)
@@ -265,7 +264,8 @@ void expectCompleteCache(const fs::path& programDir)
     expectOnlyWholePictures(programDir);
     for (const CacheSet& set : cacheSets) {
         if (set.sampleDirectory) {
-            EXPECT_EQ(entriesIn(programDir / set.directory), entriesIn(sampleDir / set.sampleDirectory)) << set.directory;
+            EXPECT_EQ(entriesIn(programDir / set.directory), entriesIn(sampleDir / set.sampleDirectory))
+                << set.directory;
         }
     }
     EXPECT_EQ(entriesIn(programDir / "data/job"), entriesIn(programDir / "data/job2"));
@@ -311,21 +311,27 @@ constexpr size_t DefaultParallel = 8;
 std::string faultName(Fault fault)
 {
     switch (fault) {
-    case Fault::Refused: return "Refused";
-    case Fault::ResetMidBody: return "ResetMidBody";
-    case Fault::BadBody: return "BadBody";
-    case Fault::Stall: return "Stall";
-    case Fault::Endless: return "Endless";
-    case Fault::Huge: return "Huge";
-    case Fault::Drip: return "Drip";
+    case Fault::Refused:
+        return "Refused";
+    case Fault::ResetMidBody:
+        return "ResetMidBody";
+    case Fault::BadBody:
+        return "BadBody";
+    case Fault::Stall:
+        return "Stall";
+    case Fault::Endless:
+        return "Endless";
+    case Fault::Huge:
+        return "Huge";
+    case Fault::Drip:
+        return "Drip";
     }
     return {};
 }
 
 void PrintTo(const FaultCase& c, std::ostream* out)
 {
-    *out << faultName(c.fault) << " at " << startupPlan().requests[c.target.index] << ", " << c.parallel
-         << " at once";
+    *out << faultName(c.fault) << " at " << startupPlan().requests[c.target.index] << ", " << c.parallel << " at once";
 }
 
 std::vector<FaultCase> faultCases()
@@ -333,7 +339,7 @@ std::vector<FaultCase> faultCases()
     std::vector<FaultCase> cases;
     for (const Target& target : startupPlan().targets)
         for (const Fault fault : {Fault::Refused, Fault::ResetMidBody, Fault::BadBody, Fault::Stall, Fault::Endless,
-                                  Fault::Huge, Fault::Drip})
+                 Fault::Huge, Fault::Drip})
             // A picture stored as received has no form that start-up checks.
             if (!(fault == Fault::BadBody && target.use == Use::StoredAsReceived))
                 for (const size_t parallel : {size_t(1), DefaultParallel})
@@ -394,8 +400,8 @@ TEST_P(StartupFault, EndsBeforeAnyWindowAndTheNextStartCompletes)
     const std::vector<std::string>& requests = startupPlan().requests;
     const std::string url = m_faulty.baseUrl() + requests[c.target.index];
     inject(c);
-    m_run.writeSettings(settingsFor(m_faulty.baseUrl()) + "[net]\nstall_timeout=1\nrequest_timeout=3\nparallel=" +
-                        std::to_string(c.parallel) + "\n");
+    m_run.writeSettings(settingsFor(m_faulty.baseUrl()) +
+                        "[net]\nstall_timeout=1\nrequest_timeout=3\nparallel=" + std::to_string(c.parallel) + "\n");
     m_run.start();
     ASSERT_TRUE(m_run.waitForExit(60000));
     const std::string output = m_run.standardOutput();
@@ -420,7 +426,8 @@ TEST_P(StartupFault, EndsBeforeAnyWindowAndTheNextStartCompletes)
     if (c.parallel == 1) {
         // It stopped at the faulted request: nothing after it reached the server (a refused one
         // never did), and everything before came in the order of one-at-a-time start-up.
-        EXPECT_EQ(m_faulty.requestedPaths(), std::vector<std::string>(requests.begin(), requests.begin() + long(reached)));
+        EXPECT_EQ(
+            m_faulty.requestedPaths(), std::vector<std::string>(requests.begin(), requests.begin() + long(reached)));
     } else {
         // The catalogue's four documents come first, all at once. Then the pictures download
         // side by side while the lineup list and then its names come beside them, so their
@@ -441,7 +448,8 @@ TEST_P(StartupFault, EndsBeforeAnyWindowAndTheNextStartCompletes)
             EXPECT_EQ(std::multiset<std::string>(requested.begin(), requested.begin() + long(documents)), catalogue);
         }
         const size_t madeDocuments = std::min(documents, requested.size());
-        const std::multiset<std::string> pictures(requests.begin() + long(documents), requests.begin() + long(picturesEnd));
+        const std::multiset<std::string> pictures(
+            requests.begin() + long(documents), requests.begin() + long(picturesEnd));
         std::vector<std::string> siteRequests;
         for (auto it = requested.begin() + long(madeDocuments); it != requested.end(); ++it) {
             if (pictures.count(*it) == 0)
@@ -477,11 +485,11 @@ TEST_P(StartupFault, EndsBeforeAnyWindowAndTheNextStartCompletes)
 }
 
 INSTANTIATE_TEST_SUITE_P(EachKindOfRequest, StartupFault, testing::ValuesIn(faultCases()),
-                         [](const testing::TestParamInfo<FaultCase>& param) {
-                             // One at a time keeps the names the cases had before downloads ran side by side.
-                             return param.param.target.name + "_" + faultName(param.param.fault) +
-                                 (param.param.parallel == 1 ? "" : "_SideBySide");
-                         });
+    [](const testing::TestParamInfo<FaultCase>& param) {
+        // One at a time keeps the names the cases had before downloads ran side by side.
+        return param.param.target.name + "_" + faultName(param.param.fault) +
+               (param.param.parallel == 1 ? "" : "_SideBySide");
+    });
 
 // ---- A full disk ----
 
@@ -526,8 +534,7 @@ public:
         const int fd = ::open(filler().c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
         ASSERT_GE(fd, 0) << std::strerror(errno);
         const std::string block(4096, 'x');
-        while (freeBytes() > bytes && ::write(fd, block.data(), block.size()) > 0) {
-        }
+        while (freeBytes() > bytes && ::write(fd, block.data(), block.size()) > 0) {}
         ::close(fd);
         ASSERT_LE(freeBytes(), bytes);
     }
@@ -618,10 +625,10 @@ TEST_P(FullDisk, WritingTheCacheLosesNothingSavedBefore)
     expectGoodStartCompletes(m_run);
 }
 
-INSTANTIATE_TEST_SUITE_P(SpaceLeft, FullDisk, testing::Values(size_t(0), size_t(48 << 10)),
-                         [](const testing::TestParamInfo<size_t>& param) {
-                             return param.param == 0 ? std::string("None") : std::to_string(param.param >> 10) + "KiB";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    SpaceLeft, FullDisk, testing::Values(size_t(0), size_t(48 << 10)), [](const testing::TestParamInfo<size_t>& param) {
+        return param.param == 0 ? std::string("None") : std::to_string(param.param >> 10) + "KiB";
+    });
 
 TEST(FullDiskSavedList, SavingKeepsTheListSavedBefore)
 {

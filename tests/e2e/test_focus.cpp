@@ -88,15 +88,17 @@ public:
             }
         if (m_display.empty())
             throw std::runtime_error("no free X display number");
-        m_server.emplace(std::vector<std::string>{"Xvfb", m_display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
+        m_server.emplace(
+            std::vector<std::string>{"Xvfb", m_display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
         setenv("DISPLAY", m_display.c_str(), 1);
-        if (!waitFor([] {
-                Display* display = XOpenDisplay(nullptr);
-                if (display)
-                    XCloseDisplay(display);
-                return display != nullptr;
-            },
-            10s))
+        if (!waitFor(
+                [] {
+                    Display* display = XOpenDisplay(nullptr);
+                    if (display)
+                        XCloseDisplay(display);
+                    return display != nullptr;
+                },
+                10s))
             throw std::runtime_error("Xvfb did not start on " + m_display);
     }
 
@@ -117,8 +119,8 @@ public:
                     int format = 0;
                     unsigned long items = 0, remaining = 0;
                     unsigned char* data = nullptr;
-                    XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType,
-                                       &type, &format, &items, &remaining, &data);
+                    XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType, &type,
+                        &format, &items, &remaining, &data);
                     if (data)
                         XFree(data);
                     return items > 0;
@@ -139,7 +141,7 @@ public:
     {
         const int screen = DefaultScreen(display);
         m_window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1920, 1080, 0,
-                                       BlackPixel(display, screen), BlackPixel(display, screen));
+            BlackPixel(display, screen), BlackPixel(display, screen));
         XStoreName(display, m_window, "stand-in game");
         XWMHints hints{};
         hints.flags = InputHint;
@@ -242,7 +244,8 @@ TEST_F(FocusTest, ClicksOnTheOverlayLeaveTheGameItsFocusAndTheKeywordBoxTakesIt)
     ASSERT_TRUE(list) << describe(windows()) << output();
     expectGameFocused("官方阵容");
     std::vector<TopLevelWindow> panels;
-    ASSERT_TRUE(clickUntil(list->x + 10, list->y + 20, [&] { return (panels = otherShownWindows()).size() == 2; }, 10s))
+    ASSERT_TRUE(clickUntil(
+        list->x + 10, list->y + 20, [&] { return (panels = otherShownWindows()).size() == 2; }, 10s))
         << describe(windows()) << output();
     expectGameFocused("a lineup row");
     m_screen.click(panels[0].x + panels[0].width / 2, panels[0].y + 10);
@@ -262,7 +265,8 @@ TEST_F(FocusTest, ClicksOnTheOverlayLeaveTheGameItsFocusAndTheKeywordBoxTakesIt)
     m_screen.movePointer(stripNow->x + 30, stripNow->y + 30);
     m_screen.movePointer(stripNow->x + 32, stripNow->y + 30);
     EXPECT_TRUE(waitUntil([&] { return otherShownWindows().size() == shownBefore + 1; }, 5s))
-        << "no tooltip over the inactive strip\n" << describe(windows());
+        << "no tooltip over the inactive strip\n"
+        << describe(windows());
     m_screen.click(stripNow->x + 32, stripNow->y + 30);
     expectGameFocused("a strip card");
 
@@ -288,8 +292,11 @@ TEST_F(FocusTest, ClicksOnTheOverlayLeaveTheGameItsFocusAndTheKeywordBoxTakesIt)
         << "the keyword box did not take the focus: " << m_screen.inputFocus();
     for (unsigned long key : {XK_a, XK_b, XK_c, XK_Return})
         m_screen.pressKey(key);
-    EXPECT_TRUE(waitUntil([&] { return output().find("\nabc\n") != std::string::npos &&
-                                       output().find("搜索 关键字") != std::string::npos; }, 5s))
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return output().find("\nabc\n") != std::string::npos && output().find("搜索 关键字") != std::string::npos;
+        },
+        5s))
         << output();
 }
 

@@ -83,8 +83,8 @@ std::map<std::string, std::string> pictureCache(const fs::path& dir)
 }
 
 // The names whose content differs, or that only one side has.
-std::vector<std::string> differences(const std::map<std::string, std::string>& a,
-                                     const std::map<std::string, std::string>& b)
+std::vector<std::string> differences(
+    const std::map<std::string, std::string>& a, const std::map<std::string, std::string>& b)
 {
     std::vector<std::string> names;
     for (const auto& [name, bytes] : a)
@@ -107,7 +107,7 @@ struct AnswerCase {
     const char* name;
     std::string path;
     MirrorFault fault;
-    std::string reason;  // what the error says
+    std::string reason; // what the error says
     std::string mention; // what it names: the address, or the file a picture was written to
 };
 
@@ -122,9 +122,10 @@ std::vector<AnswerCase> answerCases()
     return {
         {"EndlessCatalogueDocument", chessPath, endless, "the answer is larger than 32 MB", chessPath},
         {"EndlessPicture", championDir + "1.png", endless, "the answer is larger than 32 MB", championDir + "1.png"},
-        {"TwoGigabytePicture", wideChampionDir + "1.jpg", huge, "the answer is larger than 32 MB", wideChampionDir + "1.jpg"},
+        {"TwoGigabytePicture", wideChampionDir + "1.jpg", huge, "the answer is larger than 32 MB",
+            wideChampionDir + "1.jpg"},
         {"DecompressionBombAsATraitIcon", firstClassIcon, bomb, "23000 × 23000 pixels, more than 4096 on a side",
-         "cannot read data/job2/doushi.png as a picture"},
+            "cannot read data/job2/doushi.png as a picture"},
     };
 }
 
@@ -150,7 +151,7 @@ TEST_P(HostileAnswer, EndsStartUpWithStatusOneNamingItWithinTheMemoryBound)
 }
 
 INSTANTIATE_TEST_SUITE_P(Attacks, HostileAnswer, testing::ValuesIn(answerCases()),
-                         [](const testing::TestParamInfo<AnswerCase>& param) { return std::string(param.param.name); });
+    [](const testing::TestParamInfo<AnswerCase>& param) { return std::string(param.param.name); });
 
 // Wide pictures are only drawn: a bomb among them shows as a missing picture, and the program
 // starts within the bound.
@@ -182,8 +183,7 @@ TEST(HostilePictures, DecompressionBombsAsWidePicturesStartWithinTheMemoryBound)
 TEST(HostileNames, UnusableNamesAreSkippedAndStartUpCompletes)
 {
     const std::vector<std::string> names = {std::string(243, 'x') + ".png", std::string(251, 'y') + ".png",
-                                            std::string(300, 'z') + ".png", "CON", "NUL.png", "aux",
-                                            "COM1.png", "lpt1"};
+        std::string(300, 'z') + ".png", "CON", "NUL.png", "aux", "COM1.png", "lpt1"};
     json chess = sampleChess();
     MirrorServer server{sampleDir};
     for (size_t i = 0; i < names.size(); ++i) {
@@ -301,9 +301,10 @@ std::vector<SettingsCase> settingsCases()
     return {
         {"Utf8WithByteOrderMark", "\xEF\xBB\xBF" + ini, true, ""},
         {"Utf16", utf16LittleEndian(ini), true, ""},
-        {"CodePageBytes", ini + "; \xD3\xCE\xCF\xB7\r\n", false, "zandrel.ini cannot be read: it is neither UTF-8 nor UTF-16"},
+        {"CodePageBytes", ini + "; \xD3\xCE\xCF\xB7\r\n", false,
+            "zandrel.ini cannot be read: it is neither UTF-8 nor UTF-16"},
         {"HostOfThirtyThousandCharacters", "[hosts]\nasset=https://" + std::string(30000, 'a') + "\nsite=@\n", false,
-         "[hosts] asset must be a base address"},
+            "[hosts] asset must be a base address"},
         {"ResponseCapOutOfRange", ini + "[net]\nmax_response_mb=0\n", false, "[net] max_response_mb must be"},
     };
 }
@@ -348,7 +349,7 @@ TEST_P(HostileSettings, AreReadAsEditorsSaveThemOrEndStartUpSayingWhy)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileSettings, testing::ValuesIn(settingsCases()),
-                         [](const testing::TestParamInfo<SettingsCase>& param) { return std::string(param.param.name); });
+    [](const testing::TestParamInfo<SettingsCase>& param) { return std::string(param.param.name); });
 
 // ---- The long saved list ----
 
@@ -383,10 +384,10 @@ TEST_P(LongSavedList, StartsWithinTheMemoryBound)
     EXPECT_LT(peak, BoundKilobytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, LongSavedList,
-    testing::Values(ListCase{"HundredThousandNames", 100'000 / 6, "目前的自动列表: ['岩铠', '诺瓦', '赫刃', '星弩', '梦璃', '雪姬']\n"},
-                    ListCase{"TenMegabytes", 10'000'000 / 38, "自动列表文件过大 未载入 data/zdlist.ini\n"}),
+INSTANTIATE_TEST_SUITE_P(Sizes, LongSavedList,
+    testing::Values(ListCase{"HundredThousandNames", 100'000 / 6,
+                        "目前的自动列表: ['岩铠', '诺瓦', '赫刃', '星弩', '梦璃', '雪姬']\n"},
+        ListCase{"TenMegabytes", 10'000'000 / 38, "自动列表文件过大 未载入 data/zdlist.ini\n"}),
     [](const testing::TestParamInfo<ListCase>& param) { return std::string(param.param.name); });
 
 // ---- Two programs in one folder ----
@@ -427,8 +428,8 @@ TEST(TwoInstances, BothStartAndTheCacheIsTheOneOfASingleRun)
         ASSERT_TRUE(first.waitForOutput(StartedLine, output)) << output << first.standardError();
         std::string secondOutput;
         const auto deadline = std::chrono::steady_clock::now() + 60s;
-        while (!contains(secondOutput, StartedLine) && second.state() == QProcess::Running
-               && std::chrono::steady_clock::now() < deadline) {
+        while (!contains(secondOutput, StartedLine) && second.state() == QProcess::Running &&
+               std::chrono::steady_clock::now() < deadline) {
             second.waitForReadyRead(100);
             secondOutput += second.readAllStandardOutput().toStdString();
         }

@@ -34,7 +34,6 @@ using testing::Not;
 
 const fs::path sampleDir = ZANDREL_SAMPLE_DIR;
 
-
 std::vector<std::string> words(const std::string& text)
 {
     std::istringstream in(text);
@@ -58,7 +57,7 @@ std::vector<TopLevelWindow> shownWindows(const std::vector<TopLevelWindow>& wind
 {
     std::vector<TopLevelWindow> shown;
     std::copy_if(windows.begin(), windows.end(), std::back_inserter(shown),
-                 [](const TopLevelWindow& window) { return window.viewable; });
+        [](const TopLevelWindow& window) { return window.viewable; });
     return shown;
 }
 
@@ -124,15 +123,17 @@ TEST_F(OverlayTest, AFirstStartShowsItsDownloadsUntilJustBeforeTheToolbarAndAWar
         bool progressSeen = false;
         bool overlapped = false;
         std::vector<TopLevelWindow> last;
-        const bool started = waitUntil([&] {
-            last = windows();
-            const bool progress = shownWindow(last, downloadProgressTitle).has_value();
-            progressSeen = progressSeen || progress;
-            if (!startUpWindows(last))
-                return false;
-            overlapped = overlapped || progress;
-            return true;
-        }, 60s);
+        const bool started = waitUntil(
+            [&] {
+                last = windows();
+                const bool progress = shownWindow(last, downloadProgressTitle).has_value();
+                progressSeen = progressSeen || progress;
+                if (!startUpWindows(last))
+                    return false;
+                overlapped = overlapped || progress;
+                return true;
+            },
+            60s);
         ASSERT_TRUE(started) << describe(last) << m_run.standardError();
         EXPECT_EQ(progressSeen, first) << describe(last);
         EXPECT_FALSE(overlapped) << "the progress window was still shown beside the toolbar";
@@ -193,7 +194,8 @@ TEST_F(OverlayTest, ALineupRowAndConfirmAutoMakeTheGameBuyThatLineupsChampions)
     // Inside the first row whatever the column: its member cards make it taller than 40 px, and a
     // click on any of its cells selects it.
     std::vector<TopLevelWindow> panels;
-    ASSERT_TRUE(clickUntil(list->x + 10, list->y + 20,
+    ASSERT_TRUE(clickUntil(
+        list->x + 10, list->y + 20,
         [&] {
             panels.clear();
             for (const TopLevelWindow& window : shownWindows(windows()))
@@ -218,7 +220,7 @@ TEST_F(OverlayTest, ALineupRowAndConfirmAutoMakeTheGameBuyThatLineupsChampions)
     ASSERT_TRUE(clickButton(shown->strategy, strategyButtons, confirmAutoButton));
     ASSERT_TRUE(waitUntil(confirmed, 10s)) << output();
     EXPECT_THAT(linesStartingWith(output(), "目前的自动列表: ").back(),
-                testing::AllOf(HasSubstr("'长戟'"), HasSubstr("'夜刃'"), Not(HasSubstr("'岩铠'"))));
+        testing::AllOf(HasSubstr("'长戟'"), HasSubstr("'夜刃'"), Not(HasSubstr("'岩铠'"))));
     ASSERT_TRUE(waitUntil(
         [&] {
             const std::string& text = output();
@@ -283,7 +285,7 @@ protected:
             [&] {
                 const auto list = shownWindow(windows(), lineupListTitle);
                 return list && !m_screen.drawnRuns(*list, 20).empty() &&
-                    linesStartingWith(output(), "攻略加载失败 ").size() >= expectedMarks;
+                       linesStartingWith(output(), "攻略加载失败 ").size() >= expectedMarks;
             },
             10s);
     }
@@ -309,7 +311,8 @@ TEST_F(OfflineOverlayTest, WithTheServerGoneTheKeptDataIsShownAndTheGuidesNotKep
     ASSERT_EQ(offline.size(), 1u) << output();
     EXPECT_THAT(offline[0], testing::StartsWith("离线 使用保存的数据 10.19-2020.S4 "));
     // The badge is drawn on the screen, in its own place between the last two buttons.
-    EXPECT_TRUE(waitUntil([&] { return buttonCentre(m_screen, shown->toolbar, offlineToolbarRuns, 5).has_value(); }, 5s))
+    EXPECT_TRUE(
+        waitUntil([&] { return buttonCentre(m_screen, shown->toolbar, offlineToolbarRuns, 5).has_value(); }, 5s))
         << describe(windows());
 
     ASSERT_TRUE(openLineupList(*shown, 1)) << describe(windows()) << output();
@@ -423,7 +426,7 @@ TEST_F(MovedOverlayTest, TheDraggedToolbarTakesTheStripAlongAndTheLowerWindowsOp
 
     // Every lower window opens under the strip, 18 pixels over its bottom, at the toolbar's left edge.
     for (const auto& [button, title] :
-         {std::pair(browserButton, browserTitle), std::pair(lineupListButton, lineupListTitle)}) {
+        {std::pair(browserButton, browserTitle), std::pair(lineupListButton, lineupListTitle)}) {
         ASSERT_TRUE(clickButton(*toolbar, toolbarButtons, button));
         // The lineup list shows itself before its first fill and is placed afterwards.
         std::optional<TopLevelWindow> lower;
@@ -496,7 +499,8 @@ TEST_F(MovedOverlayTest, AfterTheToggleKeyEveryDragPlacesEveryWindowByTheRules)
         std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.y < b.y; });
         return found;
     };
-    ASSERT_TRUE(clickUntil(list->x + 10, list->y + 20, [&] { return panels().size() == 2; }, 10s))
+    ASSERT_TRUE(clickUntil(
+        list->x + 10, list->y + 20, [&] { return panels().size() == 2; }, 10s))
         << describe(windows()) << output();
     const std::vector<std::string> before = shownTitles();
     ASSERT_EQ(xdotool("key ctrl+alt+h"), 0);
@@ -514,9 +518,9 @@ TEST_F(MovedOverlayTest, AfterTheToggleKeyEveryDragPlacesEveryWindowByTheRules)
         const auto lineups = shownWindow(all, lineupListTitle);
         const std::vector<TopLevelWindow> column = panels();
         return toolbar && strategy && strip && lineups && column.size() == 2 && strip->x == toolbar->x &&
-            strip->y == toolbar->bottom() && lineups->x == toolbar->x && lineups->y == strip->bottom() - 18 &&
-            column[0].right() == strategy->right() && column[0].y == strategy->bottom() &&
-            column[1].right() == strategy->right() && column[1].y == column[0].bottom();
+               strip->y == toolbar->bottom() && lineups->x == toolbar->x && lineups->y == strip->bottom() - 18 &&
+               column[0].right() == strategy->right() && column[0].y == strategy->bottom() &&
+               column[1].right() == strategy->right() && column[1].y == column[0].bottom();
     };
     // Away from the screen's edge first, where a drag would stop, and clear of the lineup list, which
     // would take the presses on the toolbar where it lies over it; high enough that the panels
@@ -581,8 +585,8 @@ TEST_F(MovedOverlayTest, APositionPartlyOffTheScreenIsBroughtOnAndSaysSo)
     EXPECT_EQ(shown->strategy.x, 100);
     EXPECT_EQ(shown->strategy.y, 100);
     EXPECT_EQ(linesStartingWith(output(), "布局位置不完全在屏幕上 "),
-              std::vector<std::string>{"布局位置不完全在屏幕上 [layout] toolbar=1700,300 改用 " +
-                                       std::to_string(1920 - shown->toolbar.width) + ",300"});
+        std::vector<std::string>{"布局位置不完全在屏幕上 [layout] toolbar=1700,300 改用 " +
+                                 std::to_string(1920 - shown->toolbar.width) + ",300"});
 }
 
 TEST_F(MovedOverlayTest, LockedToolbarsDoNotMove)
@@ -594,7 +598,7 @@ TEST_F(MovedOverlayTest, LockedToolbarsDoNotMove)
     ASSERT_TRUE(gap);
     EXPECT_EQ(xdotool("mousemove " + std::to_string(gap->first) + " " + std::to_string(gap->second) +
                       " mousedown 1 sleep 0.05 mousemove 400 400 sleep 0.05 mouseup 1"),
-              0);
+        0);
     // Give a wrong move time to show.
     waitUntil([] { return false; }, 500ms);
     const auto toolbar = shownWindow(windows(), toolbarTitle);
@@ -629,7 +633,7 @@ TEST_F(MovedOverlayTest, AToggleKeyHeldByAnotherProgramIsOneLogLineAndTheProgram
     ASSERT_TRUE(shown) << describe(windows()) << m_run.standardError();
     ASSERT_TRUE(waitUntil([&] { return !linesStartingWith(output(), "热键不可用").empty(); }, 5s)) << output();
     EXPECT_EQ(linesStartingWith(output(), "热键不可用"),
-              std::vector<std::string>{"热键不可用 Ctrl+Shift+Z 已被其他程序占用"});
+        std::vector<std::string>{"热键不可用 Ctrl+Shift+Z 已被其他程序占用"});
     EXPECT_TRUE(m_run.running());
 }
 

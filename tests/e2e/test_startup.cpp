@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -34,7 +33,6 @@ const std::string chessPath = "/images/lol/act/img/tft/js/10.19-2020.S4/chess.js
 const std::string listPath = "/act/AutoCMS/publish/LOLAct/TFTlinelist_set4/TFTlinelist_set4.js";
 const std::string nameDir = "/act/AutoCMS/publish/LOLAct/TFTLineup_set4/";
 const std::string namePrefix = nameDir + "TFTLineup_set4_";
-
 
 size_t entriesIn(const fs::path& dir)
 {
@@ -101,9 +99,10 @@ TEST_F(StartupTest, ChampionWithoutAKeyEndsWithStatusOne)
 
 TEST_F(StartupTest, SortIdThatIsNoIntegerEndsWithStatusOne)
 {
-    m_server.setFault(listPath, MirrorFault{.body = R"(define(function(){return {"k1":{"season":"s4",)"
-                                                    R"("edition":"1","quality":"S","pub_time":"2020-10-01","sortID":"first",)"
-                                                    R"("line_id":"1","extend":""}};});/* end */)"});
+    m_server.setFault(
+        listPath, MirrorFault{.body = R"(define(function(){return {"k1":{"season":"s4",)"
+                                      R"("edition":"1","quality":"S","pub_time":"2020-10-01","sortID":"first",)"
+                                      R"("line_id":"1","extend":""}};});/* end */)"});
     m_server.setFault(namePrefix + "k1.js", MirrorFault{.body = R"(x(function(){return {"line_name":"n"};});/* */)"});
     expectFailedStart();
     EXPECT_TRUE(requested(m_server, namePrefix + "k1.js")); // the list itself was read
@@ -151,7 +150,8 @@ TEST_F(StartupTest, GoodMirrorFillsTheCacheAndKeepsRunning)
     EXPECT_TRUE(m_run.running()) << m_run.standardError();
 
     const fs::path dir = m_run.dir().toStdString();
-    for (const char* cache : {"data/chess", "data/chess_d", "data/equip", "data/job", "data/race", "data/job2", "data/race2"})
+    for (const char* cache :
+        {"data/chess", "data/chess_d", "data/equip", "data/job", "data/race", "data/job2", "data/race2"})
         EXPECT_TRUE(fs::is_directory(dir / cache)) << cache;
     EXPECT_EQ(entriesIn(dir / "data/chess"), entriesIn(sampleDir / "images/lol/act/img/tft/champions"));
     EXPECT_EQ(entriesIn(dir / "data/chess_d"), entriesIn(sampleDir / "images/lol/tft/cham-icons/624x318"));
@@ -200,71 +200,71 @@ const std::vector<FailureCase>& failureCases()
 {
     static const std::vector<FailureCase> cases{
         {"NoNetwork",
-         [](MirrorServer& server, const fs::path&) {
-             server.stop();
-             return settingsFor(server.baseUrl());
-         },
-         [](const MirrorServer& server) { return "启动失败:无法连接 " + mirrorHost(server) + " (GET "; },
-         chessPath},
+            [](MirrorServer& server, const fs::path&) {
+                server.stop();
+                return settingsFor(server.baseUrl());
+            },
+            [](const MirrorServer& server) { return "启动失败:无法连接 " + mirrorHost(server) + " (GET "; }, chessPath},
         {"ErrorPageInsteadOfTheCatalogue",
-         [](MirrorServer& server, const fs::path&) {
-             server.setFault(chessPath, MirrorFault{.status = 404, .body = "<html><body>404 Not Found</body></html>"});
-             return settingsFor(server.baseUrl());
-         },
-         [](const MirrorServer& server) {
-             return "启动失败:" + server.baseUrl() + chessPath + " 回答 HTTP 404,不是游戏数据 (";
-         },
-         "chess.js: not JSON"},
+            [](MirrorServer& server, const fs::path&) {
+                server.setFault(
+                    chessPath, MirrorFault{.status = 404, .body = "<html><body>404 Not Found</body></html>"});
+                return settingsFor(server.baseUrl());
+            },
+            [](const MirrorServer& server) {
+                return "启动失败:" + server.baseUrl() + chessPath + " 回答 HTTP 404,不是游戏数据 (";
+            },
+            "chess.js: not JSON"},
         {"BrokenCatalogue",
-         [](MirrorServer& server, const fs::path&) {
-             server.setFault(chessPath, MirrorFault{.brokenBody = true});
-             return settingsFor(server.baseUrl());
-         },
-         [](const MirrorServer&) { return std::string("启动失败:游戏数据无法使用 (chess.js"); }, "not JSON"},
+            [](MirrorServer& server, const fs::path&) {
+                server.setFault(chessPath, MirrorFault{.brokenBody = true});
+                return settingsFor(server.baseUrl());
+            },
+            [](const MirrorServer&) { return std::string("启动失败:游戏数据无法使用 (chess.js"); }, "not JSON"},
         {"AnswerLargerThanTheCap",
-         [](MirrorServer& server, const fs::path&) {
-             server.setFault(chessPath, MirrorFault{.body = std::string(2 << 20, ' ')});
-             return settingsFor(server.baseUrl()) + "[net]\nmax_response_mb=1\n";
-         },
-         [](const MirrorServer& server) {
-             return "启动失败:" + mirrorHost(server) + " 的回答超过了大小上限 [net] max_response_mb (GET ";
-         },
-         "the answer is larger than 1 MB"},
+            [](MirrorServer& server, const fs::path&) {
+                server.setFault(chessPath, MirrorFault{.body = std::string(2 << 20, ' ')});
+                return settingsFor(server.baseUrl()) + "[net]\nmax_response_mb=1\n";
+            },
+            [](const MirrorServer& server) {
+                return "启动失败:" + mirrorHost(server) + " 的回答超过了大小上限 [net] max_response_mb (GET ";
+            },
+            "the answer is larger than 1 MB"},
         {"HostWithoutScheme",
-         [](MirrorServer& server, const fs::path&) {
-             return settingsFor(server.baseUrl()) + "[hosts]\nasset=game.gtimg.cn\n";
-         },
-         [](const MirrorServer&) {
-             return std::string("启动失败:zandrel.ini 中的 [hosts] asset 不是服务器地址,应写成 https://主机 这样 (");
-         },
-         "[hosts] asset must be a base address"},
+            [](MirrorServer& server, const fs::path&) {
+                return settingsFor(server.baseUrl()) + "[hosts]\nasset=game.gtimg.cn\n";
+            },
+            [](const MirrorServer&) {
+                return std::string("启动失败:zandrel.ini 中的 [hosts] asset 不是服务器地址,应写成 https://主机 这样 (");
+            },
+            "[hosts] asset must be a base address"},
         {"SettingsInTheCodePage",
-         [](MirrorServer& server, const fs::path&) {
-             return settingsFor(server.baseUrl()) + "; \xD3\xCE\xCF\xB7\n"; // "游戏" in GBK
-         },
-         [](const MirrorServer&) {
-             return std::string("启动失败:设置文件 zandrel.ini 的编码无法识别,请用 UTF-8 保存 (");
-         },
-         "zandrel.ini cannot be read: it is neither UTF-8 nor UTF-16"},
+            [](MirrorServer& server, const fs::path&) {
+                return settingsFor(server.baseUrl()) + "; \xD3\xCE\xCF\xB7\n"; // "游戏" in GBK
+            },
+            [](const MirrorServer&) {
+                return std::string("启动失败:设置文件 zandrel.ini 的编码无法识别,请用 UTF-8 保存 (");
+            },
+            "zandrel.ini cannot be read: it is neither UTF-8 nor UTF-16"},
         {"OfflineWithoutKeptData",
-         [](MirrorServer& server, const fs::path&) {
-             server.stop();
-             return settingsFor(server.baseUrl()) + "[net]\noffline=last\n";
-         },
-         [](const MirrorServer&) { return std::string("启动失败:没有网络,上次保存的数据也无法使用 (GET "); },
-         "the kept data cannot be used either"},
+            [](MirrorServer& server, const fs::path&) {
+                server.stop();
+                return settingsFor(server.baseUrl()) + "[net]\noffline=last\n";
+            },
+            [](const MirrorServer&) { return std::string("启动失败:没有网络,上次保存的数据也无法使用 (GET "); },
+            "the kept data cannot be used either"},
         {"CacheFolderTakenByAFile",
-         [](MirrorServer& server, const fs::path& dir) {
-             std::ofstream(dir / "data/chess", std::ios::binary) << "not a folder";
-             return settingsFor(server.baseUrl());
-         },
-         [](const MirrorServer&) { return std::string("启动失败:无法创建文件夹 data/chess/ ("); }, "data/chess"},
+            [](MirrorServer& server, const fs::path& dir) {
+                std::ofstream(dir / "data/chess", std::ios::binary) << "not a folder";
+                return settingsFor(server.baseUrl());
+            },
+            [](const MirrorServer&) { return std::string("启动失败:无法创建文件夹 data/chess/ ("); }, "data/chess"},
         {"SimulatedGameScriptUnreadable",
-         [](MirrorServer& server, const fs::path& dir) {
-             std::ofstream(dir / "scenario.json", std::ios::binary) << "{";
-             return settingsFor(server.baseUrl()) + "[simulation]\nscenario=scenario.json\n";
-         },
-         [](const MirrorServer&) { return std::string("启动失败:模拟游戏的脚本无法使用 (scenario: "); }, "not JSON"},
+            [](MirrorServer& server, const fs::path& dir) {
+                std::ofstream(dir / "scenario.json", std::ios::binary) << "{";
+                return settingsFor(server.baseUrl()) + "[simulation]\nscenario=scenario.json\n";
+            },
+            [](const MirrorServer&) { return std::string("启动失败:模拟游戏的脚本无法使用 (scenario: "); }, "not JSON"},
     };
     return cases;
 }
@@ -291,7 +291,7 @@ TEST_P(StartupFailureText, IsChineseFirstWithTheDetailAfterIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, StartupFailureText, testing::ValuesIn(failureCases()),
-                         [](const testing::TestParamInfo<FailureCase>& param) { return std::string(param.param.name); });
+    [](const testing::TestParamInfo<FailureCase>& param) { return std::string(param.param.name); });
 
 // ---- The set as a setting, and the kept feeds ----
 
@@ -316,7 +316,8 @@ TEST_F(StartupTest, TheCatalogueComesFromTheSetsFolder)
     std::vector<std::string> paths = m_server.requestedPaths();
     std::sort(paths.begin(), paths.end());
     const std::string folder = "/images/lol/act/img/tft/js/11.2-2021.S5/";
-    EXPECT_EQ(paths, (std::vector<std::string>{folder + "chess.js", folder + "equip.js", folder + "job.js", folder + "race.js"}));
+    EXPECT_EQ(paths,
+        (std::vector<std::string>{folder + "chess.js", folder + "equip.js", folder + "job.js", folder + "race.js"}));
 }
 
 // Every file under data/feeds/ with its bytes.
@@ -431,7 +432,8 @@ TEST_F(StartupTest, OneAtATimeTheRequestsComeInTheOrderOfTheFetches)
         expectRunningStart(m_run);
         const std::vector<std::string> paths = m_server.requestedPaths();
         std::vector<std::string> feeds;
-        std::copy_if(paths.begin(), paths.end(), std::back_inserter(feeds), [](auto& path) { return !isPicture(path); });
+        std::copy_if(
+            paths.begin(), paths.end(), std::back_inserter(feeds), [](auto& path) { return !isPicture(path); });
         EXPECT_EQ(feeds, expected) << start;
         // The pictures, when there are any, come between the catalogue and the lineup list.
         const auto firstPicture = std::find_if(paths.begin(), paths.end(), isPicture);
@@ -447,8 +449,8 @@ TEST_F(StartupTest, OneAtATimeTheRequestsComeInTheOrderOfTheFetches)
 
 struct HeldFailure {
     const char* name;
-    std::string failing;              // the request that fails
-    std::vector<std::string> held;    // its batch, held at the mirror meanwhile
+    std::string failing; // the request that fails
+    std::vector<std::string> held; // its batch, held at the mirror meanwhile
 };
 
 std::vector<std::string> otherCatalogueDocuments(const std::string& failing)
@@ -518,7 +520,7 @@ TEST_P(SideBySideFailure, EndsAtOnceNamingTheAddressAndWritesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(EachBatch, SideBySideFailure, testing::ValuesIn(heldFailures()),
-                         [](const testing::TestParamInfo<HeldFailure>& param) { return std::string(param.param.name); });
+    [](const testing::TestParamInfo<HeldFailure>& param) { return std::string(param.param.name); });
 
 // ---- HTTP/2 through nghttpx, as the publisher's CDN serves it ----
 
@@ -576,7 +578,8 @@ TEST_F(Http2StartTest, FirstAndWarmStartEachTakeOneConnectionPerHost)
 TEST_F(Http2StartTest, AStreamResetAmongThePicturesEndsTheStartAndLeavesNoPartFile)
 {
     front();
-    const std::string picture = "/images/lol/act/img/tft/champions/" +
+    const std::string picture =
+        "/images/lol/act/img/tft/champions/" +
         nlohmann::ordered_json::parse(readFile(sampleDir / chessPath.substr(1)))["data"][10]["name"].get<std::string>();
     MirrorFault cut;
     cut.cut = MirrorCut::CloseMidBody;

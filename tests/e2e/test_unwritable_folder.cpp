@@ -73,8 +73,8 @@ protected:
         m_process.setProcessEnvironment(env);
         m_process.setWorkingDirectory(m_run.dir());
         m_process.start(QStringLiteral("setpriv"),
-                        {QStringLiteral("--reuid=%1").arg(Nobody), QStringLiteral("--regid=%1").arg(Nobody),
-                         QStringLiteral("--clear-groups"), QStringLiteral("--"), m_run.dir() + QStringLiteral("/zandrel")});
+            {QStringLiteral("--reuid=%1").arg(Nobody), QStringLiteral("--regid=%1").arg(Nobody),
+                QStringLiteral("--clear-groups"), QStringLiteral("--"), m_run.dir() + QStringLiteral("/zandrel")});
         ASSERT_TRUE(m_process.waitForStarted(10000)) << m_process.errorString().toStdString();
     }
 
@@ -109,17 +109,17 @@ TEST_P(UnwritableFolder, EndsStartUpSayingWhichFolderAndWhatToDoBeforeWritingAny
     EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(m_process.exitCode(), 1);
     EXPECT_EQ(m_process.readAllStandardError().toStdString(),
-              "Zandrel 需要写入 " + (dir() / "data").string() + ":请把它解压到可以写入的文件夹,例如 ~/Zandrel\n");
+        "Zandrel 需要写入 " + (dir() / "data").string() + ":请把它解压到可以写入的文件夹,例如 ~/Zandrel\n");
     EXPECT_EQ(m_process.readAllStandardOutput().toStdString(), "") << "nothing else ran";
     EXPECT_TRUE(m_server.requests().empty());
     EXPECT_EQ(entriesOf(dir()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, UnwritableFolder,
-                         testing::Values(FolderCase{"AnothersFolderWithData", Owner::Root, true},
-                                         FolderCase{"AnothersFolderWithoutData", Owner::Root, false},
-                                         FolderCase{"OwnFolderAnothersData", Owner::NobodyButData, true}),
-                         [](const auto& row) { return std::string(row.param.name); });
+    testing::Values(FolderCase{"AnothersFolderWithData", Owner::Root, true},
+        FolderCase{"AnothersFolderWithoutData", Owner::Root, false},
+        FolderCase{"OwnFolderAnothersData", Owner::NobodyButData, true}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Nobody's own copy: the check lets the start go on, and the program writes its cache as that user.
 TEST_F(NobodysRun, AFolderOfTheUsersOwnStartsAsUsual)
@@ -138,7 +138,8 @@ TEST_F(NobodysRun, AFolderOfTheUsersOwnStartsAsUsual)
         m_process.waitForReadyRead(100);
         output += m_process.readAllStandardOutput().toStdString();
     }
-    ASSERT_NE(output.find("正在寻找游戏,等待开始!"), std::string::npos) << output << m_process.readAllStandardError().toStdString();
+    ASSERT_NE(output.find("正在寻找游戏,等待开始!"), std::string::npos)
+        << output << m_process.readAllStandardError().toStdString();
     EXPECT_FALSE(m_server.requests().empty());
     EXPECT_FALSE(fs::is_empty(dir() / "data/chess"));
 }

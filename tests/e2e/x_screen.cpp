@@ -33,16 +33,16 @@ struct ImageDeleter {
 };
 
 // A property's items, or nothing when the window lacks it or has gone.
-std::unique_ptr<unsigned char, XFreeDeleter> property(Display* display, Window window, Atom name, Atom type,
-                                                      unsigned long& items)
+std::unique_ptr<unsigned char, XFreeDeleter> property(
+    Display* display, Window window, Atom name, Atom type, unsigned long& items)
 {
     Atom actualType = 0;
     int format = 0;
     unsigned long remaining = 0;
     unsigned char* data = nullptr;
     items = 0;
-    if (XGetWindowProperty(display, window, name, 0, 1024, False, type, &actualType, &format, &items, &remaining,
-                           &data) != Success)
+    if (XGetWindowProperty(
+            display, window, name, 0, 1024, False, type, &actualType, &format, &items, &remaining, &data) != Success)
         return nullptr;
     std::unique_ptr<unsigned char, XFreeDeleter> owned(data);
     if (actualType != type || items == 0)
@@ -62,7 +62,7 @@ std::string titleOf(Display* display, Window window)
 {
     unsigned long items = 0;
     if (const auto name = property(display, window, XInternAtom(display, "_NET_WM_NAME", False),
-                                   XInternAtom(display, "UTF8_STRING", False), items))
+            XInternAtom(display, "UTF8_STRING", False), items))
         return {reinterpret_cast<const char*>(name.get()), items};
     char* name = nullptr;
     if (!XFetchName(display, window, &name) || !name)
@@ -159,12 +159,12 @@ std::vector<TopLevelWindow> XScreen::windowsOf(const std::string& executable) co
         Window ignored = 0;
         XTranslateCoordinates(m_display, window, root, 0, 0, &x, &y, &ignored);
         found.push_back({.id = window,
-                         .title = titleOf(m_display, window),
-                         .x = x,
-                         .y = y,
-                         .width = attributes.width,
-                         .height = attributes.height,
-                         .viewable = attributes.map_state == IsViewable});
+            .title = titleOf(m_display, window),
+            .x = x,
+            .y = y,
+            .width = attributes.width,
+            .height = attributes.height,
+            .viewable = attributes.map_state == IsViewable});
     }
     return found;
 }
@@ -256,7 +256,7 @@ bool XScreen::holdKey(const std::string& symbol, unsigned int modifiers)
 void XScreen::releaseKey(const std::string& symbol, unsigned int modifiers)
 {
     XUngrabKey(m_display, XKeysymToKeycode(m_display, XStringToKeysym(symbol.c_str())), modifiers,
-               DefaultRootWindow(m_display));
+        DefaultRootWindow(m_display));
     XSync(m_display, False);
 }
 

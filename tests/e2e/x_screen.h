@@ -13,7 +13,7 @@ struct _XDisplay;
 struct TopLevelWindow {
     unsigned long id = 0;
     std::string title; // _NET_WM_NAME, else WM_NAME
-    int x = 0;         // on the screen
+    int x = 0; // on the screen
     int y = 0;
     int width = 0;
     int height = 0;

@@ -43,9 +43,9 @@ protected:
 
 TEST_F(CatalogueFeeds, KeepsEveryListedFieldAsDeliveredAndNothingElse)
 {
-    json champion = feedElement(ChessRecord::keys, {{"chessId", "12"}, {"displayName", "亚索"},
-                                                    {"races", json::array({"浪人"})}, {"lifeData", 650},
-                                                    {"skillDetail", nullptr}});
+    json champion =
+        feedElement(ChessRecord::keys, {{"chessId", "12"}, {"displayName", "亚索"}, {"races", json::array({"浪人"})},
+                                           {"lifeData", 650}, {"skillDetail", nullptr}});
     champion["unlisted"] = "dropped";
     serveData("chess.js", json::array({champion}));
 
@@ -95,13 +95,8 @@ TEST_F(CatalogueFeeds, ElementLackingAListedKeyFailsTheFetch)
 TEST_F(CatalogueFeeds, BodyThatIsNoCompleteDocumentFails)
 {
     const std::string bodies[] = {
-        "",
-        "var chess = {\"data\": []};",
-        R"({"data": [)",
-        R"({"list": []})",
-        R"({"data": {"1": {}}})",
-        R"([{"data": []}])",
-        R"({"data": [5]})",
+        "", "var chess = {\"data\": []};", R"({"data": [)", R"({"list": []})", R"({"data": {"1": {}}})",
+        R"([{"data": []}])", R"({"data": [5]})",
         R"({"data": [{"price": 1e400}]})", // a number too large for a double
     };
     for (const std::string& body : bodies) {
@@ -116,8 +111,8 @@ TEST_F(CatalogueFeeds, BodyThatIsNoCompleteDocumentFails)
 TEST_F(CatalogueFeeds, ValueNestedWithoutEndFailsAndOrdinaryNestingReads)
 {
     const auto jobWithIdNested = [](size_t depth) {
-        return R"({"data":[{"name":"n","introduce":"i","alias":"a","level":{},"TFTID":"1","imagePath":"p","jobId":)"
-            + std::string(depth, '[') + std::string(depth, ']') + "}]}";
+        return R"({"data":[{"name":"n","introduce":"i","alias":"a","level":{},"TFTID":"1","imagePath":"p","jobId":)" +
+               std::string(depth, '[') + std::string(depth, ']') + "}]}";
     };
     serve("job.js", jobWithIdNested(100));
     EXPECT_EQ(m_tft->get_job().size(), 1u);
@@ -150,9 +145,8 @@ TEST_F(CatalogueFeeds, ExcludedItemIdsAreDroppedByExactText)
 // Every id from 195 to 360: exactly the 23 excluded ones go, each of their neighbours stays.
 TEST_F(CatalogueFeeds, ExactlyTheTwentyThreeExcludedIdsAreDropped)
 {
-    const std::set<std::string> excluded = {"201", "202", "203", "204", "205", "206", "207", "208",
-                                            "209", "210", "211", "212", "317", "324", "331", "333",
-                                            "337", "340", "342", "346", "349", "352", "355"};
+    const std::set<std::string> excluded = {"201", "202", "203", "204", "205", "206", "207", "208", "209", "210", "211",
+        "212", "317", "324", "331", "333", "337", "340", "342", "346", "349", "352", "355"};
     json data = json::array();
     std::vector<std::string> kept;
     for (int id = 195; id <= 360; ++id) {

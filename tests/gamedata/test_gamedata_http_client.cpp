@@ -84,9 +84,8 @@ TEST_F(HttpClientTest, OneConnectionServesEveryRequestOneAfterAnother)
 TEST_F(HttpClientTest, BatchOpensNoMoreConnectionsThanItRunsAtOnceAndKeepsThem)
 {
     std::map<size_t, std::string> bodies;
-    m_http->getEach(files(12), 4, [&](size_t index, HttpResult result) {
-        bodies[index] = std::move(result).take().body;
-    });
+    m_http->getEach(
+        files(12), 4, [&](size_t index, HttpResult result) { bodies[index] = std::move(result).take().body; });
     ASSERT_EQ(bodies.size(), 12u);
     for (size_t i = 0; i < 12; ++i)
         EXPECT_EQ(bodies[i], "file " + std::to_string(i));
@@ -128,7 +127,8 @@ TEST_F(HttpClientTest, ParallelOneIsOneAfterAnotherInListOrder)
     m_server.setDelayPerRequest(5ms);
     m_http->getEach(files(8), 1, [&](size_t index, HttpResult) { order.push_back(index); });
     EXPECT_EQ(order, (std::vector<size_t>{0, 1, 2, 3, 4, 5, 6, 7}));
-    EXPECT_EQ(m_server.requestedPaths(), (std::vector<std::string>{"/f/0", "/f/1", "/f/2", "/f/3", "/f/4", "/f/5", "/f/6", "/f/7"}));
+    EXPECT_EQ(m_server.requestedPaths(),
+        (std::vector<std::string>{"/f/0", "/f/1", "/f/2", "/f/3", "/f/4", "/f/5", "/f/6", "/f/7"}));
     EXPECT_EQ(m_server.connections(), 1u);
 }
 
@@ -136,11 +136,12 @@ TEST_F(HttpClientTest, ThrowFromDoneStartsNothingMoreAndAbandonsTheRest)
 {
     holdFiles(1, 12);
     std::vector<size_t> seen;
-    EXPECT_THROW(m_http->getEach(files(12), 3, [&](size_t index, HttpResult) {
-        seen.push_back(index);
-        throw std::runtime_error("stop");
-    }),
-                 std::runtime_error);
+    EXPECT_THROW(m_http->getEach(files(12), 3,
+                     [&](size_t index, HttpResult) {
+                         seen.push_back(index);
+                         throw std::runtime_error("stop");
+                     }),
+        std::runtime_error);
     EXPECT_EQ(seen, std::vector<size_t>{0});
     // The two held ones had started; none after them.
     ASSERT_TRUE(eventually([&] { return m_server.heldCount() == 2; }));
@@ -203,7 +204,10 @@ TEST_F(HttpClientTest, BaseFormOfABatchRunsOneGetAfterAnother)
     // A client that only knows get(), as the fuzzers' is.
     struct Plain final : HttpClient {
         HttpClient* real = nullptr;
-        HttpResponse get(const std::string& url, const HttpHeaders& headers) override { return real->get(url, headers); }
+        HttpResponse get(const std::string& url, const HttpHeaders& headers) override
+        {
+            return real->get(url, headers);
+        }
     } plain;
     plain.real = m_http.get();
     std::vector<HttpRequest> requests = files(3);
@@ -235,9 +239,9 @@ TEST_F(HttpClientTest, RedirectToAnotherPortIsFollowedAndItsAnswerTaken)
 
 struct RedirectCase {
     const char* name;
-    int hops;            // a chain /hop/1 -> /hop/2 -> ... -> /hop/hops -> the final address
-    const char* final;   // the last Location; "" when the last hop has no Location at all
-    bool answered;       // whether the chain ends in an answer
+    int hops; // a chain /hop/1 -> /hop/2 -> ... -> /hop/hops -> the final address
+    const char* final; // the last Location; "" when the last hop has no Location at all
+    bool answered; // whether the chain ends in an answer
 };
 
 class RedirectChain : public HttpClientTest, public testing::WithParamInterface<RedirectCase> {};
@@ -274,14 +278,11 @@ TEST_P(RedirectChain, IsFollowedOnlyToHttpAndOnlyFiveTimes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RedirectChain,
-                         testing::Values(RedirectCase{"OneHop", 1, "/f/0", true},
-                                         RedirectCase{"FiveHops", 5, "/f/0", true},
-                                         RedirectCase{"SixHops", 6, "/f/0", false},
-                                         RedirectCase{"LoopOfSix", 6, "/hop/1", false},
-                                         RedirectCase{"ToAFile", 1, "file:///etc/passwd", false},
-                                         RedirectCase{"ToFtp", 2, "ftp://127.0.0.1/f/0", false},
-                                         RedirectCase{"ToNowhere", 1, "", false}),
-                         [](const testing::TestParamInfo<RedirectCase>& param) { return param.param.name; });
+    testing::Values(RedirectCase{"OneHop", 1, "/f/0", true}, RedirectCase{"FiveHops", 5, "/f/0", true},
+        RedirectCase{"SixHops", 6, "/f/0", false}, RedirectCase{"LoopOfSix", 6, "/hop/1", false},
+        RedirectCase{"ToAFile", 1, "file:///etc/passwd", false}, RedirectCase{"ToFtp", 2, "ftp://127.0.0.1/f/0", false},
+        RedirectCase{"ToNowhere", 1, "", false}),
+    [](const testing::TestParamInfo<RedirectCase>& param) { return param.param.name; });
 
 // ---- https ----
 
@@ -356,11 +357,13 @@ TEST_P(SecureRedirect, NeverGoesFromHttpsToHttp)
     writeFile(m_root.path() / "last.png", "verified");
     MirrorServer* servers[] = {&m_server, &plain};
     // Hop i lies on the server of hops[i - 1] (hop 0 on the https one) and points at hop i + 1.
-    const auto serverOf = [&](size_t hop) { return hop == 0 || std::string(c.hops[hop - 1]) == "https" ? servers[0] : servers[1]; };
+    const auto serverOf = [&](size_t hop) {
+        return hop == 0 || std::string(c.hops[hop - 1]) == "https" ? servers[0] : servers[1];
+    };
     for (size_t hop = 0; hop < c.hops.size(); ++hop) {
         MirrorFault moved;
         moved.location = serverOf(hop + 1)->baseUrl() +
-            (hop + 1 == c.hops.size() ? std::string("/last.png") : "/hop" + std::to_string(hop + 1));
+                         (hop + 1 == c.hops.size() ? std::string("/last.png") : "/hop" + std::to_string(hop + 1));
         serverOf(hop)->setFault("/hop" + std::to_string(hop), moved);
     }
     const auto http = createCurlHttpClient(m_made.authority.string());
@@ -380,9 +383,8 @@ TEST_P(SecureRedirect, NeverGoesFromHttpsToHttp)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SecureRedirect,
-                         testing::Values(SecureRedirectCase{"ToHttps", {"https"}, true},
-                                         SecureRedirectCase{"ToHttp", {"http"}, false},
-                                         SecureRedirectCase{"ToHttpsThenHttp", {"https", "http"}, false}),
-                         [](const testing::TestParamInfo<SecureRedirectCase>& param) { return param.param.name; });
+    testing::Values(SecureRedirectCase{"ToHttps", {"https"}, true}, SecureRedirectCase{"ToHttp", {"http"}, false},
+        SecureRedirectCase{"ToHttpsThenHttp", {"https", "http"}, false}),
+    [](const testing::TestParamInfo<SecureRedirectCase>& param) { return param.param.name; });
 
 } // namespace

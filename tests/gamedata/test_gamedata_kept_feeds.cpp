@@ -33,23 +33,23 @@ struct Feeds {
 Feeds feedsOf(const std::string& catalogue, const std::string& lineups)
 {
     return {"/images/lol/act/img/tft/js/" + catalogue + "/",
-            "/act/AutoCMS/publish/LOLAct/TFTlinelist_" + lineups + "/TFTlinelist_" + lineups + ".js",
-            "/act/AutoCMS/publish/LOLAct/TFTLineup_" + lineups + "/TFTLineup_" + lineups + "_"};
+        "/act/AutoCMS/publish/LOLAct/TFTlinelist_" + lineups + "/TFTlinelist_" + lineups + ".js",
+        "/act/AutoCMS/publish/LOLAct/TFTLineup_" + lineups + "/TFTLineup_" + lineups + "_"};
 }
 
 const std::string GuidePrefix = "/act/a2016Activity/data/ProdDetail_66_";
 
 json summary(const std::string& lineId, const std::string& sortId)
 {
-    return {{"season", "s4"}, {"edition", "10.19"}, {"quality", "S"}, {"pub_time", "2020-10-01"},
-            {"sortID", sortId}, {"line_id", lineId}, {"extend", ""}};
+    return {{"season", "s4"}, {"edition", "10.19"}, {"quality", "S"}, {"pub_time", "2020-10-01"}, {"sortID", sortId},
+        {"line_id", lineId}, {"extend", ""}};
 }
 
 std::string guideScript(const std::string& lineId, const std::string& name)
 {
     const json guide = {{"lineup_name", name}, {"author_name", "官方"},
-                        {"hero_location", json::array({{{"hero_id", "1"}, {"location", "1,1"}, {"equipment_id", ""}}})},
-                        {"early_info", "前期"}, {"d_time", "节奏"}, {"_time", "2020-10-01"}};
+        {"hero_location", json::array({{{"hero_id", "1"}, {"location", "1,1"}, {"equipment_id", ""}}})},
+        {"early_info", "前期"}, {"d_time", "节奏"}, {"_time", "2020-10-01"}};
     std::string detail = guide.dump();
     std::replace(detail.begin(), detail.end(), '"', '\'');
     // The script ends in "}]}};", which the cut needs.
@@ -90,11 +90,13 @@ protected:
     {
         const Feeds feeds = feedsOf(set.catalogue, set.lineups);
         serve(feeds.catalogueDir + "chess.js",
-              json{{"data", json::array({feedElement(ChessRecord::keys, {{"chessId", "1"}, {"displayName", champion}})})}}.dump());
+            json{{"data", json::array({feedElement(ChessRecord::keys, {{"chessId", "1"}, {"displayName", champion}})})}}
+                .dump());
         serve(feeds.catalogueDir + "equip.js", json{{"data", json::array({feedElement(EquipRecord::keys)})}}.dump());
         serve(feeds.catalogueDir + "job.js", json{{"data", json::array()}}.dump());
         serve(feeds.catalogueDir + "race.js", json{{"data", json::array({feedElement(RaceRecord::keys)})}}.dump());
-        serve(feeds.listPath, "define(function(){return " + json{{"k2", summary("2002", "2")}, {"k1", summary("2001", "1")}}.dump() +
+        serve(feeds.listPath, "define(function(){return " +
+                                  json{{"k2", summary("2002", "2")}, {"k1", summary("2001", "1")}}.dump() +
                                   ";});/* list */");
         serve(feeds.namePrefix + "k1.js", R"(define(function(){return {"line_name":"星川剑客"};});/* name */)");
         serve(feeds.namePrefix + "k2.js", R"(define(function(){return {"line_name":"夜刃"};});/* name */)");
@@ -137,19 +139,19 @@ TEST_F(KeptFeedsTest, EveryRequestPathIsBuiltFromTheSet)
     const std::vector<Case> cases = {
         // The built-in set: the addresses are exactly those the program has always asked for.
         {DataSet{},
-         {"/images/lol/act/img/tft/js/10.19-2020.S4/chess.js", "/images/lol/act/img/tft/js/10.19-2020.S4/equip.js",
-          "/images/lol/act/img/tft/js/10.19-2020.S4/job.js", "/images/lol/act/img/tft/js/10.19-2020.S4/race.js",
-          "/act/AutoCMS/publish/LOLAct/TFTlinelist_set4/TFTlinelist_set4.js",
-          "/act/AutoCMS/publish/LOLAct/TFTLineup_set4/TFTLineup_set4_k2.js",
-          "/act/AutoCMS/publish/LOLAct/TFTLineup_set4/TFTLineup_set4_k1.js",
-          "/act/a2016Activity/data/ProdDetail_66_2001.js"}},
+            {"/images/lol/act/img/tft/js/10.19-2020.S4/chess.js", "/images/lol/act/img/tft/js/10.19-2020.S4/equip.js",
+                "/images/lol/act/img/tft/js/10.19-2020.S4/job.js", "/images/lol/act/img/tft/js/10.19-2020.S4/race.js",
+                "/act/AutoCMS/publish/LOLAct/TFTlinelist_set4/TFTlinelist_set4.js",
+                "/act/AutoCMS/publish/LOLAct/TFTLineup_set4/TFTLineup_set4_k2.js",
+                "/act/AutoCMS/publish/LOLAct/TFTLineup_set4/TFTLineup_set4_k1.js",
+                "/act/a2016Activity/data/ProdDetail_66_2001.js"}},
         {DataSet{"11.2-2021.S5", "set5"},
-         {"/images/lol/act/img/tft/js/11.2-2021.S5/chess.js", "/images/lol/act/img/tft/js/11.2-2021.S5/equip.js",
-          "/images/lol/act/img/tft/js/11.2-2021.S5/job.js", "/images/lol/act/img/tft/js/11.2-2021.S5/race.js",
-          "/act/AutoCMS/publish/LOLAct/TFTlinelist_set5/TFTlinelist_set5.js",
-          "/act/AutoCMS/publish/LOLAct/TFTLineup_set5/TFTLineup_set5_k2.js",
-          "/act/AutoCMS/publish/LOLAct/TFTLineup_set5/TFTLineup_set5_k1.js",
-          "/act/a2016Activity/data/ProdDetail_66_2001.js"}},
+            {"/images/lol/act/img/tft/js/11.2-2021.S5/chess.js", "/images/lol/act/img/tft/js/11.2-2021.S5/equip.js",
+                "/images/lol/act/img/tft/js/11.2-2021.S5/job.js", "/images/lol/act/img/tft/js/11.2-2021.S5/race.js",
+                "/act/AutoCMS/publish/LOLAct/TFTlinelist_set5/TFTlinelist_set5.js",
+                "/act/AutoCMS/publish/LOLAct/TFTLineup_set5/TFTLineup_set5_k2.js",
+                "/act/AutoCMS/publish/LOLAct/TFTLineup_set5/TFTLineup_set5_k1.js",
+                "/act/a2016Activity/data/ProdDetail_66_2001.js"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.set.catalogue + " " + c.set.lineups);
@@ -172,10 +174,13 @@ TEST_F(KeptFeedsTest, AStartKeepsNothingUntilItIsKeptThenEveryDocumentAsFetched)
     m_kept.keep({}, 1798186440);
     const Feeds feeds = feedsOf("10.19-2020.S4", "set4");
     const std::vector<std::pair<std::string, std::string>> documents = {
-        {"chess.js", feeds.catalogueDir + "chess.js"}, {"equip.js", feeds.catalogueDir + "equip.js"},
-        {"job.js", feeds.catalogueDir + "job.js"},     {"race.js", feeds.catalogueDir + "race.js"},
+        {"chess.js", feeds.catalogueDir + "chess.js"},
+        {"equip.js", feeds.catalogueDir + "equip.js"},
+        {"job.js", feeds.catalogueDir + "job.js"},
+        {"race.js", feeds.catalogueDir + "race.js"},
         {"TFTlinelist_set4.js", feeds.listPath},
-        {"TFTLineup_set4_k1.js", feeds.namePrefix + "k1.js"}, {"TFTLineup_set4_k2.js", feeds.namePrefix + "k2.js"},
+        {"TFTLineup_set4_k1.js", feeds.namePrefix + "k1.js"},
+        {"TFTLineup_set4_k2.js", feeds.namePrefix + "k2.js"},
     };
     for (const auto& [name, path] : documents) {
         const auto served = m_http->get(m_server.baseUrl() + path);
@@ -267,24 +272,31 @@ TEST_F(KeptFeedsTest, KeptFeedsThatAreMissingForAnotherSetOrNotAsRecordedAreRefu
     const auto list = [](const TFT& tft, const KeptFeeds&) { tft.get_linelist(); };
     const std::vector<Case> cases = {
         {"no record", [](const fs::path& dir) { fs::remove(dir / "fetch.ini"); }, fetchRecord},
-        {"a record that is no record", [](const fs::path& dir) { writeFile(dir / "fetch.ini", "catalogue=10.19-2020.S4\nfetched=soon\n"); }, fetchRecord},
+        {"a record that is no record",
+            [](const fs::path& dir) { writeFile(dir / "fetch.ini", "catalogue=10.19-2020.S4\nfetched=soon\n"); },
+            fetchRecord},
         {"a record of another set",
-         [](const fs::path& dir) {
-             std::string record = readFile(dir / "fetch.ini");
-             record.replace(record.find("set4"), 4, "set5");
-             writeFile(dir / "fetch.ini", record);
-         },
-         fetchRecord},
+            [](const fs::path& dir) {
+                std::string record = readFile(dir / "fetch.ini");
+                record.replace(record.find("set4"), 4, "set5");
+                writeFile(dir / "fetch.ini", record);
+            },
+            fetchRecord},
         {"a missing document", [](const fs::path& dir) { fs::remove(keptFile(dir, "chess.js")); }, chess},
         {"a missing name script", [](const fs::path& dir) { fs::remove(keptFile(dir, "TFTLineup_set4_k2.js")); }, list},
-        {"a document cut short", [](const fs::path& dir) {
-             const std::string body = readFile(keptFile(dir, "chess.js"));
-             writeFile(keptFile(dir, "chess.js"), body.substr(0, body.size() / 2));
-         }, chess},
+        {"a document cut short",
+            [](const fs::path& dir) {
+                const std::string body = readFile(keptFile(dir, "chess.js"));
+                writeFile(keptFile(dir, "chess.js"), body.substr(0, body.size() / 2));
+            },
+            chess},
         // It still parses, but it is not the document the others were fetched with.
-        {"a document of another start", [](const fs::path& dir) {
-             writeFile(keptFile(dir, "chess.js"), json{{"data", json::array({feedElement(ChessRecord::keys)})}}.dump());
-         }, chess},
+        {"a document of another start",
+            [](const fs::path& dir) {
+                writeFile(
+                    keptFile(dir, "chess.js"), json{{"data", json::array({feedElement(ChessRecord::keys)})}}.dump());
+            },
+            chess},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -418,7 +430,8 @@ TEST_F(KeptFeedsTest, LineupsThatLeftTheListLoseTheirKeptScriptsAtTheNextKeep)
 
     // The list now holds k3 (2003) and k1 (2001); k2 left it.
     const Feeds feeds = feedsOf("10.19-2020.S4", "set4");
-    serve(feeds.listPath, "define(function(){return " + json{{"k3", summary("2003", "3")}, {"k1", summary("2001", "1")}}.dump() +
+    serve(feeds.listPath, "define(function(){return " +
+                              json{{"k3", summary("2003", "3")}, {"k1", summary("2001", "1")}}.dump() +
                               ";});/* list */");
     serve(feeds.namePrefix + "k3.js", R"(define(function(){return {"line_name":"新阵容"};});/* name */)");
     fetchAll(online());
@@ -487,7 +500,8 @@ TEST_F(KeptFeedsTest, KeptFilesThatAreTooLargePipesOrDevicesAreRefusedAtOnce)
     // The record is a few lines: a large one is refused without being parsed.
     TempDir dir;
     KeptFeeds feeds(dir.path());
-    writeFile(dir.path() / "fetch.ini", "catalogue=10.19-2020.S4\nlineups=set4\nfetched=1\n" + std::string(1 << 20, '\n'));
+    writeFile(
+        dir.path() / "fetch.ini", "catalogue=10.19-2020.S4\nlineups=set4\nfetched=1\n" + std::string(1 << 20, '\n'));
     EXPECT_THROW(feeds.fetch({}), FeedError);
 }
 

@@ -18,8 +18,8 @@ constexpr char GuidePath[] = "/act/a2016Activity/data/ProdDetail_66_";
 
 json lineup(const json& lineId, const json& sortId)
 {
-    return {{"season", "s4"}, {"edition", "10.19"}, {"quality", "S"}, {"pub_time", "2020-10-01"},
-            {"sortID", sortId}, {"line_id", lineId}, {"extend", json::object()}};
+    return {{"season", "s4"}, {"edition", "10.19"}, {"quality", "S"}, {"pub_time", "2020-10-01"}, {"sortID", sortId},
+        {"line_id", lineId}, {"extend", json::object()}};
 }
 
 std::string listScript(const json& list)
@@ -36,8 +36,8 @@ std::string nameScript(const json& name)
 // msg.detail.sProdDetail inside the script's variable.
 std::string guideScriptOf(const std::string& lineId, const std::string& detail)
 {
-    const json wrapper = {{"status", 0},
-                          {"msg", {{"detail", {{"sProdDetail", detail}}}, {"related", json::array({{{"id", 1}}})}}}};
+    const json wrapper = {
+        {"status", 0}, {"msg", {{"detail", {{"sProdDetail", detail}}}, {"related", json::array({{{"id", 1}}})}}}};
     return "var ProdDetail_66_" + lineId + "=" + wrapper.dump() + ";\n/* served */";
 }
 
@@ -53,12 +53,14 @@ json completeGuide()
     return {
         {"lineup_name", "星神刺客"},
         {"author_name", "官方"},
-        {"hero_location", json::array({
-            {{"hero_id", "12"}, {"location", "1,3"}, {"equipment_id", "401,402"}, {"isChosenHero", {{"race", "5"}}}},
-            {{"hero_id", "7"}, {"location", "4,7"}, {"equipment_id", ""}, {"isChosenHero", nullptr}},
-            {{"hero_id", "9"}, {"location", "2,1"}, {"equipment_id", "405"}, {"isChosenHero", {{"job", "3"}}}},
-            {{"hero_id", "3"}, {"location", "3,3"}, {"equipment_id", ""}},
-        })},
+        {"hero_location",
+            json::array({
+                {{"hero_id", "12"}, {"location", "1,3"}, {"equipment_id", "401,402"},
+                    {"isChosenHero", {{"race", "5"}}}},
+                {{"hero_id", "7"}, {"location", "4,7"}, {"equipment_id", ""}, {"isChosenHero", nullptr}},
+                {{"hero_id", "9"}, {"location", "2,1"}, {"equipment_id", "405"}, {"isChosenHero", {{"job", "3"}}}},
+                {{"hero_id", "3"}, {"location", "3,3"}, {"equipment_id", ""}},
+            })},
         {"early_heros", "12,7"},
         {"metaphase_heros", "9,3"},
         {"level_3_heros", "12"},
@@ -87,14 +89,8 @@ protected:
         fault.body = body;
         m_server.setFault(path, fault);
     }
-    void serveName(const std::string& key, const json& name)
-    {
-        serve(NamePath + key + ".js", nameScript(name));
-    }
-    void serveGuide(const std::string& lineId, const std::string& script)
-    {
-        serve(GuidePath + lineId + ".js", script);
-    }
+    void serveName(const std::string& key, const json& name) { serve(NamePath + key + ".js", nameScript(name)); }
+    void serveGuide(const std::string& lineId, const std::string& script) { serve(GuidePath + lineId + ".js", script); }
 
     TempDir m_root;
     MirrorServer m_server{m_root.path()};
@@ -249,7 +245,7 @@ TEST_F(LineupFeeds, OptionalFieldsCountOnlyAtTheTopLevel)
 {
     json guide = completeGuide();
     for (const char* key : {"early_heros", "metaphase_heros", "level_3_heros", "hero_replace", "early_chosen_heros",
-                            "replace_chosen_heros", "equipment_info", "location_info", "enemy_info"})
+             "replace_chosen_heros", "equipment_info", "location_info", "enemy_info"})
         guide.erase(key);
     guide["hero_location"][1]["enemy_info"] = "deeper";
     guide["hero_location"][1]["hero_replace"] = json::array({{{"hero_id", "1"}}});
@@ -260,7 +256,7 @@ TEST_F(LineupFeeds, OptionalFieldsCountOnlyAtTheTopLevel)
     const Strategy strategy = m_tft->get_strategy("56");
 
     for (const char* key : {"early_heros", "metaphase_heros", "level_3_heros", "hero_replace", "early_chosen_heros",
-                            "replace_chosen_heros", "equipment_info", "location_info", "enemy_info"}) {
+             "replace_chosen_heros", "equipment_info", "location_info", "enemy_info"}) {
         SCOPED_TRACE(key);
         EXPECT_EQ(strategy.text(key), std::optional<std::string_view>(""));
     }
@@ -326,7 +322,8 @@ TEST_F(LineupFeeds, GuideLackingARequiredFieldFails)
 
 TEST_F(LineupFeeds, GuideScriptThatCannotBeCutOrReadFails)
 {
-    const std::string detail = "{'lineup_name':'n','author_name':'a','hero_location':[],'early_info':'','d_time':'','_time':''}";
+    const std::string detail =
+        "{'lineup_name':'n','author_name':'a','hero_location':[],'early_info':'','d_time':'','_time':''}";
     const json related = json::array({{{"id", 1}}});
     struct Case {
         const char* what;
@@ -335,14 +332,22 @@ TEST_F(LineupFeeds, GuideScriptThatCannotBeCutOrReadFails)
     const Case cases[] = {
         {"start marker of another lineup", guideScript("99", completeGuide())},
         {"no end marker", "var ProdDetail_66_59={\"msg\":{}}"},
-        {"no msg", "var ProdDetail_66_59=" + json{{"x", {{"detail", {{"sProdDetail", detail}}}, {"r", related}}}}.dump() + ";"},
-        {"no detail", "var ProdDetail_66_59=" + json{{"msg", {{"d", {{"sProdDetail", detail}}}, {"r", related}}}}.dump() + ";"},
-        {"no sProdDetail", "var ProdDetail_66_59=" + json{{"msg", {{"detail", {{"s", detail}}}, {"r", related}}}}.dump() + ";"},
-        {"sProdDetail not a text", "var ProdDetail_66_59=" + json{{"msg", {{"detail", {{"sProdDetail", 1}}}, {"r", related}}}}.dump() + ";"},
-        {"sProdDetail not an object", "var ProdDetail_66_59=" + json{{"msg", {{"detail", {{"sProdDetail", "[1]"}}}, {"r", related}}}}.dump() + ";"},
+        {"no msg", "var ProdDetail_66_59=" +
+                       json{{"x", {{"detail", {{"sProdDetail", detail}}}, {"r", related}}}}.dump() + ";"},
+        {"no detail",
+            "var ProdDetail_66_59=" + json{{"msg", {{"d", {{"sProdDetail", detail}}}, {"r", related}}}}.dump() + ";"},
+        {"no sProdDetail",
+            "var ProdDetail_66_59=" + json{{"msg", {{"detail", {{"s", detail}}}, {"r", related}}}}.dump() + ";"},
+        {"sProdDetail not a text",
+            "var ProdDetail_66_59=" + json{{"msg", {{"detail", {{"sProdDetail", 1}}}, {"r", related}}}}.dump() + ";"},
+        {"sProdDetail not an object",
+            "var ProdDetail_66_59=" + json{{"msg", {{"detail", {{"sProdDetail", "[1]"}}}, {"r", related}}}}.dump() +
+                ";"},
         // Numbers too large for a double, in the script and in the guide.
         {"number too large in the script", "var ProdDetail_66_59={\"n\":1e400,\"msg\":{\"r\":[{\"id\":1}]}};"},
-        {"number too large in the guide", "var ProdDetail_66_59=" + json{{"msg", {{"detail", {{"sProdDetail", "{'_time':1e400}"}}}, {"r", related}}}}.dump() + ";"},
+        {"number too large in the guide",
+            "var ProdDetail_66_59=" +
+                json{{"msg", {{"detail", {{"sProdDetail", "{'_time':1e400}"}}}, {"r", related}}}}.dump() + ";"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -350,7 +355,8 @@ TEST_F(LineupFeeds, GuideScriptThatCannotBeCutOrReadFails)
         EXPECT_THROW(m_tft->get_strategy("59"), FeedError);
     }
     // The same wrapper with every piece in place is read: the failures above are the pieces'.
-    serveGuide("59", "var ProdDetail_66_59=" + json{{"msg", {{"detail", {{"sProdDetail", detail}}}, {"r", related}}}}.dump() + ";");
+    serveGuide("59",
+        "var ProdDetail_66_59=" + json{{"msg", {{"detail", {{"sProdDetail", detail}}}, {"r", related}}}}.dump() + ";");
     EXPECT_EQ(m_tft->get_strategy("59").lineup_name(), "n");
 }
 
@@ -397,7 +403,8 @@ TEST(Maopao, SortsStablyByTheIntegerValue)
     const Case cases[] = {
         {"10 sorts after 9", {{"a", "10"}, {"b", "9"}}, {"b", "a"}},
         {"equal keys keep their order", {{"a", "3"}, {"b", "1"}, {"c", "3"}, {"d", "1"}}, {"b", "d", "a", "c"}},
-        {"numbers and texts compare by value", {{"a", 12}, {"b", "011"}, {"c", "-2"}, {"d", " 7 "}, {"e", "+8"}}, {"c", "d", "e", "b", "a"}},
+        {"numbers and texts compare by value", {{"a", 12}, {"b", "011"}, {"c", "-2"}, {"d", " 7 "}, {"e", "+8"}},
+            {"c", "d", "e", "b", "a"}},
         {"leading zeros do not matter", {{"a", "010"}, {"b", "10"}, {"c", "9"}}, {"c", "a", "b"}},
         {"one lineup", {{"a", "5"}}, {"a"}},
         {"no lineup", {}, {}},
@@ -413,7 +420,8 @@ TEST(Maopao, SortsStablyByTheIntegerValue)
 
 TEST(Maopao, SortIdThatIsNotAnIntegerFailsAndLeavesTheList)
 {
-    for (const json& bad : {json("9a"), json(""), json("1.0"), json(2.5), json(nullptr), json::array({1}), json("1 2"), json("+-1"), json("+")}) {
+    for (const json& bad : {json("9a"), json(""), json("1.0"), json(2.5), json(nullptr), json::array({1}), json("1 2"),
+             json("+-1"), json("+")}) {
         SCOPED_TRACE(bad.dump());
         std::vector<LineSummary> list = summaries({{"a", "3"}, {"b", bad}, {"c", "1"}});
         EXPECT_THROW(maopao(list), FeedError);

@@ -109,14 +109,14 @@ TEST(TraitAndItemLookups, CompareTheirOwnField)
 TEST(RecipeLookup, FindsTheCombinedItemOfTwoComponents)
 {
     const std::vector<EquipRecord> equip = {
-        item("301", "1", ""),             // a base component
-        item("400", "2", "302,301"),      // listed in the other order
-        item("409", "2", "301,302"),      // same pair again: never reached
-        item("401", "2", "301,301"),      // the same component twice
-        item("402", "1", "303,304"),      // fits, but is not a combined item
-        item("403", "2", "305,3055"),     // the second component is searched, not compared
-        item("404", "2", "306"),          // a single component
-        item("405", 2, "307,308"),        // type is not the text "2"
+        item("301", "1", ""), // a base component
+        item("400", "2", "302,301"), // listed in the other order
+        item("409", "2", "301,302"), // same pair again: never reached
+        item("401", "2", "301,301"), // the same component twice
+        item("402", "1", "303,304"), // fits, but is not a combined item
+        item("403", "2", "305,3055"), // the second component is searched, not compared
+        item("404", "2", "306"), // a single component
+        item("405", 2, "307,308"), // type is not the text "2"
         item("406", "2", "307,308"),
         item("407", "2", "309,3010"),
         item("408", nullptr, "303,304"),
@@ -128,7 +128,7 @@ TEST(RecipeLookup, FindsTheCombinedItemOfTwoComponents)
     const Case cases[] = {
         {"301", "302", 1},
         {"302", "301", 1},
-        {"301", "301", 3},   // items made of 301 and 302 do not match a pair of 301
+        {"301", "301", 3}, // items made of 301 and 302 do not match a pair of 301
         {"303", "304", std::nullopt},
         {"305", "305", 5},
         {"306", "306", std::nullopt},
@@ -148,10 +148,13 @@ TEST(RecipeLookup, FindsTheCombinedItemOfTwoComponents)
 TEST(HeroFilter, SelectsByEveryActiveConditionInInputOrder)
 {
     const std::vector<ChessRecord> chess = {
-        champion({{"displayName", "亚索"}, {"title", "疾风剑豪"}, {"price", "1"}, {"jobIds", "11,3"}, {"raceIds", "2"}}),
+        champion(
+            {{"displayName", "亚索"}, {"title", "疾风剑豪"}, {"price", "1"}, {"jobIds", "11,3"}, {"raceIds", "2"}}),
         champion({{"displayName", "剑圣"}, {"title", "无极剑圣"}, {"price", "2"}, {"jobIds", "1"}, {"raceIds", "2,5"}}),
-        champion({{"displayName", "盖伦"}, {"title", "德玛西亚之力"}, {"price", "1"}, {"jobIds", "3"}, {"raceIds", "5"}}),
-        champion({{"displayName", "Ahri"}, {"title", "the Nine-Tailed Fox"}, {"price", "4"}, {"jobIds", "6"}, {"raceIds", ""}}),
+        champion(
+            {{"displayName", "盖伦"}, {"title", "德玛西亚之力"}, {"price", "1"}, {"jobIds", "3"}, {"raceIds", "5"}}),
+        champion({{"displayName", "Ahri"}, {"title", "the Nine-Tailed Fox"}, {"price", "4"}, {"jobIds", "6"},
+            {"raceIds", ""}}),
     };
     struct Case {
         const char* what;

@@ -20,10 +20,11 @@ TEST_F(PictureCache, EmptyCacheFetchesEverySetInOrderWithoutCustomHeaders)
 
     downSJ(catalogue, *m_http, m_base);
 
-    EXPECT_EQ(m_server.requestedPaths(), (std::vector<std::string>{
-        "/images/lol/act/img/tft/champions/Aatrox.png", "/images/lol/act/img/tft/champions/Miss Fortune.png",
-        "/images/lol/tft/cham-icons/624x318/Aatrox.jpg", "/images/lol/tft/cham-icons/624x318/Miss Fortune.jpg",
-        "/img/equip/301.png", "/img/equip/302.png", "/img/job/1.png", "/img/race/5.png"}));
+    EXPECT_EQ(m_server.requestedPaths(),
+        (std::vector<std::string>{"/images/lol/act/img/tft/champions/Aatrox.png",
+            "/images/lol/act/img/tft/champions/Miss Fortune.png", "/images/lol/tft/cham-icons/624x318/Aatrox.jpg",
+            "/images/lol/tft/cham-icons/624x318/Miss Fortune.jpg", "/img/equip/301.png", "/img/equip/302.png",
+            "/img/job/1.png", "/img/race/5.png"}));
     for (const MirrorRequest& request : m_server.requests())
         EXPECT_EQ(request.userAgent, "") << request.path;
 
@@ -38,7 +39,7 @@ TEST_F(PictureCache, EmptyCacheFetchesEverySetInOrderWithoutCustomHeaders)
         const PixelArray pixels = readPixels(white);
         ASSERT_EQ(pixels.channels, 4);
         EXPECT_EQ(std::vector<std::uint8_t>(pixels.values.begin(), pixels.values.begin() + 8),
-                  (std::vector<std::uint8_t>{255, 255, 255, 255, 255, 255, 255, 1}));
+            (std::vector<std::uint8_t>{255, 255, 255, 255, 255, 255, 255, 1}));
     }
     EXPECT_EQ(filesWritten().size(), 10u);
 }
@@ -78,7 +79,7 @@ TEST_F(PictureCache, OneFileFewerDownloadsTheWholeSetAgain)
     downSJ(catalogue, *m_http, m_base);
 
     EXPECT_EQ(m_server.requestedPaths(), (std::vector<std::string>{"/images/lol/act/img/tft/champions/Aatrox.png",
-                                                          "/images/lol/act/img/tft/champions/Miss Fortune.png"}));
+                                             "/images/lol/act/img/tft/champions/Miss Fortune.png"}));
     EXPECT_EQ(readFile("data/chess/Aatrox.png"), "square Aatrox");
     EXPECT_EQ(readFile("data/chess/Miss Fortune.png"), "square Miss Fortune");
 }
@@ -102,7 +103,8 @@ TEST_F(PictureCache, ExcludedItemsAreNeitherCountedNorDownloaded)
     hostedCatalogue();
     json data = json::array();
     for (const char* id : {"212", "301", "355"})
-        data.push_back(feedElement(EquipRecord::keys, {{"equipId", id}, {"imagePath", m_base + "/img/equip/" + id + ".png"}}));
+        data.push_back(
+            feedElement(EquipRecord::keys, {{"equipId", id}, {"imagePath", m_base + "/img/equip/" + id + ".png"}}));
     MirrorFault document;
     document.body = json{{"data", data}}.dump();
     m_server.setFault("/images/lol/act/img/tft/js/10.19-2020.S4/equip.js", document);
@@ -133,8 +135,10 @@ TEST_F(PictureCache, ErrorStatusIsLoggedAndNotCachedSoTheNextStartFetchesAgain)
     downSJ(catalogue, *m_http, m_base);
     const std::string log = testing::internal::GetCapturedStdout();
 
-    EXPECT_EQ(log, "跳过图片 状态 404 " + m_base + "/images/lol/act/img/tft/champions/Aatrox.png\n"
-                   "跳过图片 状态 500 " + m_base + "/img/job/1.png\n");
+    EXPECT_EQ(log, "跳过图片 状态 404 " + m_base +
+                       "/images/lol/act/img/tft/champions/Aatrox.png\n"
+                       "跳过图片 状态 500 " +
+                       m_base + "/img/job/1.png\n");
     EXPECT_FALSE(fs::exists("data/chess/Aatrox.png"));
     EXPECT_TRUE(fs::exists("data/chess/Miss Fortune.png"));
     EXPECT_FALSE(fs::exists("data/job2/1.png"));
@@ -145,8 +149,7 @@ TEST_F(PictureCache, ErrorStatusIsLoggedAndNotCachedSoTheNextStartFetchesAgain)
     m_server.clearRequests();
     downSJ(catalogue, *m_http, m_base);
     EXPECT_EQ(m_server.requestedPaths(), (std::vector<std::string>{"/images/lol/act/img/tft/champions/Aatrox.png",
-                                                          "/images/lol/act/img/tft/champions/Miss Fortune.png",
-                                                          "/img/job/1.png"}));
+                                             "/images/lol/act/img/tft/champions/Miss Fortune.png", "/img/job/1.png"}));
     EXPECT_EQ(readFile("data/chess/Aatrox.png"), "square Aatrox");
     EXPECT_TRUE(fs::exists("data/job/1.png"));
 }
@@ -180,7 +183,8 @@ TEST_P(PictureStatus, DecidesWhetherThePictureIsStored)
         << log;
 }
 
-INSTANTIATE_TEST_SUITE_P(Statuses, PictureStatus, testing::Values(200, 203, 299, 300, 301, 302, 303, 307, 308, 399, 400));
+INSTANTIATE_TEST_SUITE_P(
+    Statuses, PictureStatus, testing::Values(200, 203, 299, 300, 301, 302, 303, 307, 308, 399, 400));
 
 TEST_F(PictureCache, TransportFailureStopsTheRefresh)
 {

@@ -21,10 +21,9 @@ TEST_F(PictureCache, NameThatIsNoPlainFileNameIsNeverFetchedOrWritten)
     host(Champions + std::string("a?b#c.png"), "odd but plain");
     host(WideChampions + std::string("a?b#c.jpg"), "odd but plain, wide");
     catalogue.chess = {champion("../escape.png"), champion(".."), champion("."), champion("a\\b.png"),
-                       champion("C:evil.png"),    champion("line\nbreak.png"), champion(""), champion(nullptr),
-                       champion("a?b#c.png")};
+        champion("C:evil.png"), champion("line\nbreak.png"), champion(""), champion(nullptr), champion("a?b#c.png")};
     catalogue.equip = {addressed<EquipRecord>(m_base + "/img/equip/"), addressed<EquipRecord>(m_base + "/img/.."),
-                       addressed<EquipRecord>(m_base + "/img/equip/301.png")};
+        addressed<EquipRecord>(m_base + "/img/equip/301.png")};
     catalogue.job = {addressed<JobRecord>("C:\\x\\..\\..\\evil.png")};
     catalogue.race = {addressed<RaceRecord>(7)};
 
@@ -33,10 +32,9 @@ TEST_F(PictureCache, NameThatIsNoPlainFileNameIsNeverFetchedOrWritten)
     const std::string log = testing::internal::GetCapturedStdout();
 
     EXPECT_EQ(m_server.requestedPaths(), (std::vector<std::string>{"/images/lol/act/img/tft/champions/a?b#c.png",
-                                                          "/images/lol/tft/cham-icons/624x318/a?b#c.jpg",
-                                                          "/img/equip/301.png"}));
+                                             "/images/lol/tft/cham-icons/624x318/a?b#c.jpg", "/img/equip/301.png"}));
     EXPECT_EQ(filesWritten(),
-              (std::set<std::string>{"data/chess/a?b#c.png", "data/chess_d/a?b#c.jpg", "data/equip/301.png"}));
+        (std::set<std::string>{"data/chess/a?b#c.png", "data/chess_d/a?b#c.jpg", "data/equip/301.png"}));
     EXPECT_FALSE(fs::exists(m_work.path().parent_path() / "escape.png"));
     // Eight bad champion names, twice (square and wide), two bad items, one class, one origin.
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 20);
@@ -54,8 +52,8 @@ TEST_F(PictureCache, AddressWithBlanksIsFetchedWithThemEncoded)
     host("/img/equip/亚索 2.png", "chinese");
     host("/img/equip/already%20encoded.png", "kept");
     catalogue.equip = {addressed<EquipRecord>(m_base + "/img/equip/blank name.png"),
-                       addressed<EquipRecord>(m_base + "/img/equip/亚索 2.png"),
-                       addressed<EquipRecord>(m_base + "/img/equip/already%2520encoded.png")};
+        addressed<EquipRecord>(m_base + "/img/equip/亚索 2.png"),
+        addressed<EquipRecord>(m_base + "/img/equip/already%2520encoded.png")};
 
     downSJ(catalogue, *m_http, m_base);
 
@@ -76,17 +74,16 @@ TEST(Addresses, OnlyWhatCannotStandInAnAddressIsEncoded)
 TEST(CacheFiles, PlainFileNames)
 {
     for (const char* plain : {"Aatrox.png", "Miss Fortune.png", "a?b.png", ".hidden", ".a", "亚索.png", "CONSOLE.png",
-                              "com10.png", "lpt.png", "nul_.png", "xcon.png", "com.png", "Aux-1.png", "prn1.png"})
+             "com10.png", "lpt.png", "nul_.png", "xcon.png", "com.png", "Aux-1.png", "prn1.png"})
         EXPECT_TRUE(isPlainFileName(plain)) << plain;
     for (const char* bad : {"", ".", "..", "a/b", "/abs", "a\\b", "C:x", "C:", "x:stream", "tab\there", "del\x7f",
-                            "CON", "con", "NUL.png", "nul.tar.gz", "aux", "Aux.jpg", "PRN.png", "COM1.png", "com9",
-                            "COM0.png", "lpt1", "LPT9.png", "nul .png", "CONIN$", "conout$.png", "COM\xC2\xB9.png",
-                            "lpt\xC2\xB3", "x.zandrel-part",
-                            // Windows drops a trailing dot or blank, so the file would get another name.
-                            "...", "a.png.", "a.png ", "Aatrox ", "x. "})
+             "CON", "con", "NUL.png", "nul.tar.gz", "aux", "Aux.jpg", "PRN.png", "COM1.png", "com9", "COM0.png", "lpt1",
+             "LPT9.png", "nul .png", "CONIN$", "conout$.png", "COM\xC2\xB9.png", "lpt\xC2\xB3", "x.zandrel-part",
+             // Windows drops a trailing dot or blank, so the file would get another name.
+             "...", "a.png.", "a.png ", "Aatrox ", "x. "})
         EXPECT_FALSE(isPlainFileName(bad)) << bad;
     EXPECT_FALSE(isPlainFileName(std::string_view("nul\0x", 5)));
-    EXPECT_TRUE(isPlainFileName(std::string(251, 'a') + ".png"));  // 255 bytes: as long as a name can be
+    EXPECT_TRUE(isPlainFileName(std::string(251, 'a') + ".png")); // 255 bytes: as long as a name can be
     EXPECT_FALSE(isPlainFileName(std::string(252, 'a') + ".png")); // 256
     std::string wide = std::string(84, 'a'); // Chinese characters take three bytes each
     for (int i = 0; i < 57; ++i)
@@ -105,7 +102,7 @@ TEST(CacheFiles, WholePathsLongerThanWindowsTakesAreRefused)
     };
     const std::vector<Case> cases = {
         {folder, "Aatrox.png", true},
-        {folder, std::string(231, 'a'), true},  // 28 + 231 = 259
+        {folder, std::string(231, 'a'), true}, // 28 + 231 = 259
         {folder, std::string(232, 'a'), false}, // 260: MAX_PATH with its terminating zero
         {"C:\\Games\\Zandrel\\data\\chess", std::string(231, 'a'), true}, // the separator is counted once
         {folder, std::string(77, 'a') + "亚", true}, // three bytes, one unit
@@ -125,12 +122,13 @@ TEST_F(PictureCache, NamesUpToTheLongestAreWrittenAndLongerOnesSkipped)
     Catalogue catalogue = hostedCatalogue();
     const std::string longest = std::string(251, 'a') + ".png"; // its wide name is 255 bytes too
     const std::string tooLong = std::string(252, 'b') + ".png";
-    const std::string wideTooLong = std::string(252, 'c');      // 252 bytes, but 256 as "ccc….jpg"
+    const std::string wideTooLong = std::string(252, 'c'); // 252 bytes, but 256 as "ccc….jpg"
     // The server can keep what the file system takes; the longer names are never asked for.
     host(Champions + longest, "square");
     host(WideChampions + widePictureName(longest), "wide");
     host(Champions + wideTooLong, "square");
-    catalogue.chess = {champion(longest), champion(tooLong), champion(wideTooLong), champion("NUL.png"), champion("com1")};
+    catalogue.chess = {
+        champion(longest), champion(tooLong), champion(wideTooLong), champion("NUL.png"), champion("com1")};
 
     testing::internal::CaptureStdout();
     downSJ(catalogue, *m_http, m_base);

@@ -26,10 +26,11 @@ TEST_F(PictureCache, SideBySideStoresExactlyWhatOneAfterAnotherStores)
 
     std::vector<std::string> requested = m_server.requestedPaths();
     std::sort(requested.begin(), requested.end());
-    EXPECT_EQ(requested, (std::vector<std::string>{
-        "/images/lol/act/img/tft/champions/Aatrox.png", "/images/lol/act/img/tft/champions/Miss Fortune.png",
-        "/images/lol/tft/cham-icons/624x318/Aatrox.jpg", "/images/lol/tft/cham-icons/624x318/Miss Fortune.jpg",
-        "/img/equip/301.png", "/img/equip/302.png", "/img/job/1.png", "/img/race/5.png"}));
+    EXPECT_EQ(requested,
+        (std::vector<std::string>{"/images/lol/act/img/tft/champions/Aatrox.png",
+            "/images/lol/act/img/tft/champions/Miss Fortune.png", "/images/lol/tft/cham-icons/624x318/Aatrox.jpg",
+            "/images/lol/tft/cham-icons/624x318/Miss Fortune.jpg", "/img/equip/301.png", "/img/equip/302.png",
+            "/img/job/1.png", "/img/race/5.png"}));
     EXPECT_LE(m_server.connections(), 4u);
     EXPECT_EQ(readFile("data/chess/Miss Fortune.png"), "square Miss Fortune");
     EXPECT_EQ(readFile("data/chess_d/Aatrox.jpg"), "wide Aatrox");
@@ -38,7 +39,7 @@ TEST_F(PictureCache, SideBySideStoresExactlyWhatOneAfterAnotherStores)
     EXPECT_EQ(readPixels("data/race/5.png").values[0], 255);
     EXPECT_EQ(filesWritten().size(), 10u);
     EXPECT_EQ(progress, (std::vector<std::pair<size_t, size_t>>{
-        {0, 8}, {1, 8}, {2, 8}, {3, 8}, {4, 8}, {5, 8}, {6, 8}, {7, 8}, {8, 8}}));
+                            {0, 8}, {1, 8}, {2, 8}, {3, 8}, {4, 8}, {5, 8}, {6, 8}, {7, 8}, {8, 8}}));
 
     // Nothing to fetch: no progress at all, so no window would show it.
     progress.clear();
@@ -56,8 +57,9 @@ TEST_F(PictureCache, FailureAmongSideBySideDownloadsStopsTheRestAndLeavesNoPartF
     // come in before the failure, whenever the client notices it.
     MirrorFault held;
     held.held = true;
-    for (const char* path : {"/images/lol/tft/cham-icons/624x318/Aatrox.jpg", "/images/lol/tft/cham-icons/624x318/Miss Fortune.jpg",
-                             "/img/equip/301.png", "/img/equip/302.png", "/img/job/1.png", "/img/race/5.png"})
+    for (const char* path :
+        {"/images/lol/tft/cham-icons/624x318/Aatrox.jpg", "/images/lol/tft/cham-icons/624x318/Miss Fortune.jpg",
+            "/img/equip/301.png", "/img/equip/302.png", "/img/job/1.png", "/img/race/5.png"})
         m_server.setFault(path, held);
     MirrorFault reset;
     reset.cut = MirrorCut::CloseMidBody;
@@ -76,10 +78,9 @@ TEST_F(PictureCache, FailureAmongSideBySideDownloadsStopsTheRestAndLeavesNoPartF
     // At most four ran at once: the first, the failing second, the next two, and the fifth in
     // the first one's place once it was through. Some may have been abandoned before they
     // reached the server; nothing after them started.
-    const std::set<std::string> window{
-        "/images/lol/act/img/tft/champions/Aatrox.png", "/images/lol/act/img/tft/champions/Miss Fortune.png",
-        "/images/lol/tft/cham-icons/624x318/Aatrox.jpg", "/images/lol/tft/cham-icons/624x318/Miss Fortune.jpg",
-        "/img/equip/301.png"};
+    const std::set<std::string> window{"/images/lol/act/img/tft/champions/Aatrox.png",
+        "/images/lol/act/img/tft/champions/Miss Fortune.png", "/images/lol/tft/cham-icons/624x318/Aatrox.jpg",
+        "/images/lol/tft/cham-icons/624x318/Miss Fortune.jpg", "/img/equip/301.png"};
     const std::vector<std::string> requested = m_server.requestedPaths();
     for (const std::string& path : requested)
         EXPECT_EQ(window.count(path), 1u) << path;
@@ -123,8 +124,8 @@ TEST_F(PictureCache, AnswersWaitingForTheirTurnAreOnDiskNotInMemory)
     m_server.setFault(std::string(Champions) + "Aatrox.png", held);
 
     std::thread refresh([&] { downSJ(catalogue, *m_http, m_base, 4); });
-    const std::set<std::string> later = {std::string(200 * 1024, 'M'), std::string(200 * 1024, 'A'),
-                                         std::string(200 * 1024, 'B')};
+    const std::set<std::string> later = {
+        std::string(200 * 1024, 'M'), std::string(200 * 1024, 'A'), std::string(200 * 1024, 'B')};
     std::set<std::string> waiting;
     for (int i = 0; i < 500 && waiting != later; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -75,8 +75,7 @@ TEST_F(PictureCache, PlantedLinksNeverTakeAWriteOutOfTheCache)
     const fs::path outside = m_root.path() / "outside.txt";
     writeFile(outside, "outside");
     for (const char* planted : {"data/chess/Aatrox.png.zandrel-part", "data/chess_d/Aatrox.jpg.zandrel-part",
-                                "data/job2/1.png.zandrel-part", "data/job/1.png.zandrel-part",
-                                "data/equip/301.png"})
+             "data/job2/1.png.zandrel-part", "data/job/1.png.zandrel-part", "data/equip/301.png"})
         fs::create_symlink(outside, planted);
 
     downSJ(catalogue, *m_http, m_base);
@@ -143,11 +142,12 @@ TEST_F(PictureCache, LinkedFoldersTakeNoWrite)
     const std::vector<Case> cases = {
         {"data/chess_d_scaled", [&] { refreshScaledCopies(catalogue, 20, 10); }},
         {"data/chess_d_scaled/20x10", [&] { refreshScaledCopies(catalogue, 20, 10); }},
-        {"data/feeds", [&] {
-             KeptFeeds feeds("data/feeds/");
-             feeds.hold("chess.js", "champions");
-             EXPECT_THROW(feeds.keep({}, 1), FeedError);
-         }},
+        {"data/feeds",
+            [&] {
+                KeptFeeds feeds("data/feeds/");
+                feeds.hold("chess.js", "champions");
+                EXPECT_THROW(feeds.keep({}, 1), FeedError);
+            }},
         {"data/equip", [&] { EXPECT_THROW(writeFileAtomically("data/equip/301.png", "x"), FeedError); }},
         {"data/job2", [&] { EXPECT_THROW(makeOwnDirectory("data/job2/deeper"), FeedError); }},
     };
@@ -182,7 +182,7 @@ TEST(CacheFiles, OnlyRegularFilesAreReadAndOnlyUpToTheCap)
         {dir.path() / "small", 5, "12345"},
         {dir.path() / "small", 4, std::nullopt},
         {dir.path() / "link", 5, "12345"}, // a link to a regular file is read
-        {pipe, 1000, std::nullopt},       // at once: no writer is waited for
+        {pipe, 1000, std::nullopt}, // at once: no writer is waited for
         {"/dev/zero", 1000, std::nullopt},
         {dir.path(), 1000, std::nullopt},
         {dir.path() / "missing", 1000, std::nullopt},

@@ -138,8 +138,7 @@ long extraPeakKilobytes(const std::function<void()>& work)
         }
         int status = 0;
         rusage usage{};
-        while (wait4(child, &status, 0, &usage) < 0) {
-        }
+        while (wait4(child, &status, 0, &usage) < 0) {}
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         return usage.ru_maxrss;
     };

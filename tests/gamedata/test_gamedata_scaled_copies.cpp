@@ -123,14 +123,14 @@ TEST_P(ScaledCopyAge, DecidesWhetherTheCopyIsMadeAgain)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ages, ScaledCopyAge,
-                         testing::Values(CopyCase{"PictureNewer", true, true}, CopyCase{"CopyNewer", false, false}),
-                         [](const testing::TestParamInfo<CopyCase>& param) { return param.param.label; });
+    testing::Values(CopyCase{"PictureNewer", true, true}, CopyCase{"CopyNewer", false, false}),
+    [](const testing::TestParamInfo<CopyCase>& param) { return param.param.label; });
 
 TEST_F(PictureCache, NoCopyForAMissingUnreadableOrTranslucentPictureOrAnUnusableName)
 {
     Catalogue catalogue;
     catalogue.chess = {champion("Aatrox.png"), champion("Missing.png"), champion("../escape.png"), champion(""),
-                       champion("Alpha.png")};
+        champion("Alpha.png")};
     writeFile("data/chess_d/Aatrox.jpg", "not a picture");
     writeFile("data/chess_d/Alpha.jpg", iconWithAlpha()); // BMP would drop its alpha
     catalogue.chess.push_back(champion("Huge.png"));
@@ -173,8 +173,8 @@ TEST_F(PictureCache, OneCopyThatCannotBeWrittenLeavesTheOthersMade)
     }
     // A folder where C's copy goes, older than C's picture: renaming the copy into place fails.
     fs::create_directories("data/chess_d_scaled/204x102/C.bmp");
-    fs::last_write_time("data/chess_d_scaled/204x102/C.bmp",
-                        fs::last_write_time("data/chess_d/C.jpg") - std::chrono::seconds(5));
+    fs::last_write_time(
+        "data/chess_d_scaled/204x102/C.bmp", fs::last_write_time("data/chess_d/C.jpg") - std::chrono::seconds(5));
 
     testing::internal::CaptureStdout();
     EXPECT_NO_THROW(refreshScaledCopies(catalogue, WideCardPictureWidth, WideCardPictureHeight));
@@ -185,7 +185,7 @@ TEST_F(PictureCache, OneCopyThatCannotBeWrittenLeavesTheOthersMade)
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
     for (const char* made : {"A", "B", "D", "E"})
         EXPECT_EQ(QImage(QString::fromLatin1("data/chess_d_scaled/204x102/%1.bmp").arg(QLatin1String(made))),
-                  scaledAsTheBrowserDoes((std::string("data/chess_d/") + made + ".jpg").c_str()))
+            scaledAsTheBrowserDoes((std::string("data/chess_d/") + made + ".jpg").c_str()))
             << made;
 }
 

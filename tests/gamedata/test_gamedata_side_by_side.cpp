@@ -44,7 +44,10 @@ class SideBySideFeeds : public ::testing::Test {
 protected:
     void SetUp() override { m_server.start(); }
 
-    TFT client(size_t parallel) const { return TFT(*m_http, m_server.baseUrl(), m_server.baseUrl(), {}, nullptr, parallel); }
+    TFT client(size_t parallel) const
+    {
+        return TFT(*m_http, m_server.baseUrl(), m_server.baseUrl(), {}, nullptr, parallel);
+    }
 
     MirrorServer m_server{sampleDir};
     std::unique_ptr<HttpClient> m_http = createCurlHttpClient();

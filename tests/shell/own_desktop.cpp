@@ -101,7 +101,7 @@ unsigned long OwnDesktop::rootProperty(const char* name) const
     unsigned char* data = nullptr;
     unsigned long value = 0;
     XGetWindowProperty(m_other, DefaultRootWindow(m_other), property, 0, 1, False, AnyPropertyType, &type, &format,
-                       &items, &remaining, &data);
+        &items, &remaining, &data);
     if (data && items == 1 && format == 32)
         value = *reinterpret_cast<unsigned long*>(data);
     if (data)

@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-
 // Last: Xlib defines macros (None, Bool, Status) that clash with the other headers.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -34,7 +33,7 @@ public:
     {
         const int screen = DefaultScreen(m_display);
         m_window = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), x, y, width, height, 0,
-                                       BlackPixel(m_display, screen), WhitePixel(m_display, screen));
+            BlackPixel(m_display, screen), WhitePixel(m_display, screen));
         XStoreName(m_display, m_window, title);
         XWMHints hints{};
         hints.flags = InputHint;
@@ -56,8 +55,8 @@ public:
     {
         Window child = 0;
         int x = 0, y = 0;
-        XTranslateCoordinates(m_display, m_window, DefaultRootWindow(m_display), m_width / 2, m_height / 2, &x, &y,
-                              &child);
+        XTranslateCoordinates(
+            m_display, m_window, DefaultRootWindow(m_display), m_width / 2, m_height / 2, &x, &y, &child);
         XTestFakeMotionEvent(m_display, -1, x, y, 0);
         XTestFakeButtonEvent(m_display, 1, True, 0);
         XTestFakeButtonEvent(m_display, 1, False, 0);
@@ -88,7 +87,8 @@ protected:
         std::string failure;
         m_watch = watchForeground(failure);
         ASSERT_NE(m_watch, nullptr) << failure;
-        m_autoHide = new AutoHide(*m_watch, [this] { return m_gameWindow; }, [this] { return m_enabled; });
+        m_autoHide = new AutoHide(
+            *m_watch, [this] { return m_gameWindow; }, [this] { return m_enabled; });
         // The overlay: two windows shown and one that is hidden and must stay so.
         for (QDialog* window : {&m_toolbar, &m_strip, &m_hiddenPanel}) {
             window->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
@@ -190,8 +190,8 @@ TEST_F(AutoHideTest, AWindowOfTheOverlayInFrontKeepsItShown)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&settings));
     settings.activateWindow();
     HideCount hides(m_toolbar);
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return desktop->rootProperty("_NET_ACTIVE_WINDOW") == quintptr(settings.winId()); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return desktop->rootProperty("_NET_ACTIVE_WINDOW") == quintptr(settings.winId()); }, 5000));
     settle();
     EXPECT_TRUE(overlayShown());
     EXPECT_EQ(hides.count, 0); // not even for a moment

@@ -77,27 +77,30 @@ TEST_P(BadAutobuySetting, GivesTheBuiltInValueAndOneLogLine)
     expectBuiltIn(s.shop);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, BadAutobuySetting,
-    testing::Values(
-        BadValue{"BandLeftWord", "band_left=left", "设置无效 [autobuy] band_left=left 改用 200"},
+INSTANTIATE_TEST_SUITE_P(Values, BadAutobuySetting,
+    testing::Values(BadValue{"BandLeftWord", "band_left=left", "设置无效 [autobuy] band_left=left 改用 200"},
         BadValue{"BandLeftNegative", "band_left=-1", "设置无效 [autobuy] band_left=-1 改用 200"},
         BadValue{"BandLeftBeyondTheHud", "band_left=1920", "设置无效 [autobuy] band_left=1920 改用 200"},
         BadValue{"BandLeftFraction", "band_left=200.5", "设置无效 [autobuy] band_left=200.5 改用 200"},
         BadValue{"BandHeightZero", "band_height=0", "设置无效 [autobuy] band_height=0 改用 50"},
         BadValue{"BandHeightTaller", "band_height=1081", "设置无效 [autobuy] band_height=1081 改用 50"},
-        BadValue{"ClickDxHuge", "click_dx=99999999999999999999", "设置无效 [autobuy] click_dx=99999999999999999999 改用 40"},
+        BadValue{
+            "ClickDxHuge", "click_dx=99999999999999999999", "设置无效 [autobuy] click_dx=99999999999999999999 改用 40"},
         BadValue{"ClickDxFarOff", "click_dx=1001", "设置无效 [autobuy] click_dx=1001 改用 40"},
         BadValue{"ClickDyTwoNumbers", "click_dy=-30 5", "设置无效 [autobuy] click_dy=-30 5 改用 -30"},
         BadValue{"MarkerThree", "marker=-70,-130,-40", "设置无效 [autobuy] marker=-70,-130,-40 改用 -70,-130,-40,-30"},
-        BadValue{"MarkerFive", "marker=-70,-130,-40,-30,0", "设置无效 [autobuy] marker=-70,-130,-40,-30,0 改用 -70,-130,-40,-30"},
-        BadValue{"MarkerTurned", "marker=-40,-130,-70,-30", "设置无效 [autobuy] marker=-40,-130,-70,-30 改用 -70,-130,-40,-30"},
-        BadValue{"MarkerEmptyPiece", "marker=-70,,-40,-30", "设置无效 [autobuy] marker=-70,,-40,-30 改用 -70,-130,-40,-30"},
+        BadValue{"MarkerFive", "marker=-70,-130,-40,-30,0",
+            "设置无效 [autobuy] marker=-70,-130,-40,-30,0 改用 -70,-130,-40,-30"},
+        BadValue{"MarkerTurned", "marker=-40,-130,-70,-30",
+            "设置无效 [autobuy] marker=-40,-130,-70,-30 改用 -70,-130,-40,-30"},
+        BadValue{
+            "MarkerEmptyPiece", "marker=-70,,-40,-30", "设置无效 [autobuy] marker=-70,,-40,-30 改用 -70,-130,-40,-30"},
         BadValue{"ScaleWord", "scale=big", "设置无效 [autobuy] scale=big 改用 分辨率的缩放"},
         BadValue{"ScaleZero", "scale=0", "设置无效 [autobuy] scale=0 改用 分辨率的缩放"},
         BadValue{"ScaleTooLarge", "scale=4.5", "设置无效 [autobuy] scale=4.5 改用 分辨率的缩放"},
         BadValue{"ScaleNotANumber", "scale=nan", "设置无效 [autobuy] scale=nan 改用 分辨率的缩放"},
-        BadValue{"DictionaryControl", "dictionary=a\x01.txt", "设置无效 [autobuy] dictionary=a\x01.txt 改用 每种宽度的字库"}),
+        BadValue{"DictionaryControl", "dictionary=a\x01.txt",
+            "设置无效 [autobuy] dictionary=a\x01.txt 改用 每种宽度的字库"}),
     ByLabel());
 
 } // namespace

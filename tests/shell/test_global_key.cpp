@@ -47,9 +47,9 @@ bool isFree(KeySym symbol, unsigned int modifiers)
 
 struct KeyCase {
     const char* written;
-    KeySym key;                 // the key that is pressed
-    unsigned int pressedWith;   // the modifiers held with it
-    unsigned int notWith;       // a combination that must stay free
+    KeySym key; // the key that is pressed
+    unsigned int pressedWith; // the modifiers held with it
+    unsigned int notWith; // a combination that must stay free
 };
 
 class ShiftedKey : public testing::TestWithParam<KeyCase> {};
@@ -61,17 +61,18 @@ TEST_P(ShiftedKey, IsGrabbedAsItIsPressed)
     else
         GTEST_SKIP() << "no X display";
     std::string failure;
-    const std::unique_ptr<GlobalKey> key = grabGlobalKey(QKeySequence(QString::fromLatin1(GetParam().written)), failure);
+    const std::unique_ptr<GlobalKey> key =
+        grabGlobalKey(QKeySequence(QString::fromLatin1(GetParam().written)), failure);
     ASSERT_TRUE(key) << failure;
     EXPECT_FALSE(isFree(GetParam().key, GetParam().pressedWith));
     EXPECT_TRUE(isFree(GetParam().key, GetParam().notWith));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ShiftedKey,
-                         testing::Values(KeyCase{"Ctrl+!", XK_1, ControlMask | ShiftMask, ControlMask},
-                                         KeyCase{"Ctrl+#", XK_3, ControlMask | ShiftMask, ControlMask},
-                                         KeyCase{"Ctrl+1", XK_1, ControlMask, ControlMask | ShiftMask},
-                                         KeyCase{"Ctrl+Alt+H", XK_h, ControlMask | Mod1Mask, ControlMask}),
-                         [](const testing::TestParamInfo<KeyCase>& param) { return "Case" + std::to_string(param.index); });
+    testing::Values(KeyCase{"Ctrl+!", XK_1, ControlMask | ShiftMask, ControlMask},
+        KeyCase{"Ctrl+#", XK_3, ControlMask | ShiftMask, ControlMask},
+        KeyCase{"Ctrl+1", XK_1, ControlMask, ControlMask | ShiftMask},
+        KeyCase{"Ctrl+Alt+H", XK_h, ControlMask | Mod1Mask, ControlMask}),
+    [](const testing::TestParamInfo<KeyCase>& param) { return "Case" + std::to_string(param.index); });
 
 } // namespace

@@ -53,37 +53,39 @@ struct EncodingCase {
     ini::Encoding encoding;
     std::u16string before;
     std::u16string after; // once [layout] toolbar=12,34 and [ui] scale=1.5 are written
-    std::u16string site;  // what [hosts] site reads as
+    std::u16string site; // what [hosts] site reads as
 };
 
 const std::u16string hosts = u"[hosts]\nsite=http://127.0.0.1:8080 ; 镜像\n";
 
 const std::vector<EncodingCase> encodingCases = {
     {"Utf8", ini::Encoding::Utf8, u"; 设置\n" + hosts + u"[layout]\ntoolbar=0,0\n",
-     u"; 设置\n" + hosts + u"[layout]\ntoolbar=12,34\n\n[ui]\nscale=1.5\n", u"http://127.0.0.1:8080"},
+        u"; 设置\n" + hosts + u"[layout]\ntoolbar=12,34\n\n[ui]\nscale=1.5\n", u"http://127.0.0.1:8080"},
     {"Utf8WithMark", ini::Encoding::Utf8WithMark, hosts + u"[ui]\nscale=1 # 大小\n",
-     hosts + u"[ui]\nscale=1.5 # 大小\n\n[layout]\ntoolbar=12,34\n", u"http://127.0.0.1:8080"},
+        hosts + u"[ui]\nscale=1.5 # 大小\n\n[layout]\ntoolbar=12,34\n", u"http://127.0.0.1:8080"},
     {"Utf8CrLf", ini::Encoding::Utf8, u"[hosts]\r\nsite=http://a\r\n[ui]\r\nopacity=1\r\n",
-     u"[hosts]\r\nsite=http://a\r\n[ui]\r\nopacity=1\r\nscale=1.5\r\n\r\n[layout]\r\ntoolbar=12,34\r\n", u"http://a"},
+        u"[hosts]\r\nsite=http://a\r\n[ui]\r\nopacity=1\r\nscale=1.5\r\n\r\n[layout]\r\ntoolbar=12,34\r\n",
+        u"http://a"},
     {"Utf16LittleEndianCrLf", ini::Encoding::Utf16LittleEndian,
-     u"; 设置\r\n[hosts]\r\nsite=http://b ; 🎮\r\n[layout]\r\n# 工具栏\r\ntoolbar=1,1\r\n",
-     u"; 设置\r\n[hosts]\r\nsite=http://b ; 🎮\r\n[layout]\r\n# 工具栏\r\ntoolbar=12,34\r\n\r\n[ui]\r\nscale=1.5\r\n",
-     u"http://b"},
+        u"; 设置\r\n[hosts]\r\nsite=http://b ; 🎮\r\n[layout]\r\n# 工具栏\r\ntoolbar=1,1\r\n",
+        u"; 设置\r\n[hosts]\r\nsite=http://b ; 🎮\r\n[layout]\r\n# 工具栏\r\ntoolbar=12,34\r\n\r\n[ui]\r\nscale=1.5\r\n",
+        u"http://b"},
     {"Utf16BigEndian", ini::Encoding::Utf16BigEndian, u"[ui]\nscale=2\n[hosts]\nsite=http://c\n",
-     u"[ui]\nscale=1.5\n[hosts]\nsite=http://c\n\n[layout]\ntoolbar=12,34\n", u"http://c"},
+        u"[ui]\nscale=1.5\n[hosts]\nsite=http://c\n\n[layout]\ntoolbar=12,34\n", u"http://c"},
     // Characters that look like a byte-order mark, right after the real one, are text like any other.
     {"Utf16LittleEndianNonCharacterFirst", ini::Encoding::Utf16LittleEndian, u"\uFFFE\n" + hosts,
-     u"\uFFFE\n" + hosts + u"\n[layout]\ntoolbar=12,34\n\n[ui]\nscale=1.5\n", u"http://127.0.0.1:8080"},
+        u"\uFFFE\n" + hosts + u"\n[layout]\ntoolbar=12,34\n\n[ui]\nscale=1.5\n", u"http://127.0.0.1:8080"},
     {"Utf16BigEndianNonCharacterFirst", ini::Encoding::Utf16BigEndian, u"\uFFFE; x\n" + hosts,
-     u"\uFFFE; x\n" + hosts + u"\n[layout]\ntoolbar=12,34\n\n[ui]\nscale=1.5\n", u"http://127.0.0.1:8080"},
+        u"\uFFFE; x\n" + hosts + u"\n[layout]\ntoolbar=12,34\n\n[ui]\nscale=1.5\n", u"http://127.0.0.1:8080"},
     {"Utf16LittleEndianDoubledMark", ini::Encoding::Utf16LittleEndian, u"\uFEFF\r\n" + hosts,
-     u"\uFEFF\r\n" + hosts + u"\r\n[layout]\r\ntoolbar=12,34\r\n\r\n[ui]\r\nscale=1.5\r\n", u"http://127.0.0.1:8080"},
+        u"\uFEFF\r\n" + hosts + u"\r\n[layout]\r\ntoolbar=12,34\r\n\r\n[ui]\r\nscale=1.5\r\n",
+        u"http://127.0.0.1:8080"},
     {"Utf16BigEndianDoubledMark", ini::Encoding::Utf16BigEndian, u"\uFEFF\n" + hosts,
-     u"\uFEFF\n" + hosts + u"\n[layout]\ntoolbar=12,34\n\n[ui]\nscale=1.5\n", u"http://127.0.0.1:8080"},
+        u"\uFEFF\n" + hosts + u"\n[layout]\ntoolbar=12,34\n\n[ui]\nscale=1.5\n", u"http://127.0.0.1:8080"},
     {"Utf8DoubledMark", ini::Encoding::Utf8WithMark, u"\uFEFF\n" + hosts,
-     u"\uFEFF\n" + hosts + u"\n[layout]\ntoolbar=12,34\n\n[ui]\nscale=1.5\n", u"http://127.0.0.1:8080"},
+        u"\uFEFF\n" + hosts + u"\n[layout]\ntoolbar=12,34\n\n[ui]\nscale=1.5\n", u"http://127.0.0.1:8080"},
     {"LastLineWithoutLineEnd", ini::Encoding::Utf8, hosts + u"[layout]\nlock=1",
-     hosts + u"[layout]\nlock=1\ntoolbar=12,34\n\n[ui]\nscale=1.5\n", u"http://127.0.0.1:8080"},
+        hosts + u"[layout]\nlock=1\ntoolbar=12,34\n\n[ui]\nscale=1.5\n", u"http://127.0.0.1:8080"},
 };
 
 const std::vector<ini::Value> layoutAndScale = {{"layout", "toolbar", "12,34"}, {"ui", "scale", "1.5"}};
@@ -114,7 +116,7 @@ TEST_P(IniEncoding, AWriteChangesOnlyTheGivenKeys)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, IniEncoding, testing::ValuesIn(encodingCases),
-                         [](const testing::TestParamInfo<EncodingCase>& param) { return std::string(param.param.label); });
+    [](const testing::TestParamInfo<EncodingCase>& param) { return std::string(param.param.label); });
 
 TEST(IniLines, EachLineKnowsItsSectionKeyValueAndComment)
 {
@@ -178,26 +180,23 @@ TEST(IniWrite, KeysOfSeveralSectionsGoInPlaceAfterTheirSectionOrIntoANewOne)
                                         "opacity=1\n"
                                         "\n"
                                         "; the end\n");
-    ini::setValues(document, {{"ui", "scale", "2"},
-                              {"keys", "toggle", "Ctrl+Alt+T"},
-                              {"ui", "lock_hint", "on"},
-                              {"hosts", "asset", "http://b"},
-                              {"keys", "second", "F9"}});
+    ini::setValues(document, {{"ui", "scale", "2"}, {"keys", "toggle", "Ctrl+Alt+T"}, {"ui", "lock_hint", "on"},
+                                 {"hosts", "asset", "http://b"}, {"keys", "second", "F9"}});
     EXPECT_EQ(document.text(), "[ui]\n"
-                                   "scale=2   ; bigger?\n"
-                                   "; the rest\n"
-                                   "[hosts]\n"
-                                   "site=http://a\n"
-                                   "asset=http://b\n"
-                                   "[ui]\n"
-                                   "opacity=1\n"
-                                   "lock_hint=on\n"
-                                   "\n"
-                                   "; the end\n"
-                                   "\n"
-                                   "[keys]\n"
-                                   "toggle=Ctrl+Alt+T\n"
-                                   "second=F9\n");
+                               "scale=2   ; bigger?\n"
+                               "; the rest\n"
+                               "[hosts]\n"
+                               "site=http://a\n"
+                               "asset=http://b\n"
+                               "[ui]\n"
+                               "opacity=1\n"
+                               "lock_hint=on\n"
+                               "\n"
+                               "; the end\n"
+                               "\n"
+                               "[keys]\n"
+                               "toggle=Ctrl+Alt+T\n"
+                               "second=F9\n");
     EXPECT_EQ(document.value("keys", "toggle"), "Ctrl+Alt+T");
     EXPECT_EQ(document.value("ui", "scale"), "2");
 }
@@ -234,15 +233,13 @@ TEST_P(UnwritableIniValue, IsRefusedAndTheFileStaysAsItWas)
 }
 
 // A value that would read back as something else, or that would add lines of its own.
-INSTANTIATE_TEST_SUITE_P(
-    Table, UnwritableIniValue,
+INSTANTIATE_TEST_SUITE_P(Table, UnwritableIniValue,
     testing::Values(UnwritableValue{"LineBreak", {"simulation", "scenario", "a.json\n[hosts]\nsite=http://evil"}},
-                    UnwritableValue{"CarriageReturn", {"simulation", "scenario", "a\rb"}},
-                    UnwritableValue{"BlankAtTheEnd", {"simulation", "scenario", "a.json "}},
-                    UnwritableValue{"CommentInside", {"simulation", "scenario", "a ;b.json"}},
-                    UnwritableValue{"NotUtf8", {"simulation", "scenario", "\xD3\xCE"}},
-                    UnwritableValue{"EqualsInTheKey", {"ui", "a=b", "1"}},
-                    UnwritableValue{"NoSection", {"", "scale", "1"}}),
+        UnwritableValue{"CarriageReturn", {"simulation", "scenario", "a\rb"}},
+        UnwritableValue{"BlankAtTheEnd", {"simulation", "scenario", "a.json "}},
+        UnwritableValue{"CommentInside", {"simulation", "scenario", "a ;b.json"}},
+        UnwritableValue{"NotUtf8", {"simulation", "scenario", "\xD3\xCE"}},
+        UnwritableValue{"EqualsInTheKey", {"ui", "a=b", "1"}}, UnwritableValue{"NoSection", {"", "scale", "1"}}),
     [](const testing::TestParamInfo<UnwritableValue>& param) { return std::string(param.param.label); });
 
 TEST_F(IniFile, AMissingFileIsCreatedAndAFolderThatIsMissingIsAFailure)
@@ -325,12 +322,11 @@ TEST_P(IniFileMode, IsKept)
 }
 
 // 0600: private; 0664: wider than the usual umask leaves a new file; 0640 in between.
-INSTANTIATE_TEST_SUITE_P(Modes, IniFileMode,
-                         testing::Values(fs::perms(0600), fs::perms(0640), fs::perms(0664)),
-                         [](const testing::TestParamInfo<fs::perms>& param) {
-                             return "Mode0" + std::to_string((int(param.param) >> 6) & 7) +
-                                 std::to_string((int(param.param) >> 3) & 7) + std::to_string(int(param.param) & 7);
-                         });
+INSTANTIATE_TEST_SUITE_P(Modes, IniFileMode, testing::Values(fs::perms(0600), fs::perms(0640), fs::perms(0664)),
+    [](const testing::TestParamInfo<fs::perms>& param) {
+        return "Mode0" + std::to_string((int(param.param) >> 6) & 7) + std::to_string((int(param.param) >> 3) & 7) +
+               std::to_string(int(param.param) & 7);
+    });
 
 TEST_F(IniFile, AReadOnlyFileIsNotWritten)
 {

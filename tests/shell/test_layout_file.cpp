@@ -53,22 +53,22 @@ TEST(LayoutText, SetKeysAreReplacedInPlaceKeepingTheirCommentsAndMissingOnesFoll
 TEST(LayoutText, WindowsLineEndsStayWindowsLineEnds)
 {
     EXPECT_EQ(withLayout("[hosts]\r\nsite=https://lol.qq.com\r\n", toolbar, strategy),
-              "[hosts]\r\nsite=https://lol.qq.com\r\n\r\n[layout]\r\ntoolbar=12,34\r\nstrategy=-800,5\r\n");
+        "[hosts]\r\nsite=https://lol.qq.com\r\n\r\n[layout]\r\ntoolbar=12,34\r\nstrategy=-800,5\r\n");
 }
 
 TEST(LayoutText, ALastLineWithoutALineEnd)
 {
     EXPECT_EQ(withLayout("[layout]\nstrategy=1,1\n[ui]\nscale=1.5", toolbar, strategy),
-              "[layout]\nstrategy=-800,5\ntoolbar=12,34\n[ui]\nscale=1.5");
+        "[layout]\nstrategy=-800,5\ntoolbar=12,34\n[ui]\nscale=1.5");
     EXPECT_EQ(withLayout("[ui]\nscale=1.5", toolbar, strategy),
-              "[ui]\nscale=1.5\n\n[layout]\ntoolbar=12,34\nstrategy=-800,5\n");
+        "[ui]\nscale=1.5\n\n[layout]\ntoolbar=12,34\nstrategy=-800,5\n");
 }
 
 TEST(LayoutText, EveryCopyOfAKeyInRepeatedSectionsIsSet)
 {
     // The settings reader takes the last one; none may keep an old value.
     EXPECT_EQ(withLayout("[layout]\ntoolbar=1,1\n[layout]\ntoolbar=2,2\n", toolbar, strategy),
-              "[layout]\ntoolbar=12,34\n[layout]\ntoolbar=12,34\nstrategy=-800,5\n");
+        "[layout]\ntoolbar=12,34\n[layout]\ntoolbar=12,34\nstrategy=-800,5\n");
 }
 
 std::string readBytes(const fs::path& file)
@@ -99,7 +99,7 @@ TEST_F(LayoutFile, TheSavedPositionsAreWhatTheNextStartReads)
     EXPECT_EQ(read.overlay.strategyAt, strategy);
     EXPECT_EQ(read.siteHost, "http://127.0.0.1:8080");
     EXPECT_EQ(readBytes(m_file),
-              "[hosts]\nsite=http://127.0.0.1:8080\n[layout]\nlock=0 ; drag them\ntoolbar=12,34\nstrategy=-800,5\n");
+        "[hosts]\nsite=http://127.0.0.1:8080\n[layout]\nlock=0 ; drag them\ntoolbar=12,34\nstrategy=-800,5\n");
     // The temporary file was renamed into place.
     EXPECT_EQ(std::distance(fs::directory_iterator(m_dir.path()), fs::directory_iterator()), 1);
 }

@@ -56,7 +56,7 @@ TEST_P(OfflineBadgeTest, ShowsOnlyAfterAnOfflineStartWithTheFreshnessAsItsToolti
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, OfflineBadgeTest,
-                         testing::Values(BadgeCase{"Offline", true}, BadgeCase{"OnTheNetwork", false}),
-                         [](const testing::TestParamInfo<BadgeCase>& param) { return std::string(param.param.name); });
+    testing::Values(BadgeCase{"Offline", true}, BadgeCase{"OnTheNetwork", false}),
+    [](const testing::TestParamInfo<BadgeCase>& param) { return std::string(param.param.name); });
 
 } // namespace

@@ -49,10 +49,10 @@ protected:
 
     void SetUp() override
     {
-        buildWindows(state, [this]() -> AutoOPlayingChess& { return *m_engine.get(); }, ShopWatcher::Off);
+        buildWindows(
+            state, [this]() -> AutoOPlayingChess& { return *m_engine.get(); }, ShopWatcher::Off);
         m_clickThrough = std::make_unique<ClickThrough>(state.panels, false);
-        m_controls = std::make_unique<OverlayControls>(
-            state, m_toggle, *m_clickThrough,
+        m_controls = std::make_unique<OverlayControls>(state, m_toggle, *m_clickThrough,
             RunningChoices{.scale = 1, .startedScale = 1, .autoHide = true, .toggleKey = QKeySequence("Ctrl+Shift+Z")});
         m_menu = std::make_unique<OverlayMenu>(*m_controls);
         openMenuOnRightClick(*state.windows.mainWindow, *m_menu);
@@ -127,8 +127,8 @@ TEST_F(OverlayMenuTest, ItsItemsInOrderTheToggleShowingItsKey)
     for (QAction* action : m_menu->actions())
         texts.push_back(action->isSeparator() ? QStringLiteral("-") : action->text());
     EXPECT_EQ(texts, (QStringList{QStringLiteral("显示/隐藏 (Ctrl+Shift+Z)"), QStringLiteral("锁定位置"),
-                                  QStringLiteral("透明度"), QStringLiteral("缩放"), QStringLiteral("攻略面板点击穿透"),
-                                  QStringLiteral("-"), QStringLiteral("设置…"), QStringLiteral("退出")}));
+                         QStringLiteral("透明度"), QStringLiteral("缩放"), QStringLiteral("攻略面板点击穿透"),
+                         QStringLiteral("-"), QStringLiteral("设置…"), QStringLiteral("退出")}));
 }
 
 TEST_F(OverlayMenuTest, ShowHideHidesEveryShownWindowAndBringsBackExactlyThoseWithoutEndingTheProgram)
@@ -268,15 +268,15 @@ TEST_F(OverlayMenuTest, QuitSavesTheListAndTheLayoutAndEndsWithZeroAsCloseDoes)
     EXPECT_EQ(log.lines(), Names{"单击了 关闭"});
     EXPECT_EQ(quitting.count(), 1);
     EXPECT_EQ(readFile(m_dir.path() / "data/zdlist.ini"), "阿狸 劫 ");
-    EXPECT_EQ(settingsFile(), "; mine\r\n[ui]\r\nscale=1\r\n\r\n[layout]\r\ntoolbar=0,0\r\nstrategy="
-                                  + std::to_string(state.windows.straForm->x()) + ",0\r\n");
+    EXPECT_EQ(settingsFile(), "; mine\r\n[ui]\r\nscale=1\r\n\r\n[layout]\r\ntoolbar=0,0\r\nstrategy=" +
+                                  std::to_string(state.windows.straForm->x()) + ",0\r\n");
 }
 
 // A right-click anywhere on either toolbar, its buttons included, opens the one menu at the pointer.
 TEST_F(OverlayMenuTest, ARightClickOnEitherToolbarOpensTheMenu)
 {
-    QWidget* const places[] = {&button("bt_gb"), state.windows.mainWindow->centralWidget(),
-                               state.windows.straForm.get()};
+    QWidget* const places[] = {
+        &button("bt_gb"), state.windows.mainWindow->centralWidget(), state.windows.straForm.get()};
     for (QWidget* place : places) {
         SCOPED_TRACE(place->objectName().toStdString());
         const QPoint at = place->mapToGlobal(QPoint(3, 3));

@@ -88,33 +88,28 @@ TEST_P(BadOverlaySetting, GivesTheBuiltInValueAndOneLogLine)
     EXPECT_EQ(s.opacity, builtIn.opacity);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, BadOverlaySetting,
+INSTANTIATE_TEST_SUITE_P(Table, BadOverlaySetting,
     testing::Values(BadValue{"ScaleText", "[ui]\nscale=big\n", "设置无效 [ui] scale=big 改用 1"},
-                    BadValue{"ScaleTooSmall", "[ui]\nscale=0.49\n", "设置无效 [ui] scale=0.49 改用 1"},
-                    BadValue{"ScaleTooLarge", "[ui]\nscale=3.01\n", "设置无效 [ui] scale=3.01 改用 1"},
-                    BadValue{"ScaleEmpty", "[ui]\nscale=\n", "设置无效 [ui] scale= 改用 1"},
-                    BadValue{"ScaleNotANumber", "[ui]\nscale=nan\n", "设置无效 [ui] scale=nan 改用 1"},
-                    BadValue{"ScaleWithUnit", "[ui]\nscale=150%\n", "设置无效 [ui] scale=150% 改用 1"},
-                    BadValue{"ScaleDecimalComma", "[ui]\nscale=1,5\n", "设置无效 [ui] scale=1,5 改用 1"},
-                    BadValue{"OpacityZero", "[ui]\nopacity=0\n", "设置无效 [ui] opacity=0 改用 1"},
-                    BadValue{"OpacityTooSmall", "[ui]\nopacity=0.19\n", "设置无效 [ui] opacity=0.19 改用 1"},
-                    BadValue{"OpacityTooLarge", "[ui]\nopacity=1.5\n", "设置无效 [ui] opacity=1.5 改用 1"},
-                    BadValue{"OpacityText", "[ui]\nopacity=half\n", "设置无效 [ui] opacity=half 改用 1"},
-                    BadValue{"LockWord", "[layout]\nlock=yes\n", "设置无效 [layout] lock=yes 改用 0"},
-                    BadValue{"LockTwo", "[layout]\nlock=2\n", "设置无效 [layout] lock=2 改用 0"},
-                    BadValue{"PanelsSideWord", "[layout]\npanels=top\n", "设置无效 [layout] panels=top 改用 right"},
-                    BadValue{"PanelsCapitalised", "[layout]\npanels=Left\n", "设置无效 [layout] panels=Left 改用 right"},
-                    BadValue{"PositionOneNumber", "[layout]\ntoolbar=40\n",
-                             "设置无效 [layout] toolbar=40 改用 默认位置"},
-                    BadValue{"PositionText", "[layout]\nstrategy=left,top\n",
-                             "设置无效 [layout] strategy=left,top 改用 默认位置"},
-                    BadValue{"PositionThreeNumbers", "[layout]\ntoolbar=1,2,3\n",
-                             "设置无效 [layout] toolbar=1,2,3 改用 默认位置"},
-                    BadValue{"PositionFractions", "[layout]\ntoolbar=1.5,2\n",
-                             "设置无效 [layout] toolbar=1.5,2 改用 默认位置"},
-                    BadValue{"PositionHuge", "[layout]\nstrategy=99999999999,0\n",
-                             "设置无效 [layout] strategy=99999999999,0 改用 默认位置"}),
+        BadValue{"ScaleTooSmall", "[ui]\nscale=0.49\n", "设置无效 [ui] scale=0.49 改用 1"},
+        BadValue{"ScaleTooLarge", "[ui]\nscale=3.01\n", "设置无效 [ui] scale=3.01 改用 1"},
+        BadValue{"ScaleEmpty", "[ui]\nscale=\n", "设置无效 [ui] scale= 改用 1"},
+        BadValue{"ScaleNotANumber", "[ui]\nscale=nan\n", "设置无效 [ui] scale=nan 改用 1"},
+        BadValue{"ScaleWithUnit", "[ui]\nscale=150%\n", "设置无效 [ui] scale=150% 改用 1"},
+        BadValue{"ScaleDecimalComma", "[ui]\nscale=1,5\n", "设置无效 [ui] scale=1,5 改用 1"},
+        BadValue{"OpacityZero", "[ui]\nopacity=0\n", "设置无效 [ui] opacity=0 改用 1"},
+        BadValue{"OpacityTooSmall", "[ui]\nopacity=0.19\n", "设置无效 [ui] opacity=0.19 改用 1"},
+        BadValue{"OpacityTooLarge", "[ui]\nopacity=1.5\n", "设置无效 [ui] opacity=1.5 改用 1"},
+        BadValue{"OpacityText", "[ui]\nopacity=half\n", "设置无效 [ui] opacity=half 改用 1"},
+        BadValue{"LockWord", "[layout]\nlock=yes\n", "设置无效 [layout] lock=yes 改用 0"},
+        BadValue{"LockTwo", "[layout]\nlock=2\n", "设置无效 [layout] lock=2 改用 0"},
+        BadValue{"PanelsSideWord", "[layout]\npanels=top\n", "设置无效 [layout] panels=top 改用 right"},
+        BadValue{"PanelsCapitalised", "[layout]\npanels=Left\n", "设置无效 [layout] panels=Left 改用 right"},
+        BadValue{"PositionOneNumber", "[layout]\ntoolbar=40\n", "设置无效 [layout] toolbar=40 改用 默认位置"},
+        BadValue{"PositionText", "[layout]\nstrategy=left,top\n", "设置无效 [layout] strategy=left,top 改用 默认位置"},
+        BadValue{"PositionThreeNumbers", "[layout]\ntoolbar=1,2,3\n", "设置无效 [layout] toolbar=1,2,3 改用 默认位置"},
+        BadValue{"PositionFractions", "[layout]\ntoolbar=1.5,2\n", "设置无效 [layout] toolbar=1.5,2 改用 默认位置"},
+        BadValue{"PositionHuge", "[layout]\nstrategy=99999999999,0\n",
+            "设置无效 [layout] strategy=99999999999,0 改用 默认位置"}),
     ByLabel());
 
 struct BadKey {
@@ -136,16 +131,15 @@ TEST_P(BadToggleKey, IsLoggedOnce)
 
 // An empty key is taken for a slip and gives the built-in key; text that names no single key
 // leaves the program without one rather than grabbing a key the user did not choose.
-INSTANTIATE_TEST_SUITE_P(
-    Table, BadToggleKey,
-    testing::Values(
-        BadKey{"Empty", "[keys]\ntoggle=\n", "设置无效 [keys] toggle= 改用 Ctrl+Shift+Z",
-               OverlaySettings::defaultToggleKey()},
+INSTANTIATE_TEST_SUITE_P(Table, BadToggleKey,
+    testing::Values(BadKey{"Empty", "[keys]\ntoggle=\n", "设置无效 [keys] toggle= 改用 Ctrl+Shift+Z",
+                        OverlaySettings::defaultToggleKey()},
         BadKey{"UnknownKeyName", "[keys]\ntoggle=Ctrl+Shift+Zed\n", "设置无效 [keys] toggle=Ctrl+Shift+Zed 不用热键",
-               std::nullopt},
-        BadKey{"ModifiersOnly", "[keys]\ntoggle=Ctrl+Shift\n", "设置无效 [keys] toggle=Ctrl+Shift 不用热键", std::nullopt},
+            std::nullopt},
+        BadKey{
+            "ModifiersOnly", "[keys]\ntoggle=Ctrl+Shift\n", "设置无效 [keys] toggle=Ctrl+Shift 不用热键", std::nullopt},
         BadKey{"TwoKeys", "[keys]\ntoggle=Ctrl+A, Ctrl+B\n", "设置无效 [keys] toggle=Ctrl+A, Ctrl+B 不用热键",
-               std::nullopt},
+            std::nullopt},
         BadKey{"Gibberish", "[keys]\ntoggle=!!!+\n", "设置无效 [keys] toggle=!!!+ 不用热键", std::nullopt}),
     ByLabel());
 

@@ -37,7 +37,8 @@ fs::path folderOfLength(const fs::path& base, size_t length)
         folder /= std::string(name, 'f');
     }
     if (folder.native().size() != length)
-        throw std::runtime_error("cannot make a folder of " + std::to_string(length) + " characters in " + base.string());
+        throw std::runtime_error(
+            "cannot make a folder of " + std::to_string(length) + " characters in " + base.string());
     fs::create_directories(folder);
     return folder;
 }
@@ -60,8 +61,8 @@ TEST(ProgramFolderCheck, AFolderOfTwoHundredCharactersIsWithinWindowsLimits)
 
 struct LengthCase {
     const char* name;
-    size_t length;   // 0: the longest the Windows limits allow
-    int beyond;      // added to it
+    size_t length; // 0: the longest the Windows limits allow
+    int beyond; // added to it
     bool refused;
 };
 
@@ -78,7 +79,8 @@ TEST_P(FolderLength, IsRefusedOnlyWhenAPathTheProgramWritesWouldPassWindowsLimit
     const std::string said = refusal(folder, windowsLimits);
     if (c.refused) {
         EXPECT_EQ(said, "Zandrel 无法在 " + folder.string() + " 里保存文件:路径有 " + std::to_string(length) +
-                            " 个字符,最多 " + std::to_string(longest) + " 个,请把它解压到路径较短的文件夹,例如 ~/Zandrel");
+                            " 个字符,最多 " + std::to_string(longest) +
+                            " 个,请把它解压到路径较短的文件夹,例如 ~/Zandrel");
         EXPECT_TRUE(fs::is_empty(folder)) << "a refused folder is left as it was";
     } else {
         EXPECT_EQ(said, "");
@@ -88,9 +90,9 @@ TEST_P(FolderLength, IsRefusedOnlyWhenAPathTheProgramWritesWouldPassWindowsLimit
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, FolderLength,
-                         testing::Values(LengthCase{"TwoHundred", 200, 0, false}, LengthCase{"TheLongest", 0, 0, false},
-                                         LengthCase{"OneMore", 0, 1, true}, LengthCase{"TwoHundredForty", 240, 0, true}),
-                         [](const auto& row) { return std::string(row.param.name); });
+    testing::Values(LengthCase{"TwoHundred", 200, 0, false}, LengthCase{"TheLongest", 0, 0, false},
+        LengthCase{"OneMore", 0, 1, true}, LengthCase{"TwoHundredForty", 240, 0, true}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // The bound is the one the writes keep: a picture written into the deepest folder the program
 // makes, under a folder of the longest length allowed, goes first to a temporary file whose full
@@ -124,7 +126,7 @@ TEST(ProgramFolderCheck, ADataFolderThatCannotBeMadeIsRefusedNamingItInFull)
     const TempDir folder;
     writeFile(folder.path() / "data", "not a folder");
     EXPECT_EQ(refusal(folder.path(), systemPathLimits()),
-              "Zandrel 需要写入 " + (folder.path() / "data").string() + ":请把它解压到可以写入的文件夹,例如 ~/Zandrel");
+        "Zandrel 需要写入 " + (folder.path() / "data").string() + ":请把它解压到可以写入的文件夹,例如 ~/Zandrel");
     EXPECT_EQ(readFile(folder.path() / "data"), "not a folder");
 }
 

@@ -73,36 +73,25 @@ TEST_P(RefusedSetting, EndsStartUpWithAReason)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, RefusedSetting,
-                         testing::Values("[hosts]\nasset=https://game.gtimg.cn/\n",          // trailing slash
-                                         "[hosts]\nasset=https://host/evil?x=1\n",          // a path
-                                         "[hosts]\nsite=ftp://host\n",                      // another scheme
-                                         "[hosts]\nsite=https://user@host\n",               // a login
-                                         "[hosts]\nsite=file:///etc/passwd\n",
-                                         "[net]\nconnect_timeout=0\n",
-                                         "[net]\nstall_timeout=-5\n",
-                                         "[net]\nstall_timeout=ten\n",
-                                         "[net]\nstall_timeout=99999\n",
-                                         "[net]\nrequest_timeout=0\n",
-                                         "[net]\nrequest_timeout=3601\n",
-                                         "[net]\nmax_response_mb=0\n",
-                                         "[net]\nmax_response_mb=1025\n",
-                                         "[net]\nmax_response_mb=1.5\n",
-                                         "[net]\nparallel=0\n",
-                                         "[net]\nparallel=65\n",
-                                         "[net]\nparallel=-1\n",
-                                         "[net]\nparallel=4x\n",
-                                         "[hosts]\nasset=https://\n",                     // no host
-                                         "[hosts]\nasset=https://host:\n",                // no port digits
-                                         "[hosts]\nasset=https://host:123456\n",          // six digits
-                                         "[hosts]\nasset=https://host:80a\n",
-                                         "[hosts]\nasset=HTTPS://host\n",
-                                         "[hosts]\nasset=https://ho st\n",
-                                         "[hosts]\nasset= https:/host\n"));
+    testing::Values("[hosts]\nasset=https://game.gtimg.cn/\n", // trailing slash
+        "[hosts]\nasset=https://host/evil?x=1\n", // a path
+        "[hosts]\nsite=ftp://host\n", // another scheme
+        "[hosts]\nsite=https://user@host\n", // a login
+        "[hosts]\nsite=file:///etc/passwd\n", "[net]\nconnect_timeout=0\n", "[net]\nstall_timeout=-5\n",
+        "[net]\nstall_timeout=ten\n", "[net]\nstall_timeout=99999\n", "[net]\nrequest_timeout=0\n",
+        "[net]\nrequest_timeout=3601\n", "[net]\nmax_response_mb=0\n", "[net]\nmax_response_mb=1025\n",
+        "[net]\nmax_response_mb=1.5\n", "[net]\nparallel=0\n", "[net]\nparallel=65\n", "[net]\nparallel=-1\n",
+        "[net]\nparallel=4x\n",
+        "[hosts]\nasset=https://\n", // no host
+        "[hosts]\nasset=https://host:\n", // no port digits
+        "[hosts]\nasset=https://host:123456\n", // six digits
+        "[hosts]\nasset=https://host:80a\n", "[hosts]\nasset=HTTPS://host\n", "[hosts]\nasset=https://ho st\n",
+        "[hosts]\nasset= https:/host\n"));
 
 TEST(Settings, AcceptsEveryFormOfABaseAddress)
 {
-    for (const char* address : {"http://a", "https://game.gtimg.cn", "http://127.0.0.1:1", "https://x-y.z:65535",
-                                "http://localhost:8080"}) {
+    for (const char* address :
+        {"http://a", "https://game.gtimg.cn", "http://127.0.0.1:1", "https://x-y.z:65535", "http://localhost:8080"}) {
         SCOPED_TRACE(address);
         EXPECT_EQ(parseSettings(std::string("[hosts]\nasset=") + address + "\n").assetHost, address);
     }
@@ -133,8 +122,9 @@ protected:
     TempDir m_dir;
 };
 
-const std::string hostsText = "; saved by an editor\r\n[hosts]\r\nasset=http://127.0.0.1:9000\r\nsite=http://127.0.0.1:9001\r\n"
-                              "[simulation]\r\nscenario=游戏.json\r\n";
+const std::string hostsText =
+    "; saved by an editor\r\n[hosts]\r\nasset=http://127.0.0.1:9000\r\nsite=http://127.0.0.1:9001\r\n"
+    "[simulation]\r\nscenario=游戏.json\r\n";
 
 std::string utf16(const std::string& ascii, bool bigEndian)
 {
@@ -175,12 +165,11 @@ TEST_P(ReadableEncoding, GivesTheConfiguredHosts)
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, ReadableEncoding,
-                         testing::Values(EncodingCase{"Utf8", hostsText},
-                                         EncodingCase{"Utf8WithByteOrderMark", "\xEF\xBB\xBF" + hostsText},
-                                         EncodingCase{"Utf16LittleEndian", utf16(hostsText, false)},
-                                         EncodingCase{"Utf16BigEndian", utf16(hostsText, true)},
-                                         EncodingCase{"Utf16BeyondThePlane", utf16(hostsText + "; \xF0\x9F\x8E\xAE\r\n", false)}),
-                         [](const testing::TestParamInfo<EncodingCase>& param) { return std::string(param.param.name); });
+    testing::Values(EncodingCase{"Utf8", hostsText}, EncodingCase{"Utf8WithByteOrderMark", "\xEF\xBB\xBF" + hostsText},
+        EncodingCase{"Utf16LittleEndian", utf16(hostsText, false)},
+        EncodingCase{"Utf16BigEndian", utf16(hostsText, true)},
+        EncodingCase{"Utf16BeyondThePlane", utf16(hostsText + "; \xF0\x9F\x8E\xAE\r\n", false)}),
+    [](const testing::TestParamInfo<EncodingCase>& param) { return std::string(param.param.name); });
 
 TEST_F(SettingsFile, Utf16CharacterBeyondThePlaneComesOutAsUtf8)
 {
@@ -202,17 +191,15 @@ TEST_P(UnreadableEncoding, EndsStartUpNamingTheFileAndWhy)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Encodings, UnreadableEncoding,
+INSTANTIATE_TEST_SUITE_P(Encodings, UnreadableEncoding,
     testing::Values(EncodingCase{"CodePageBytes", "[hosts]\n; \xD3\xCE\xCF\xB7\nasset=http://127.0.0.1:9000\n"},
-                    EncodingCase{"Utf16WithoutByteOrderMark", utf16(hostsText, false).substr(2)},
-                    EncodingCase{"Utf16CutInACharacter", utf16(hostsText, false) + "x"},
-                    EncodingCase{"Utf16LoneSurrogate", std::string("\xFF\xFE\x00\xD8[\x00", 6)},
-                    EncodingCase{"Utf16LowSurrogateFirst", std::string("\xFF\xFE\x00\xDC\x00\xD8", 6)},
-                    EncodingCase{"Utf16Nul", std::string("\xFE\xFF\x00[\x00\x00", 6)},
-                    EncodingCase{"OverlongUtf8", "[hosts]\n;\xC0\xAF\n"},
-                    EncodingCase{"Utf8Surrogate", "[hosts]\n;\xED\xA0\x80\n"},
-                    EncodingCase{"Utf8CutShort", "[hosts]\n;\xE6\xB8"}),
+        EncodingCase{"Utf16WithoutByteOrderMark", utf16(hostsText, false).substr(2)},
+        EncodingCase{"Utf16CutInACharacter", utf16(hostsText, false) + "x"},
+        EncodingCase{"Utf16LoneSurrogate", std::string("\xFF\xFE\x00\xD8[\x00", 6)},
+        EncodingCase{"Utf16LowSurrogateFirst", std::string("\xFF\xFE\x00\xDC\x00\xD8", 6)},
+        EncodingCase{"Utf16Nul", std::string("\xFE\xFF\x00[\x00\x00", 6)},
+        EncodingCase{"OverlongUtf8", "[hosts]\n;\xC0\xAF\n"}, EncodingCase{"Utf8Surrogate", "[hosts]\n;\xED\xA0\x80\n"},
+        EncodingCase{"Utf8CutShort", "[hosts]\n;\xE6\xB8"}),
     [](const testing::TestParamInfo<EncodingCase>& param) { return std::string(param.param.name); });
 
 TEST_F(SettingsFile, DirectoryInTheFilesPlaceEndsStartUp)
@@ -237,7 +224,8 @@ TEST(DataSettings, BuiltInSetAndOfflineOffUnlessSet)
     EXPECT_EQ(built.data.lineups, "set4");
     EXPECT_FALSE(built.offlineLast);
 
-    const Settings s = parseSettings("[data]\ncatalogue=11.2-2021.S5 ; the new set\nlineups=set5\n[net]\noffline=last\n");
+    const Settings s =
+        parseSettings("[data]\ncatalogue=11.2-2021.S5 ; the new set\nlineups=set5\n[net]\noffline=last\n");
     EXPECT_EQ(s.data.catalogue, "11.2-2021.S5");
     EXPECT_EQ(s.data.lineups, "set5");
     EXPECT_TRUE(s.offlineLast);

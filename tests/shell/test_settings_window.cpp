@@ -99,12 +99,14 @@ protected:
         m_settings = loadSettings();
         state.layout.locked = m_settings.overlay.locked;
         state.layout.opacity = m_settings.overlay.opacity;
-        buildWindows(state, [this]() -> AutoOPlayingChess& { return *m_engine.get(); }, ShopWatcher::Off);
+        buildWindows(
+            state, [this]() -> AutoOPlayingChess& { return *m_engine.get(); }, ShopWatcher::Off);
         m_clickThrough = std::make_unique<ClickThrough>(state.panels, false);
-        m_controls = std::make_unique<OverlayControls>(
-            state, m_toggle, *m_clickThrough,
-            RunningChoices{.scale = m_settings.overlay.scale, .startedScale = m_settings.overlay.scale,
-                           .autoHide = m_settings.overlay.autoHide, .toggleKey = m_settings.overlay.toggleKey});
+        m_controls = std::make_unique<OverlayControls>(state, m_toggle, *m_clickThrough,
+            RunningChoices{.scale = m_settings.overlay.scale,
+                .startedScale = m_settings.overlay.scale,
+                .autoHide = m_settings.overlay.autoHide,
+                .toggleKey = m_settings.overlay.toggleKey});
         m_window = std::make_unique<SettingsWindow>(*m_controls, m_settings);
         m_window->open();
     }
@@ -162,13 +164,14 @@ TEST_P(SettingsWindowTest, OkWritesOnlyTheChangedKeysKeepingEveryOtherByteAndThe
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, SettingsWindowTest, testing::ValuesIn(encodings),
-                         [](const testing::TestParamInfo<Encoding>& param) { return std::string(param.param.name); });
+    [](const testing::TestParamInfo<Encoding>& param) { return std::string(param.param.name); });
 
 class SettingsWindowOnAFile : public SettingsWindowTest {};
 
 TEST_F(SettingsWindowOnAFile, ItShowsTheValuesTheProgramRunsWith)
 {
-    startOn("[layout]\nlock=1\npanels=left\n[ui]\nscale=1.5\nopacity=0.6\nauto_hide=0\n[keys]\ntoggle=F9\n[net]\nparallel=5\n"
+    startOn("[layout]\nlock=1\npanels=left\n[ui]\nscale=1.5\nopacity=0.6\nauto_hide=0\n[keys]\ntoggle=F9\n[net]"
+            "\nparallel=5\n"
             "offline=last\n");
     EXPECT_TRUE(field<QCheckBox>("settingLock").isChecked());
     EXPECT_EQ(field<QComboBox>("settingPanels").currentData().toString(), QStringLiteral("left"));
@@ -205,7 +208,7 @@ TEST_F(SettingsWindowOnAFile, TheSettingsOfTheNextStartAreWrittenAndNamed)
     EXPECT_EQ(file(), "[ui]\nscale=1.25\nauto_hide=0\n\n[keys]\ntoggle=Ctrl+F10\n\n[layout]\npanels=left\n\n[net]\n"
                       "offline=last\n");
     EXPECT_EQ(field<QLabel>("settingRestart").text(),
-              QStringLiteral("缩放 125%、显示/隐藏的热键、攻略面板的位置、离线启动 重启后生效"));
+        QStringLiteral("缩放 125%、显示/隐藏的热键、攻略面板的位置、离线启动 重启后生效"));
     // Auto-hide needs no restart: it reads the choice at every change of the foreground window.
     EXPECT_FALSE(m_controls->choices().autoHide);
     // What it wrote is what the next start reads.

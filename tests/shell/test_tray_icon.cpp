@@ -120,7 +120,7 @@ TEST_F(TrayIconTest, TheRefusedSettingsShowInOneNotification)
     ASSERT_TRUE(QTest::qWaitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 10000));
     const Settings settings = parseSettings("[ui]\nscale=9\nauto_hide=yes\n");
     ASSERT_EQ(settings.overlay.refused,
-              (std::vector<std::string>{"设置无效 [ui] scale=9 改用 1", "设置无效 [ui] auto_hide=yes 改用 1"}));
+        (std::vector<std::string>{"设置无效 [ui] scale=9 改用 1", "设置无效 [ui] auto_hide=yes 改用 1"}));
     TrayIcon tray(m_menu, m_controls);
     shownIcon(tray);
     QStringList lines;
@@ -149,7 +149,7 @@ int main(int argc, char** argv)
 {
     OwnDesktop own;
     own.startWithSelection({"trayer", "--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width", "200"},
-                           "_NET_SYSTEM_TRAY_S0");
+        "_NET_SYSTEM_TRAY_S0");
     desktop = &own;
     int status = 0;
     {

@@ -5,12 +5,12 @@
 using Json = nlohmann::ordered_json;
 
 ChessRecord numberedChampion(int number, const std::string& displayName, const std::string& price,
-                             const std::string& jobIds, const std::string& raceIds)
+    const std::string& jobIds, const std::string& raceIds)
 {
     const std::string id = std::to_string(number);
-    return ChessRecord(Json{{"chessId", id}, {"title", "称号" + id}, {"name", id + ".png"},
-                            {"displayName", displayName}, {"raceIds", raceIds}, {"jobIds", jobIds},
-                            {"price", price}, {"skillName", ""}, {"skillIntroduce", ""}});
+    return ChessRecord(
+        Json{{"chessId", id}, {"title", "称号" + id}, {"name", id + ".png"}, {"displayName", displayName},
+            {"raceIds", raceIds}, {"jobIds", jobIds}, {"price", price}, {"skillName", ""}, {"skillIntroduce", ""}});
 }
 
 Catalogue oneTraitCatalogue(const std::vector<std::string>& names, const std::vector<std::string>& prices)

@@ -10,7 +10,7 @@
 // Champion `number` with the nine fields the windows read: chessId "<number>", title
 // "称号<number>", square picture "<number>.png" and no skill, besides the values given.
 ChessRecord numberedChampion(int number, const std::string& displayName, const std::string& price,
-                             const std::string& jobIds, const std::string& raceIds);
+    const std::string& jobIds, const std::string& raceIds);
 
 // A catalogue of one class (1, 法师) and one origin (101, 灵魂莲华) that every champion has: champion
 // n (from 1) has the n-th name and the n-th price.

@@ -17,7 +17,8 @@ inline constexpr char BrowserUserAgent[] =
 
 // A feed element that carries every key of `keys` (each valued "<key>-value"), then `overrides`.
 template <class Keys>
-nlohmann::ordered_json feedElement(const Keys& keys, const nlohmann::ordered_json& overrides = nlohmann::ordered_json::object())
+nlohmann::ordered_json feedElement(
+    const Keys& keys, const nlohmann::ordered_json& overrides = nlohmann::ordered_json::object())
 {
     nlohmann::ordered_json element = nlohmann::ordered_json::object();
     for (const std::string_view key : keys)

@@ -30,11 +30,10 @@ inline QLayout* columnOf(const QWidget& panel)
 }
 
 inline ChessRecord champion(const std::string& id, const std::string& displayName, const std::string& price,
-                            const std::string& jobIds, const std::string& raceIds)
+    const std::string& jobIds, const std::string& raceIds)
 {
-    return ChessRecord(Json{{"chessId", id}, {"title", "T" + id}, {"name", id + ".png"},
-                            {"displayName", displayName}, {"raceIds", raceIds}, {"jobIds", jobIds},
-                            {"price", price}, {"skillName", "S"}, {"skillIntroduce", "I"}});
+    return ChessRecord(Json{{"chessId", id}, {"title", "T" + id}, {"name", id + ".png"}, {"displayName", displayName},
+        {"raceIds", raceIds}, {"jobIds", jobIds}, {"price", price}, {"skillName", "S"}, {"skillIntroduce", "I"}});
 }
 
 inline Json tiers(const std::vector<std::string>& counts)
@@ -47,23 +46,22 @@ inline Json tiers(const std::vector<std::string>& counts)
 
 inline JobRecord job(const std::string& id, const std::string& name, Json level)
 {
-    return JobRecord(Json{{"jobId", id}, {"name", name}, {"introduce", "about " + name},
-                          {"alias", "job" + id + ".png"}, {"level", std::move(level)}, {"TFTID", id},
-                          {"imagePath", "https://a/job" + id + ".png"}});
+    return JobRecord(Json{{"jobId", id}, {"name", name}, {"introduce", "about " + name}, {"alias", "job" + id + ".png"},
+        {"level", std::move(level)}, {"TFTID", id}, {"imagePath", "https://a/job" + id + ".png"}});
 }
 
 inline RaceRecord race(const std::string& id, const std::string& name, Json level)
 {
-    return RaceRecord(Json{{"raceId", id}, {"name", name}, {"introduce", "about " + name},
-                           {"alias", "race" + id + ".png"}, {"level", std::move(level)}, {"TFTID", id},
-                           {"imagePath", "https://a/race" + id + ".png"}});
+    return RaceRecord(
+        Json{{"raceId", id}, {"name", name}, {"introduce", "about " + name}, {"alias", "race" + id + ".png"},
+            {"level", std::move(level)}, {"TFTID", id}, {"imagePath", "https://a/race" + id + ".png"}});
 }
 
 inline EquipRecord item(const std::string& id, const std::string& formula, const Json& jobId)
 {
     return EquipRecord(Json{{"equipId", id}, {"type", formula.empty() ? "1" : "2"}, {"name", "item " + id},
-                            {"effect", "E"}, {"keywords", ""}, {"formula", formula},
-                            {"imagePath", "https://a/equip/" + id + ".png"}, {"TFTID", id}, {"jobId", jobId}});
+        {"effect", "E"}, {"keywords", ""}, {"formula", formula}, {"imagePath", "https://a/equip/" + id + ".png"},
+        {"TFTID", id}, {"jobId", jobId}});
 }
 
 // Champions 101 to 106 (106 has no class and no origin), classes 1, 2, 3, 5, origins 1, 11, 12,
@@ -71,16 +69,15 @@ inline EquipRecord item(const std::string& id, const std::string& formula, const
 inline Catalogue catalogue()
 {
     Catalogue c;
-    c.chess = {champion("101", "Alpha", "1", "1", "11"),   champion("102", "Bravo", "2", "1", "12"),
-               champion("103", "Charlie", "3", "2", "12"), champion("104", "Delta", "4", "2,1", "13"),
-               champion("105", "Echo", "5", "3", "11"),    champion("106", "Foxtrot", "1", "", "")};
+    c.chess = {champion("101", "Alpha", "1", "1", "11"), champion("102", "Bravo", "2", "1", "12"),
+        champion("103", "Charlie", "3", "2", "12"), champion("104", "Delta", "4", "2,1", "13"),
+        champion("105", "Echo", "5", "3", "11"), champion("106", "Foxtrot", "1", "", "")};
     c.job = {job("1", "斗士", tiers({"2", "4", "6"})), job("2", "法师", tiers({"2", "4", "6", "8"})),
-             job("3", "独行", tiers({"3"})), job("5", "天选职业", tiers({"2", "4", "6"}))};
+        job("3", "独行", tiers({"3"})), job("5", "天选职业", tiers({"2", "4", "6"}))};
     c.race = {race("1", "起源一", tiers({"2", "4"})), race("11", "龙", tiers({"3"})),
-              race("12", "星", tiers({"2", "4"})), race("13", "月", tiers({"2", "4", "6"}))};
-    c.equip = {item("301", "", "0"),         item("302", "", "0"),          item("303", "", "0"),
-               item("401", "301,302", "0"),  item("402", "301,303", nullptr), item("410", "302,303", "1"),
-               item("411", "301,399", "0")};
+        race("12", "星", tiers({"2", "4"})), race("13", "月", tiers({"2", "4", "6"}))};
+    c.equip = {item("301", "", "0"), item("302", "", "0"), item("303", "", "0"), item("401", "301,302", "0"),
+        item("402", "301,303", nullptr), item("410", "302,303", "1"), item("411", "301,399", "0")};
     return c;
 }
 
@@ -97,8 +94,7 @@ inline Strategy guide(const Json& fields)
     return Strategy(std::move(g));
 }
 
-inline Json member(const std::string& heroId, const std::string& location = "1,1",
-                   const std::string& equipment = "")
+inline Json member(const std::string& heroId, const std::string& location = "1,1", const std::string& equipment = "")
 {
     return Json{{"hero_id", heroId}, {"location", location}, {"equipment_id", equipment}};
 }
@@ -134,8 +130,8 @@ public:
 private:
     PictureFiles()
     {
-        std::vector<std::string> paths = {"data/img/none.png", "data/img/bg1.png", "data/img/bg2.png",
-                                          "data/img/bg3.png",  "data/img/bg4.png"};
+        std::vector<std::string> paths = {
+            "data/img/none.png", "data/img/bg1.png", "data/img/bg2.png", "data/img/bg3.png", "data/img/bg4.png"};
         const Catalogue c = catalogue();
         for (const ChessRecord& champion : c.chess)
             paths.push_back("data/chess/" + std::string(champion.name()));

@@ -40,10 +40,7 @@ protected:
 
     using json = nlohmann::ordered_json;
 
-    ChessRecord champion(const json& name)
-    {
-        return ChessRecord(feedElement(ChessRecord::keys, {{"name", name}}));
-    }
+    ChessRecord champion(const json& name) { return ChessRecord(feedElement(ChessRecord::keys, {{"name", name}})); }
     template <class Record>
     Record addressed(const json& imagePath)
     {
@@ -64,7 +61,7 @@ protected:
         Catalogue catalogue;
         catalogue.chess = {champion("Aatrox.png"), champion("Miss Fortune.png")};
         catalogue.equip = {addressed<EquipRecord>(m_base + "/img/equip/301.png"),
-                           addressed<EquipRecord>(m_base + "/img/equip/302.png")};
+            addressed<EquipRecord>(m_base + "/img/equip/302.png")};
         catalogue.job = {addressed<JobRecord>(m_base + "/img/job/1.png")};
         catalogue.race = {addressed<RaceRecord>(m_base + "/img/race/5.png")};
         return catalogue;

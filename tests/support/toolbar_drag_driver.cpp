@@ -22,8 +22,7 @@ std::optional<QPoint> gapBetweenButtons(const QWidget& toolbar)
 
 namespace {
 
-void send(QWidget& target, QEvent::Type type, QPoint global, Qt::MouseButton button,
-          Qt::MouseButtons held)
+void send(QWidget& target, QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseButtons held)
 {
     QMouseEvent event(type, target.mapFromGlobal(global), global, button, held, Qt::NoModifier);
     QApplication::sendEvent(&target, &event);

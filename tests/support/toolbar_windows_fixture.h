@@ -44,7 +44,7 @@ inline LineSummary lineup(const std::string& lineId)
 {
     using json = nlohmann::ordered_json;
     return LineSummary(json{{"season", "s4"}, {"edition", "10.19"}, {"quality", "S"}, {"pub_time", ""},
-                            {"sortID", lineId}, {"line_id", lineId}, {"extend", ""}, {"line_name", "阵容" + lineId}});
+        {"sortID", lineId}, {"line_id", lineId}, {"extend", ""}, {"line_name", "阵容" + lineId}});
 }
 
 // Every window of start-up over a small catalogue, in a temporary working directory, with an engine

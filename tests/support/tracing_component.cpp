@@ -110,7 +110,7 @@ std::optional<std::string> CallTrace::ocrAnswer() const
     return m_ocrAnswer;
 }
 
-template<typename Result, typename Call>
+template <typename Result, typename Call>
 Result TracingComponent::traced(const std::string& name, const std::string& args, Call call)
 {
     TracedCall traced{m_trace.now(), name, args, {}};
@@ -137,24 +137,24 @@ long TracingComponent::SetDict(long index, const std::string& file)
     return traced<long>("SetDict", joined({text(index), file}), [&] { return m_component.SetDict(index, file); });
 }
 
-long TracingComponent::FindWindowByProcess(const std::string& processName, const std::string& className,
-                                           const std::string& title)
+long TracingComponent::FindWindowByProcess(
+    const std::string& processName, const std::string& className, const std::string& title)
 {
     return traced<long>("FindWindowByProcess", joined({processName, className, title}),
-                        [&] { return m_component.FindWindowByProcess(processName, className, title); });
+        [&] { return m_component.FindWindowByProcess(processName, className, title); });
 }
 
 long TracingComponent::BindWindowEx(long hwnd, const std::string& display, const std::string& mouse,
-                                    const std::string& keypad, const std::string& publicDesc, long mode)
+    const std::string& keypad, const std::string& publicDesc, long mode)
 {
     return traced<long>("BindWindowEx", joined({text(hwnd), display, mouse, keypad, publicDesc, text(mode)}),
-                        [&] { return m_component.BindWindowEx(hwnd, display, mouse, keypad, publicDesc, mode); });
+        [&] { return m_component.BindWindowEx(hwnd, display, mouse, keypad, publicDesc, mode); });
 }
 
 long TracingComponent::SetMouseDelay(const std::string& type, long delay)
 {
-    return traced<long>("SetMouseDelay", joined({type, text(delay)}),
-                        [&] { return m_component.SetMouseDelay(type, delay); });
+    return traced<long>(
+        "SetMouseDelay", joined({type, text(delay)}), [&] { return m_component.SetMouseDelay(type, delay); });
 }
 
 ClientSize TracingComponent::GetClientSize(long hwnd)
@@ -164,19 +164,19 @@ ClientSize TracingComponent::GetClientSize(long hwnd)
 
 std::string TracingComponent::OcrEx(long x1, long y1, long x2, long y2, const std::string& colorFormat, double sim)
 {
-    return traced<std::string>("OcrEx", joined({text(x1), text(y1), text(x2), text(y2), colorFormat, number(sim)}),
-                               [&] {
-                                   if (std::optional<std::string> answer = m_trace.ocrAnswer())
-                                       return *answer;
-                                   return m_component.OcrEx(x1, y1, x2, y2, colorFormat, sim);
-                               });
+    return traced<std::string>(
+        "OcrEx", joined({text(x1), text(y1), text(x2), text(y2), colorFormat, number(sim)}), [&] {
+            if (std::optional<std::string> answer = m_trace.ocrAnswer())
+                return *answer;
+            return m_component.OcrEx(x1, y1, x2, y2, colorFormat, sim);
+        });
 }
 
-PicMatch TracingComponent::FindPic(long x1, long y1, long x2, long y2, const std::string& picName,
-                                   const std::string& deltaColor, double sim, long dir)
+PicMatch TracingComponent::FindPic(
+    long x1, long y1, long x2, long y2, const std::string& picName, const std::string& deltaColor, double sim, long dir)
 {
-    return traced<PicMatch>(
-        "FindPic", joined({text(x1), text(y1), text(x2), text(y2), picName, deltaColor, number(sim), text(dir)}),
+    return traced<PicMatch>("FindPic",
+        joined({text(x1), text(y1), text(x2), text(y2), picName, deltaColor, number(sim), text(dir)}),
         [&] { return m_component.FindPic(x1, y1, x2, y2, picName, deltaColor, sim, dir); });
 }
 

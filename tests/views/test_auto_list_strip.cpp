@@ -5,7 +5,6 @@
 #include "shell/build_windows.h"
 #include "views/auto_list_strip.h"
 
-
 #include "views/hero_browser.h"
 #include "shell/shell_state.h"
 
@@ -155,12 +154,15 @@ TEST_F(AutoListStripTest, WindowIsTheToolWindowUnderTheToolbar)
     EXPECT_EQ(strip.pos(), QPoint(0, 40));
     EXPECT_EQ(strip.width(), 566);
     const Qt::WindowFlags flags = strip.windowFlags();
-    for (Qt::WindowType flag : {Qt::Tool, Qt::FramelessWindowHint, Qt::WindowStaysOnTopHint, Qt::WindowMaximizeButtonHint})
+    for (Qt::WindowType flag :
+        {Qt::Tool, Qt::FramelessWindowHint, Qt::WindowStaysOnTopHint, Qt::WindowMaximizeButtonHint})
         EXPECT_TRUE(flags.testFlag(flag)) << flag;
     EXPECT_TRUE(strip.testAttribute(Qt::WA_TranslucentBackground));
     EXPECT_EQ(strip.cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_TRUE(strip.styleSheet().contains(QStringLiteral("QCheckBox::indicator:checked{image:url(data/img/SrvSta1.png);}")));
-    EXPECT_TRUE(strip.styleSheet().contains(QStringLiteral("QCheckBox::indicator:unchecked{image:url(data/img/SrvSta3.png);}")));
+    EXPECT_TRUE(
+        strip.styleSheet().contains(QStringLiteral("QCheckBox::indicator:checked{image:url(data/img/SrvSta1.png);}")));
+    EXPECT_TRUE(strip.styleSheet().contains(
+        QStringLiteral("QCheckBox::indicator:unchecked{image:url(data/img/SrvSta3.png);}")));
     EXPECT_TRUE(strip.styleSheet().contains(QStringLiteral("QToolTip{")));
     EXPECT_FALSE(table().horizontalHeader()->isVisible());
     EXPECT_FALSE(table().verticalHeader()->isVisible());
@@ -337,15 +339,11 @@ TEST_P(SavedListLoadTest, LoadsAKnownListAndNothingElse)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, SavedListLoadTest,
-    testing::Values(
-        SavedListCase{"as written", "阿狸 劫 ", {"阿狸", "劫"}, {"目前的自动列表: ['阿狸', '劫']"}},
+INSTANTIATE_TEST_SUITE_P(Files, SavedListLoadTest,
+    testing::Values(SavedListCase{"as written", "阿狸 劫 ", {"阿狸", "劫"}, {"目前的自动列表: ['阿狸', '劫']"}},
         SavedListCase{"one per line", "盖伦\r\n\t亚索\n", {"盖伦", "亚索"}, {"目前的自动列表: ['盖伦', '亚索']"}},
-        SavedListCase{"empty", "", {}, {"目前的自动列表: []"}},
-        SavedListCase{"unknown name", "阿狸 提莫 ", {}, {}},
-        SavedListCase{"not text", "\xff\xfe\xfd ", {}, {}},
-        SavedListCase{"missing", std::nullopt, {}, {}}),
+        SavedListCase{"empty", "", {}, {"目前的自动列表: []"}}, SavedListCase{"unknown name", "阿狸 提莫 ", {}, {}},
+        SavedListCase{"not text", "\xff\xfe\xfd ", {}, {}}, SavedListCase{"missing", std::nullopt, {}, {}}),
     [](const testing::TestParamInfo<SavedListCase>& param) {
         std::string name = param.param.what;
         std::replace(name.begin(), name.end(), ' ', '_');

@@ -34,7 +34,8 @@ TEST(DownloadProgressWindow, ShowsTheCountOnTopAndAsksNeverToTakeTheFocus)
         ASSERT_NE(window, nullptr);
         const Qt::WindowFlags flags = window->windowFlags();
         EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
-        for (const Qt::WindowType flag : {Qt::FramelessWindowHint, Qt::WindowStaysOnTopHint, Qt::WindowDoesNotAcceptFocus})
+        for (const Qt::WindowType flag :
+            {Qt::FramelessWindowHint, Qt::WindowStaysOnTopHint, Qt::WindowDoesNotAcceptFocus})
             EXPECT_TRUE(flags.testFlag(flag)) << flag;
         EXPECT_TRUE(window->testAttribute(Qt::WA_ShowWithoutActivating));
         auto* text = window->findChild<QLabel*>(QStringLiteral("progressText"));

@@ -40,18 +40,18 @@ using Json = nlohmann::ordered_json;
 using Names = std::vector<std::string>;
 
 ChessRecord champion(const std::string& id, const std::string& displayName, const std::string& title,
-                     const std::string& price, const std::string& jobIds, const std::string& raceIds)
+    const std::string& price, const std::string& jobIds, const std::string& raceIds)
 {
     return ChessRecord(Json{{"chessId", id}, {"title", title}, {"name", "hero" + id + ".png"},
-                            {"displayName", displayName}, {"raceIds", raceIds}, {"jobIds", jobIds},
-                            {"price", price}, {"skillName", "技能"}, {"skillIntroduce", "描述"}});
+        {"displayName", displayName}, {"raceIds", raceIds}, {"jobIds", jobIds}, {"price", price}, {"skillName", "技能"},
+        {"skillIntroduce", "描述"}});
 }
 
 template <class Trait>
 Trait trait(const char* idKey, const std::string& id, const std::string& name)
 {
     return Trait(Json{{idKey, id}, {"name", name}, {"introduce", name + "的介绍"}, {"alias", "t" + id + ".png"},
-                      {"level", Json{{"2", "小"}, {"4", "大"}}}, {"TFTID", id}, {"imagePath", "https://a/t" + id + ".png"}});
+        {"level", Json{{"2", "小"}, {"4", "大"}}}, {"TFTID", id}, {"imagePath", "https://a/t" + id + ".png"}});
 }
 
 // Thirteen champions: class 1 is not class 11, one origin id is unknown, titles and names carry
@@ -60,22 +60,28 @@ Catalogue browserCatalogue()
 {
     Catalogue catalogue;
     catalogue.chess = {
-        champion("1", "德莱厄斯", "诺克萨斯之手", "1", "1", "7"), champion("2", "卡特琳娜", "不祥之刃", "1", "2", "7"),
-        champion("3", "金克丝", "暴走萝莉", "2", "11", "8"),      champion("4", "阿狸", "九尾妖狐", "3", "11", "8"),
-        champion("5", "亚索", "疾风剑豪", "3", "2,1", "8"),       champion("6", "锐雯", "放逐之刃", "3", "1", "7,8"),
-        champion("7", "盖伦", "德玛西亚之力", "4", "1", "99"),    champion("8", "拉克丝", "光辉女郎", "5", "11", "8"),
-        champion("9", "泰隆", "刀锋之影", "2", "2", "7"),         champion("10", "瑞兹", "流浪法师", "4", "11", "7"),
-        champion("11", "波比", "圣锤之毅", "1", "1", "8"),        champion("12", "艾克", "时间刺客", "2", "2", "8"),
+        champion("1", "德莱厄斯", "诺克萨斯之手", "1", "1", "7"),
+        champion("2", "卡特琳娜", "不祥之刃", "1", "2", "7"),
+        champion("3", "金克丝", "暴走萝莉", "2", "11", "8"),
+        champion("4", "阿狸", "九尾妖狐", "3", "11", "8"),
+        champion("5", "亚索", "疾风剑豪", "3", "2,1", "8"),
+        champion("6", "锐雯", "放逐之刃", "3", "1", "7,8"),
+        champion("7", "盖伦", "德玛西亚之力", "4", "1", "99"),
+        champion("8", "拉克丝", "光辉女郎", "5", "11", "8"),
+        champion("9", "泰隆", "刀锋之影", "2", "2", "7"),
+        champion("10", "瑞兹", "流浪法师", "4", "11", "7"),
+        champion("11", "波比", "圣锤之毅", "1", "1", "8"),
+        champion("12", "艾克", "时间刺客", "2", "2", "8"),
         champion("13", "卡莎", "虚空之女", "5", "2", "8"),
     };
     catalogue.job = {trait<JobRecord>("jobId", "1", "斗士"), trait<JobRecord>("jobId", "2", "刺客"),
-                     trait<JobRecord>("jobId", "11", "法师")};
+        trait<JobRecord>("jobId", "11", "法师")};
     catalogue.race = {trait<RaceRecord>("raceId", "7", "诺克萨斯"), trait<RaceRecord>("raceId", "8", "星之守护者")};
     return catalogue;
 }
 
-const Names everyone{"德莱厄斯", "卡特琳娜", "金克丝", "阿狸", "亚索", "锐雯", "盖伦",
-                     "拉克丝",   "泰隆",     "瑞兹",   "波比", "艾克", "卡莎"};
+const Names everyone{
+    "德莱厄斯", "卡特琳娜", "金克丝", "阿狸", "亚索", "锐雯", "盖伦", "拉克丝", "泰隆", "瑞兹", "波比", "艾克", "卡莎"};
 
 class HeroBrowser : public testing::Test {
 protected:
@@ -108,7 +114,8 @@ protected:
 
     QRadioButton* radio(const char* box, const char* text)
     {
-        for (QRadioButton* button : state.windows.heroForm->findChild<QGroupBox*>(QLatin1String(box))->findChildren<QRadioButton*>())
+        for (QRadioButton* button :
+            state.windows.heroForm->findChild<QGroupBox*>(QLatin1String(box))->findChildren<QRadioButton*>())
             if (button->text() == QString::fromUtf8(text))
                 return button;
         return nullptr;
@@ -190,8 +197,8 @@ protected:
         QWidget* card = table().cellWidget(row, column);
         // On a card the events go to the card, which leaves them to the table.
         QWidget* target = card != nullptr ? card : table().viewport();
-        const QPoint at = card != nullptr ? card->rect().center()
-                                          : table().visualRect(table().model()->index(row, column)).center();
+        const QPoint at =
+            card != nullptr ? card->rect().center() : table().visualRect(table().model()->index(row, column)).center();
         QTest::mouseClick(target, Qt::LeftButton, {}, at);
         QTest::mouseDClick(target, Qt::LeftButton, {}, at);
     }
@@ -208,8 +215,7 @@ TEST_F(HeroBrowser, SetUpShowsEveryChampionAndLogsThreeInactiveFilters)
 {
     LogCapture log;
     openBrowser();
-    EXPECT_EQ(log.text(),
-              "全部 费用\n条件列表 0 0 0 \n全部 职业\n条件列表 0 0 0 \n全部 种族\n条件列表 0 0 0 \n");
+    EXPECT_EQ(log.text(), "全部 费用\n条件列表 0 0 0 \n全部 职业\n条件列表 0 0 0 \n全部 种族\n条件列表 0 0 0 \n");
     EXPECT_EQ(shownNames(), everyone);
     EXPECT_EQ(table().rowCount(), 4);
     EXPECT_EQ(table().columnWidth(3), 208);
@@ -344,7 +350,8 @@ TEST_F(HeroBrowser, RowsHoldTheirRadiosInOrderWithAllChecked)
     openBrowser();
     const auto texts = [&](const char* box) {
         QStringList found;
-        for (QRadioButton* button : state.windows.heroForm->findChild<QGroupBox*>(QLatin1String(box))->findChildren<QRadioButton*>())
+        for (QRadioButton* button :
+            state.windows.heroForm->findChild<QGroupBox*>(QLatin1String(box))->findChildren<QRadioButton*>())
             found << button->text() + (button->isChecked() ? QStringLiteral("*") : QString());
         return found.join(QLatin1Char(' ')).toStdString();
     };
@@ -372,22 +379,19 @@ TEST_P(HeroFilterClicks, ShowTheChampionsOfTheCheckedRadios)
     EXPECT_EQ(shownNames(), GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Clicks, HeroFilterClicks,
-    testing::Values(
-        FilterCase{"Price", {{"groupBox_price", "3金币"}}, {"阿狸", "亚索", "锐雯"}},
-        FilterCase{"ClassByMembershipFiveInTwoRows", {{"groupBox_job", "斗士"}},
-                   {"德莱厄斯", "亚索", "锐雯", "盖伦", "波比"}},
+INSTANTIATE_TEST_SUITE_P(Clicks, HeroFilterClicks,
+    testing::Values(FilterCase{"Price", {{"groupBox_price", "3金币"}}, {"阿狸", "亚索", "锐雯"}},
+        FilterCase{
+            "ClassByMembershipFiveInTwoRows", {{"groupBox_job", "斗士"}}, {"德莱厄斯", "亚索", "锐雯", "盖伦", "波比"}},
         FilterCase{"ClassAndOrigin", {{"groupBox_job", "斗士"}, {"groupBox_race", "诺克萨斯"}}, {"德莱厄斯", "锐雯"}},
         FilterCase{"PriceClassOrigin",
-                   {{"groupBox_price", "1金币"}, {"groupBox_job", "斗士"}, {"groupBox_race", "星之守护者"}},
-                   {"波比"}},
+            {{"groupBox_price", "1金币"}, {"groupBox_job", "斗士"}, {"groupBox_race", "星之守护者"}}, {"波比"}},
         FilterCase{"AllResetsItsRow", {{"groupBox_price", "3金币"}, {"groupBox_price", "全部"}}, everyone},
         FilterCase{"AllResetsOnlyItsRow",
-                   {{"groupBox_job", "法师"}, {"groupBox_race", "诺克萨斯"}, {"groupBox_job", "全部"}},
-                   {"德莱厄斯", "卡特琳娜", "锐雯", "泰隆", "瑞兹"}},
+            {{"groupBox_job", "法师"}, {"groupBox_race", "诺克萨斯"}, {"groupBox_job", "全部"}},
+            {"德莱厄斯", "卡特琳娜", "锐雯", "泰隆", "瑞兹"}},
         FilterCase{"AnotherRadioOfTheRowReplacesTheValue", {{"groupBox_price", "3金币"}, {"groupBox_price", "5金币"}},
-                   {"拉克丝", "卡莎"}},
+            {"拉克丝", "卡莎"}},
         FilterCase{"NoMatchEmptiesTheTable", {{"groupBox_price", "5金币"}, {"groupBox_job", "斗士"}}, {}}),
     ByLabel());
 
@@ -433,8 +437,7 @@ TEST_F(HeroBrowser, KeywordTypedThenARadioClickedFiltersWithBoth)
     typeKeyword(QStringLiteral("亚"));
     LogCapture log;
     click("groupBox_price", "3金币"); // the press takes the focus, which stores the keyword first
-    EXPECT_EQ(log.text(),
-              "亚\n全部 费用\n条件列表 0 0 0 亚\n3金币 费用\n条件列表 3 0 0 亚\n");
+    EXPECT_EQ(log.text(), "亚\n全部 费用\n条件列表 0 0 0 亚\n3金币 费用\n条件列表 3 0 0 亚\n");
     EXPECT_EQ(shownNames(), (Names{"亚索"}));
 }
 
@@ -452,18 +455,16 @@ TEST_P(HeroKeywordEnter, PressesSearchAfterStoringTheKeyword)
     typeKeyword(QString::fromUtf8(GetParam().keyword));
     LogCapture log;
     QTest::keyClick(&keywordBox(), Qt::Key_Return);
-    EXPECT_EQ(log.text(),
-              std::string(GetParam().keyword) + "\n搜索 关键字\n条件列表 0 0 0 " + GetParam().keyword + "\n");
+    EXPECT_EQ(
+        log.text(), std::string(GetParam().keyword) + "\n搜索 关键字\n条件列表 0 0 0 " + GetParam().keyword + "\n");
     EXPECT_EQ(shownNames(), GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keywords, HeroKeywordEnter,
-                         testing::Values(KeywordCase{"InAName", "亚索", {"亚索"}},
-                                         KeywordCase{"InATitleOnly", "放逐", {"锐雯"}},
-                                         KeywordCase{"InNamesAndTitles", "亚", {"亚索", "盖伦"}},
-                                         KeywordCase{"ClassNamesAreNotSearched", "刺客", {"艾克"}},
-                                         KeywordCase{"NoMatch", "无此人", {}}),
-                         ByLabel());
+    testing::Values(KeywordCase{"InAName", "亚索", {"亚索"}}, KeywordCase{"InATitleOnly", "放逐", {"锐雯"}},
+        KeywordCase{"InNamesAndTitles", "亚", {"亚索", "盖伦"}},
+        KeywordCase{"ClassNamesAreNotSearched", "刺客", {"艾克"}}, KeywordCase{"NoMatch", "无此人", {}}),
+    ByLabel());
 
 TEST_F(HeroBrowser, CardShowsPictureTraitsAndCaptions)
 {
@@ -481,12 +482,14 @@ TEST_F(HeroBrowser, CardShowsPictureTraitsAndCaptions)
     const QColor shown = picture->pixmap(Qt::ReturnByValue).toImage().pixelColor(10, 10);
     EXPECT_TRUE(shown.red() > 240 && shown.green() < 16 && shown.blue() < 16) << shown.name().toStdString(); // a JPEG
     // The rule reaches the plain labels inside the picture, not the tooltips it shows.
-    EXPECT_EQ(picture->styleSheet(), QStringLiteral(".QLabel{margin:1px;border:1px solid #3678C8;border-radius:10px;}"));
-    EXPECT_EQ(picture->toolTip(), tanChudataForm(state.data.catalogue.chess[5], state.data.catalogue.job, state.data.catalogue.race));
+    EXPECT_EQ(
+        picture->styleSheet(), QStringLiteral(".QLabel{margin:1px;border:1px solid #3678C8;border-radius:10px;}"));
+    EXPECT_EQ(picture->toolTip(),
+        tanChudataForm(state.data.catalogue.chess[5], state.data.catalogue.job, state.data.catalogue.race));
 
     // One row per class id, then per origin id, each an icon and a name with the trait tooltip.
     const QString tooltips[] = {traitTooltip(state.data.catalogue.job[0]), traitTooltip(state.data.catalogue.race[0]),
-                                traitTooltip(state.data.catalogue.race[1])};
+        traitTooltip(state.data.catalogue.race[1])};
     QStringList names;
     QList<QLabel*> icons;
     for (QLabel* label : picture->findChildren<QLabel*>()) {
@@ -502,7 +505,7 @@ TEST_F(HeroBrowser, CardShowsPictureTraitsAndCaptions)
     EXPECT_EQ(names.join(QLatin1Char(' ')), QStringLiteral("斗士 诺克萨斯 星之守护者"));
     ASSERT_EQ(icons.size(), 3);
     EXPECT_FALSE(icons[0]->pixmap(Qt::ReturnByValue).isNull()); // data/job/t1.png
-    EXPECT_TRUE(icons[1]->pixmap(Qt::ReturnByValue).isNull());  // data/race/t7.png is missing: an empty icon
+    EXPECT_TRUE(icons[1]->pixmap(Qt::ReturnByValue).isNull()); // data/race/t7.png is missing: an empty icon
 
     EXPECT_EQ(namedChild<QLabel>(card, "title").text(), QStringLiteral("放逐之刃"));
     EXPECT_EQ(namedChild<QLabel>(card, "displayName").text(), QStringLiteral("锐雯"));
@@ -531,7 +534,7 @@ TEST_F(HeroBrowser, DoubleClickAddsTheEntryOfColumnPlusFourTimesRow)
     ASSERT_EQ(strip.columnCount(), 2);
     ASSERT_NE(strip.cellWidget(0, 1), nullptr);
     EXPECT_EQ(namedChild<QLabel>(*strip.cellWidget(0, 1), "tp_qlb").toolTip(),
-              tanChudataForm(state.data.catalogue.chess[1], state.data.catalogue.job, state.data.catalogue.race));
+        tanChudataForm(state.data.catalogue.chess[1], state.data.catalogue.job, state.data.catalogue.race));
 }
 
 TEST_F(HeroBrowser, DoubleClickOnAWantedChampionDoesNothing)
@@ -600,9 +603,8 @@ TEST_F(HeroBrowser, WindowIsAFramelessToolWindowOnTop)
     QDialog& window = *state.windows.heroForm;
     // Four columns of 208 px and the 10 px scroll bar inside the 1 px margins.
     EXPECT_EQ(window.size(), QSize(4 * 208 + 10 + 2, 500));
-    EXPECT_EQ(window.windowFlags() & ~Qt::WindowType_Mask,
-              Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint |
-                  Qt::WindowDoesNotAcceptFocus);
+    EXPECT_EQ(window.windowFlags() & ~Qt::WindowType_Mask, Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint |
+                                                               Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     EXPECT_EQ(window.windowType(), Qt::Tool);
     EXPECT_TRUE(window.testAttribute(Qt::WA_TranslucentBackground));
     EXPECT_EQ(window.cursor().shape(), Qt::PointingHandCursor);

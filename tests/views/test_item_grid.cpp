@@ -29,9 +29,8 @@ using Json = nlohmann::ordered_json;
 EquipRecord item(const std::string& id, const std::string& type, const std::string& formula)
 {
     return EquipRecord(Json{{"equipId", id}, {"type", type}, {"name", "装备" + id}, {"effect", "效果" + id},
-                            {"keywords", ""}, {"formula", formula},
-                            {"imagePath", "https://game.example/images/tft/equip/" + id + ".png"},
-                            {"TFTID", id}, {"jobId", "0"}});
+        {"keywords", ""}, {"formula", formula}, {"imagePath", "https://game.example/images/tft/equip/" + id + ".png"},
+        {"TFTID", id}, {"jobId", "0"}});
 }
 
 std::string component(int k)
@@ -56,7 +55,8 @@ std::vector<EquipRecord> itemList()
         for (int w = v; w < 9; ++w) {
             if (v + 1 == missingRow && w + 1 == missingColumn)
                 continue;
-            const std::string formula = (v + w) % 2 ? component(w) + "," + component(v) : component(v) + "," + component(w);
+            const std::string formula =
+                (v + w) % 2 ? component(w) + "," + component(v) : component(v) + "," + component(w);
             equip.push_back(item("4" + std::to_string(v + 1) + std::to_string(w + 1), "2", formula));
         }
     return equip;
@@ -134,14 +134,15 @@ TEST_F(ItemGrid, UpperTriangleHoldsTheCombinedItemsWithTheirTooltips)
     EXPECT_EQ(combined, 44);
     EXPECT_EQ(grid.findChildren<QLabel*>(QStringLiteral("tp_zb")).size(), 44);
     // Row 1, column 9 is the item of 301 and 309; its picture is named after its address.
-    EXPECT_EQ(static_cast<QLabel*>(cell(grid, 1, 9))->pixmap(Qt::ReturnByValue).toImage().pixelColor(5, 5), QColor(Qt::green));
+    EXPECT_EQ(static_cast<QLabel*>(cell(grid, 1, 9))->pixmap(Qt::ReturnByValue).toImage().pixelColor(5, 5),
+        QColor(Qt::green));
 }
 
 TEST_F(ItemGrid, FullCatalogueGivesFortyFiveCombinedItems)
 {
     std::vector<EquipRecord> full = equip;
     full.push_back(item("4" + std::to_string(missingRow) + std::to_string(missingColumn), "2",
-                        component(missingColumn - 1) + "," + component(missingRow - 1)));
+        component(missingColumn - 1) + "," + component(missingRow - 1)));
     const ui_zb grid(full);
     EXPECT_EQ(grid.findChildren<QLabel*>(QStringLiteral("tp_zb")).size(), 45);
     EXPECT_EQ(cell(grid, missingRow, missingColumn)->toolTip(), tanChu_EquipData(full, full.back()));
@@ -186,9 +187,8 @@ TEST_F(ItemGrid, WindowIsAToolWindowAsLargeAsItsGridUnderTheToolbar)
     EXPECT_EQ(window.size(), QSize(500, 500));
     EXPECT_EQ(namedChild<QLabel>(window, "from_kj").geometry(), QRect(0, 0, 500, 500));
     EXPECT_EQ(window.windowType(), Qt::Tool);
-    EXPECT_EQ(window.windowFlags() & ~Qt::WindowType_Mask,
-              Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint |
-                  Qt::WindowDoesNotAcceptFocus);
+    EXPECT_EQ(window.windowFlags() & ~Qt::WindowType_Mask, Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint |
+                                                               Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     EXPECT_TRUE(window.testAttribute(Qt::WA_TranslucentBackground));
     EXPECT_EQ(window.cursor().shape(), Qt::PointingHandCursor);
 }

@@ -60,7 +60,7 @@ json membersOf(std::initializer_list<const char*> heroIds)
 json guide(const std::string& name, json members, const json& extra = json::object())
 {
     json g = {{"lineup_name", name}, {"author_name", "官方"}, {"hero_location", std::move(members)},
-              {"early_info", "前期"}, {"d_time", "节奏"},     {"_time", "2020-10-01"}};
+        {"early_info", "前期"}, {"d_time", "节奏"}, {"_time", "2020-10-01"}};
     for (const auto& [key, value] : extra.items())
         g[key] = value;
     return g;
@@ -69,7 +69,7 @@ json guide(const std::string& name, json members, const json& extra = json::obje
 LineSummary lineup(const std::string& lineId, const std::string& quality, const std::string& name)
 {
     return LineSummary(json{{"season", "s4"}, {"edition", "10.19"}, {"quality", quality}, {"pub_time", ""},
-                            {"sortID", "1"}, {"line_id", lineId}, {"extend", ""}, {"line_name", name}});
+        {"sortID", "1"}, {"line_id", lineId}, {"extend", ""}, {"line_name", name}});
 }
 
 class LineupList : public ::testing::Test {
@@ -110,8 +110,8 @@ protected:
     // Fetches this many guides at once from now on.
     void fetchAtOnce(size_t parallel)
     {
-        state.data.tft = std::make_unique<TFT>(*m_http, m_server.baseUrl(), m_server.baseUrl(), DataSet{}, nullptr,
-                                               parallel);
+        state.data.tft =
+            std::make_unique<TFT>(*m_http, m_server.baseUrl(), m_server.baseUrl(), DataSet{}, nullptr, parallel);
     }
 
     QTableWidget& table() { return namedChild<QTableWidget>(*state.windows.squadList, "tabZhengR"); }
@@ -225,8 +225,8 @@ TEST_F(LineupList, CardsKeepTheirStarRowAndSize)
         measure.setStyleSheet(starRow->styleSheet());
         measure.ensurePolished();
         EXPECT_EQ(starRow->size(), QSize(42, std::max(12, measure.sizeHint().height())));
-        EXPECT_EQ(starRow->styleSheet(),
-                  QStringLiteral("color:#FDBC03;font-size:12px;font-family:\"微软雅黑\";margin:1px;"));
+        EXPECT_EQ(
+            starRow->styleSheet(), QStringLiteral("color:#FDBC03;font-size:12px;font-family:\"微软雅黑\";margin:1px;"));
         EXPECT_EQ(picture(0, memberIndex)->size(), QSize(42, 42));
     }
     const QMargins margins = card(0, 0)->layout()->contentsMargins();
@@ -256,7 +256,7 @@ TEST_F(LineupList, OnlyAChosenMemberWithAValueGetsTheVioletFrame)
         SCOPED_TRACE(j);
         EXPECT_EQ(card(0, j)->objectName() == QStringLiteral("tpgFrame"), chosen[j]);
         EXPECT_EQ(card(0, j)->styleSheet(),
-                  chosen[j] ? QStringLiteral("#tpgFrame{border:1px solid #DF8AE7;border-radius:5px;}") : QString());
+            chosen[j] ? QStringLiteral("#tpgFrame{border:1px solid #DF8AE7;border-radius:5px;}") : QString());
     }
     EXPECT_EQ(state.windows.squadList->findChildren<QFrame*>(QStringLiteral("tpgFrame")).size(), 2);
 }
@@ -299,9 +299,9 @@ TEST_F(LineupList, BadgeShowsTheQuality)
     ASSERT_NE(badge, nullptr);
     EXPECT_EQ(badge->text(), QStringLiteral("T1"));
     EXPECT_EQ(badge->alignment(), Qt::AlignCenter);
-    EXPECT_EQ(badge->styleSheet(),
-              QStringLiteral("color:#98794C;font-size:28px;font-family:\"微软雅黑\";padding:1px;"
-                             "background-image:url(data/img/hot.png);background-position:center;"));
+    EXPECT_EQ(
+        badge->styleSheet(), QStringLiteral("color:#98794C;font-size:28px;font-family:\"微软雅黑\";padding:1px;"
+                                            "background-image:url(data/img/hot.png);background-position:center;"));
 }
 
 TEST_F(LineupList, AGuideThatFailsKeepsItsRowAndCannotBeSelected)
@@ -416,7 +416,8 @@ TEST_F(LineupList, RowWhoseGuideIsNotInYetSelectsNothing)
     // the second, which the site holds back.
     EXPECT_EQ(table().rowCount(), 3);
     EXPECT_EQ(table().item(2, 1)->text(), QStringLiteral("阵容3"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return state.guides.strategyS.size() == 1 && m_server.requests().size() == 3; }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return state.guides.strategyS.size() == 1 && m_server.requests().size() == 3; }, 10000));
     QTest::qWait(50);
     EXPECT_EQ(state.guides.strategyS.size(), 1u);
     EXPECT_EQ(card(2, 0), nullptr);

@@ -51,12 +51,14 @@ TEST(FreshnessText, NamesTheSetAndTheLocalTimeOfTheFetch)
 {
     qputenv("TZ", "CST-8");
     tzset();
-    EXPECT_EQ(freshnessText({"10.19-2020.S4", 1798157640, false}), QStringLiteral("数据: 10.19-2020.S4, 2026-12-25 08:14"));
+    EXPECT_EQ(
+        freshnessText({"10.19-2020.S4", 1798157640, false}), QStringLiteral("数据: 10.19-2020.S4, 2026-12-25 08:14"));
     EXPECT_EQ(freshnessText({"11.2-2021.S5", 1798157640 + 16 * 3600, true}),
-              QStringLiteral("离线 数据: 11.2-2021.S5, 2026-12-26 00:14"));
+        QStringLiteral("离线 数据: 11.2-2021.S5, 2026-12-26 00:14"));
     qputenv("TZ", "UTC0");
     tzset();
-    EXPECT_EQ(freshnessText({"10.19-2020.S4", 1798157640, false}), QStringLiteral("数据: 10.19-2020.S4, 2026-12-25 00:14"));
+    EXPECT_EQ(
+        freshnessText({"10.19-2020.S4", 1798157640, false}), QStringLiteral("数据: 10.19-2020.S4, 2026-12-25 00:14"));
     EXPECT_EQ(freshnessText({}), QString());
 }
 
@@ -106,7 +108,8 @@ protected:
 
     static bool markedNotLoaded(ShellState& state, int row)
     {
-        auto* note = qobject_cast<QLabel*>(namedChild<QTableWidget>(*state.windows.squadList, "tabZhengR").cellWidget(row, 2));
+        auto* note =
+            qobject_cast<QLabel*>(namedChild<QTableWidget>(*state.windows.squadList, "tabZhengR").cellWidget(row, 2));
         return note && note->objectName() == QStringLiteral("notLoaded");
     }
 
@@ -149,7 +152,9 @@ TEST_F(OfflineStart, AStartWithoutNetworkShowsTheKeptDataAndMarksTheGuidesThatWe
     const std::vector<std::string> lines = log.lines();
 
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_TRUE(lines[0].starts_with("离线 使用保存的数据 10.19-2020.S4 " + localFetchTime(m_goodFetch).toStdString() + " ")) << lines[0];
+    EXPECT_TRUE(
+        lines[0].starts_with("离线 使用保存的数据 10.19-2020.S4 " + localFetchTime(m_goodFetch).toStdString() + " "))
+        << lines[0];
     EXPECT_EQ(state.data.freshness.catalogue, "10.19-2020.S4");
     EXPECT_EQ(state.data.freshness.fetchedAt, m_goodFetch);
     EXPECT_TRUE(state.data.freshness.offline);
@@ -174,7 +179,8 @@ TEST_F(OfflineStart, AStartWithoutNetworkShowsTheKeptDataAndMarksTheGuidesThatWe
 TEST_F(OfflineStart, AFailureOnTheWayAsksTheHostForNothingMore)
 {
     goodStartWithGuides();
-    const std::string firstChampion = "/images/lol/act/img/tft/champions/" +
+    const std::string firstChampion =
+        "/images/lol/act/img/tft/champions/" +
         fs::directory_iterator(sampleDir / "images/lol/act/img/tft/champions")->path().filename().string();
     const std::vector<std::string> failures = {
         chessPath, firstChampion, "/act/AutoCMS/publish/LOLAct/TFTlinelist_set4/TFTlinelist_set4.js"};
@@ -202,8 +208,8 @@ TEST_F(OfflineStart, AFailureOnTheWayAsksTheHostForNothingMore)
             EXPECT_EQ(requested.size(), 1u);
         }
         EXPECT_EQ(std::count_if(requested.begin(), requested.end(),
-                                [](const std::string& p) { return p.find("ProdDetail_66_") != std::string::npos; }),
-                  0);
+                      [](const std::string& p) { return p.find("ProdDetail_66_") != std::string::npos; }),
+            0);
     }
 }
 
@@ -221,16 +227,16 @@ TEST_F(OfflineStart, StartsThatMayNotOrCannotUseTheKeptFeedsFailAndChangeNothing
     const std::vector<Case> cases = {
         {"offline off", false, [] {}, true},
         {"a kept document that does not parse", true,
-         [] { std::ofstream("data/feeds/equip.js", std::ios::binary | std::ios::trunc) << "{\"data\":["; }, false},
+            [] { std::ofstream("data/feeds/equip.js", std::ios::binary | std::ios::trunc) << "{\"data\":["; }, false},
         {"a kept name script missing", true,
-         [this] {
-             for (const auto& entry : fs::directory_iterator("data/feeds"))
-                 if (entry.path().filename().string().starts_with("TFTLineup_set4_")) {
-                     fs::remove(entry.path());
-                     break;
-                 }
-         },
-         false},
+            [this] {
+                for (const auto& entry : fs::directory_iterator("data/feeds"))
+                    if (entry.path().filename().string().starts_with("TFTLineup_set4_")) {
+                        fs::remove(entry.path());
+                        break;
+                    }
+            },
+            false},
         {"the record of the fetch missing", true, [] { fs::remove("data/feeds/fetch.ini"); }, false},
     };
     const std::map<std::string, std::string> good = filesUnder("data/feeds");

@@ -100,8 +100,9 @@ protected:
 
     // The guide of the panels: members with items, so that each panel draws cards, and 105 of the
     // single-tier class 3, which has a trait badge.
-    const Strategy m_guide = guide(Json{{"hero_location", Json::array({member("101", "1,1", "401"), member("105", "1,2", "401")})},
-                                        {"early_heros", "101"}});
+    const Strategy m_guide =
+        guide(Json{{"hero_location", Json::array({member("101", "1,1", "401"), member("105", "1,2", "401")})},
+            {"early_heros", "101"}});
 
     std::vector<std::unique_ptr<QDialog>> panels() const
     {
@@ -129,8 +130,8 @@ protected:
 TEST_F(OverlayWindows, NoneTakesTheFocusAndEachShowsItsTooltipsWhileInactive)
 {
     std::vector<std::unique_ptr<QDialog>> guidePanels = panels();
-    std::vector<QWidget*> windows = {state.windows.straForm.get(), state.windows.heroForm.get(), state.windows.squadList.get(),
-                                     state.windows.zdlistForm.get(), state.windows.equipForm.get()};
+    std::vector<QWidget*> windows = {state.windows.straForm.get(), state.windows.heroForm.get(),
+        state.windows.squadList.get(), state.windows.zdlistForm.get(), state.windows.equipForm.get()};
     for (const auto& panel : guidePanels)
         windows.push_back(panel.get());
     for (QWidget* window : windows) {
@@ -189,8 +190,8 @@ TEST_F(OverlayWindows, EscapeLeavesTheStrategyToolbarShownAndHidesTheBrowser)
     EXPECT_FALSE(browser.isVisible());
 
     // The other windows are dialogs that Escape hides, as before.
-    for (QDialog* window : std::initializer_list<QDialog*>{state.windows.squadList.get(), state.windows.zdlistForm.get(),
-                                                           state.windows.equipForm.get()}) {
+    for (QDialog* window : std::initializer_list<QDialog*>{
+             state.windows.squadList.get(), state.windows.zdlistForm.get(), state.windows.equipForm.get()}) {
         window->show();
         QTest::keyClick(window, Qt::Key_Escape);
         EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
@@ -242,8 +243,8 @@ TEST_F(OverlayWindows, TheItemTooltipAndTheCardTooltipsHaveLightText)
 {
     std::vector<std::unique_ptr<QDialog>> guidePanels = panels();
     fillStrip({"Alpha"});
-    std::vector<QWidget*> carriers = {&find(*state.windows.equipForm, "tp_zb"), &find(strip(), "tp_qlb"),
-                                      &find(*guidePanels[0], "tp_zqgd")};
+    std::vector<QWidget*> carriers = {
+        &find(*state.windows.equipForm, "tp_zb"), &find(strip(), "tp_qlb"), &find(*guidePanels[0], "tp_zqgd")};
     for (QWidget* carrier : carriers) {
         carrier->window()->show();
         QLabel* tip = showTooltip(*carrier);
@@ -270,8 +271,8 @@ TEST_F(OverlayWindows, ACardsTooltipKeepsTheTooltipFrameOfItsWindow)
                 return *label;
         throw std::runtime_error("no card of Alpha in " + window.objectName().toStdString());
     };
-    for (QDialog* window : std::initializer_list<QDialog*>{guidePanels[0].get(), guidePanels[2].get(),
-                                                           guidePanels[3].get(), state.windows.heroForm.get()}) {
+    for (QDialog* window : std::initializer_list<QDialog*>{
+             guidePanels[0].get(), guidePanels[2].get(), guidePanels[3].get(), state.windows.heroForm.get()}) {
         window->show();
         const QImage picture = tooltipPicture(alphaCard(*window));
         EXPECT_EQ(picture, reference) << window->objectName().toStdString();
@@ -298,8 +299,8 @@ TEST_F(OverlayWindows, TheStripScrollsSidewaysByTheWheelOnADarkBar)
     const QColor inBar(bar.pixel(bar.width() - 12, bar.height() / 2)); // right of the handle
     EXPECT_EQ(inBar, QColor(Qt::black));
 
-    QWheelEvent down(QPointF(10, 10), QPointF(strip().viewport()->mapToGlobal(QPoint(10, 10))), QPoint(), QPoint(0, -120),
-                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent down(QPointF(10, 10), QPointF(strip().viewport()->mapToGlobal(QPoint(10, 10))), QPoint(),
+        QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(strip().viewport(), &down);
     EXPECT_GT(across.value(), 0);
 }

@@ -102,8 +102,8 @@ std::vector<std::string> squeezedWidgets()
                                   : widget->width() >= hint.width() && widget->height() >= hint.height();
             if (!fits)
                 squeezed.push_back(nameOf(*widget) + " is " + std::to_string(widget->width()) + "x" +
-                                   std::to_string(widget->height()) + ", needs " + std::to_string(hint.width()) +
-                                   "x" + std::to_string(hint.height()));
+                                   std::to_string(widget->height()) + ", needs " + std::to_string(hint.width()) + "x" +
+                                   std::to_string(hint.height()));
         }
     }
     return squeezed;
@@ -183,7 +183,8 @@ protected:
         state.layout.panels = panels;
         createCacheDirectories();
         loadGameData(state, *m_http, m_mirror.baseUrl(), m_mirror.baseUrl());
-        buildWindows(state, [this]() -> AutoOPlayingChess& { return *m_engine.get(); }, ShopWatcher::Off);
+        buildWindows(
+            state, [this]() -> AutoOPlayingChess& { return *m_engine.get(); }, ShopWatcher::Off);
         QTest::qWait(50);
     }
 
@@ -194,14 +195,16 @@ protected:
         EXPECT_TRUE(windowsOffTheScreen().empty()) << step << ":\n" << testing::PrintToString(windowsOffTheScreen());
         const std::vector<std::string> overlapping = overlappingWindows(*state.windows.zdlistForm);
         EXPECT_TRUE(overlapping.empty()) << step << " on a screen of " << screenArea().width() << "x"
-                                         << screenArea().height() << ":\n" << testing::PrintToString(overlapping);
+                                         << screenArea().height() << ":\n"
+                                         << testing::PrintToString(overlapping);
     }
 
     void openLineupList()
     {
         click(*state.windows.mainWindow, "bt_gfzr");
         // The guides come in the background; the button is enabled again once the last is in.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return find<QPushButton>(*state.windows.mainWindow, "bt_gfzr").isEnabled(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return find<QPushButton>(*state.windows.mainWindow, "bt_gfzr").isEnabled(); }, 10000));
         ASSERT_GT(find<QTableWidget>(*state.windows.squadList, "tabZhengR").rowCount(), 0);
     }
 
@@ -213,7 +216,10 @@ protected:
         return *found;
     }
 
-    void click(QWidget& window, const char* button) { QTest::mouseClick(&find<QPushButton>(window, button), Qt::LeftButton); }
+    void click(QWidget& window, const char* button)
+    {
+        QTest::mouseClick(&find<QPushButton>(window, button), Qt::LeftButton);
+    }
 
     void expectNothingSqueezed(const std::string& step)
     {
@@ -251,7 +257,8 @@ TEST_F(OverlayScale, TheSettingIsHeldToWhatTheScreenHasRoomFor)
         EXPECT_GE(screenArea().width(), overlayNeeds.width());
         EXPECT_GE(screenArea().height(), overlayNeeds.height());
     }
-    if (uiScale() >= 1 && screenArea().width() > overlayNeeds.width() + 20 && screenArea().height() > overlayNeeds.height() + 20) {
+    if (uiScale() >= 1 && screenArea().width() > overlayNeeds.width() + 20 &&
+        screenArea().height() > overlayNeeds.height() + 20) {
         EXPECT_DOUBLE_EQ(heldScale, uiScale()) << "a setting the screen has room for is kept";
     }
 }
@@ -313,7 +320,8 @@ TEST_F(OverlayScale, EveryWindowIsWholeOnTheScreenAndOffTheOthers)
     click(*state.windows.mainWindow, "bt_zdlb");
     click(*state.windows.mainWindow, "bt_gfzr");
     expectNothingSqueezed("lineup list while its guides come");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return find<QPushButton>(*state.windows.mainWindow, "bt_gfzr").isEnabled(); }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return find<QPushButton>(*state.windows.mainWindow, "bt_gfzr").isEnabled(); }, 10000));
     expectLaidOut("lineup list");
 
     for (int row : {0, 1}) {
@@ -342,7 +350,7 @@ TEST_F(LeftPanels, NoPanelMeetsThePlayerListAndAllStayOnTheScreen)
     const auto panelsShown = [&] {
         std::vector<QWidget*> shown;
         for (QDialog* panel : {state.panels.zqgdFrom.get(), state.panels.zbfxFrom.get(), state.panels.spjzFrom.get(),
-                               state.panels.zrzwFrom.get()})
+                 state.panels.zrzwFrom.get()})
             if (panel && panel->isVisible())
                 shown.push_back(panel);
         return shown;
@@ -389,7 +397,7 @@ public:
             // No reset when the last client goes: start-up's look at the screen comes and goes before
             // the application connects, which would otherwise meet a server in the middle of its reset.
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-                   "-noreset", static_cast<char*>(nullptr));
+                "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(numberPipe[1]);

@@ -15,9 +15,8 @@ namespace {
 Strategy guide()
 {
     return Strategy(nlohmann::ordered_json{{"lineup_name", "n"}, {"author_name", "a"},
-                                           {"hero_location", nlohmann::ordered_json::array()},
-                                           {"early_info", "e"}, {"d_time", "6级搜牌"}, {"_time", "t"},
-                                           {"enemy_info", "克制"}});
+        {"hero_location", nlohmann::ordered_json::array()}, {"early_info", "e"}, {"d_time", "6级搜牌"}, {"_time", "t"},
+        {"enemy_info", "克制"}});
 }
 
 QImage rendered(QWidget& panel)

@@ -86,10 +86,10 @@ TEST_F(PositioningBoard, HasTwentyEightSquaresWithStaggeredEvenRows)
 
 TEST_F(PositioningBoard, EachMemberStandsOnTheSquareOfItsLocation)
 {
-    const Json members = Json::array({member("101", "2,1"), member("102", "1,7"), member("103", "4,7"),
-                                      member("104", " 3 , 4 ")});
-    EXPECT_EQ(boardOf(members), (std::vector<std::string>{". . . . . . 102", "101 . . . . . .",
-                                                          ". . . 104 . . .", ". . . . . . 103"}));
+    const Json members =
+        Json::array({member("101", "2,1"), member("102", "1,7"), member("103", "4,7"), member("104", " 3 , 4 ")});
+    EXPECT_EQ(boardOf(members),
+        (std::vector<std::string>{". . . . . . 102", "101 . . . . . .", ". . . 104 . . .", ". . . . . . 103"}));
     const QLabel* lastOfFirstRow = squareAt(0, 6);
     EXPECT_EQ(lastOfFirstRow->size(), QSize(50, 50));
     EXPECT_TRUE(lastOfFirstRow->toolTip().contains(QStringLiteral("Bravo")));
@@ -132,25 +132,24 @@ TEST_F(PositioningBoard, TheWindowRuleLeavesTheBoardSeeThrough)
 TEST_F(PositioningBoard, OfTwoMembersOnOneSquareTheFirstIsShown)
 {
     const Json members = Json::array({member("103", "3,3"), member("101", "3,3"), member("102", "3,2")});
-    EXPECT_EQ(boardOf(members), (std::vector<std::string>{". . . . . . .", ". . . . . . .",
-                                                          ". 102 103 . . . .", ". . . . . . ."}));
+    EXPECT_EQ(boardOf(members),
+        (std::vector<std::string>{". . . . . . .", ". . . . . . .", ". 102 103 . . . .", ". . . . . . ."}));
 }
 
 TEST_F(PositioningBoard, LocationsOutsideTheBoardOrUnreadableShowNobody)
 {
     const Json members = Json::array({member("101", "5,1"), member("102", "0,3"), member("103", "1,8"),
-                                      member("104", "2,0"), member("105", "a,b"), member("101", ""),
-                                      member("102", "3"), member("103", "3,x"), member("104", "-1,2"),
-                                      member("105", "1.5,2"), member("106", "4,6")});
-    EXPECT_EQ(boardOf(members), (std::vector<std::string>{". . . . . . .", ". . . . . . .",
-                                                          ". . . . . . .", ". . . . . 106 ."}));
+        member("104", "2,0"), member("105", "a,b"), member("101", ""), member("102", "3"), member("103", "3,x"),
+        member("104", "-1,2"), member("105", "1.5,2"), member("106", "4,6")});
+    EXPECT_EQ(boardOf(members),
+        (std::vector<std::string>{". . . . . . .", ". . . . . . .", ". . . . . . .", ". . . . . 106 ."}));
 }
 
 TEST_F(PositioningBoard, AMemberTheCatalogueLacksLeavesItsSquareEmpty)
 {
     const Json members = Json::array({member("999", "1,1"), member("101", "1,1"), member("102", "1,2")});
-    EXPECT_EQ(boardOf(members), (std::vector<std::string>{". 102 . . . . .", ". . . . . . .",
-                                                          ". . . . . . .", ". . . . . . ."}));
+    EXPECT_EQ(boardOf(members),
+        (std::vector<std::string>{". 102 . . . . .", ". . . . . . .", ". . . . . . .", ". . . . . . ."}));
     EXPECT_TRUE(squareAt(0, 0)->toolTip().isEmpty());
 }
 

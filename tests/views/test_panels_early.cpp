@@ -20,8 +20,8 @@ using namespace panels_test;
 // A label's text as the user reads it (rich text rendered to plain text).
 std::string plainText(const QLabel* label)
 {
-    const bool rich = label->textFormat() == Qt::RichText
-        || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+    const bool rich = label->textFormat() == Qt::RichText ||
+                      (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
     if (!rich)
         return label->text().toStdString();
     QTextDocument document;
@@ -85,47 +85,46 @@ protected:
 TEST_F(EarlyTransitionPanel, GuideWithoutOptionalRowsShowsTitleAndTextOnly)
 {
     EXPECT_EQ(rowsOf({{"early_info", "先升级"}, {"hero_location", Json::array({member("101"), member("102")})}}),
-              (std::vector<std::string>{"Title:早期过渡", "Doc:先升级"}));
+        (std::vector<std::string>{"Title:早期过渡", "Doc:先升级"}));
 }
 
 TEST_F(EarlyTransitionPanel, EarlyAndMiddleRowsShowOneCardPerIdInOrder)
 {
     EXPECT_EQ(rowsOf({{"early_heros", "103,101,102"}, {"metaphase_heros", "104"}}),
-              (std::vector<std::string>{"Title:早期过渡", "Doc:early_info text",
-                                        "[前期 >|card:103|card:101|card:102|stretch]",
-                                        "[中期 >|card:104|stretch]"}));
+        (std::vector<std::string>{"Title:早期过渡", "Doc:early_info text",
+            "[前期 >|card:103|card:101|card:102|stretch]", "[中期 >|card:104|stretch]"}));
 }
 
 TEST_F(EarlyTransitionPanel, EachAlternativeGroupEndsWithAOneBlankGap)
 {
     const Json groups = Json::array({Json{{"hero_id", "101,102"}, {"replace_heros", "103"}},
-                                     Json{{"hero_id", "104"}, {"replace_heros", "105,106"}}});
+        Json{{"hero_id", "104"}, {"replace_heros", "105,106"}}});
     EXPECT_EQ(rowsOf({{"hero_replace", groups}}),
-              (std::vector<std::string>{"Title:早期过渡", "Doc:early_info text",
-                                        "[备选 >|card:101|card:102|>|card:103| |card:104|>|card:105|card:106| |stretch]"}));
+        (std::vector<std::string>{"Title:早期过渡", "Doc:early_info text",
+            "[备选 >|card:101|card:102|>|card:103| |card:104|>|card:105|card:106| |stretch]"}));
 }
 
 TEST_F(EarlyTransitionPanel, AnEmptyAlternativeListGivesTheCaptionAlone)
 {
     EXPECT_EQ(rowsOf({{"hero_replace", Json::array()}}),
-              (std::vector<std::string>{"Title:早期过渡", "Doc:early_info text", "[备选 >|stretch]"}));
+        (std::vector<std::string>{"Title:早期过渡", "Doc:early_info text", "[备选 >|stretch]"}));
 }
 
 TEST_F(EarlyTransitionPanel, TheFirstMemberWithAChosenTraitIsTheChosenOne)
 {
     Json unchosen = member("102");
     unchosen["isChosenHero"] = nullptr;
-    const Json members = Json::array({member("101"), unchosen, chosenMember("103", {{"race", "12"}}),
-                                      chosenMember("104", {{"job", "2"}})});
+    const Json members = Json::array(
+        {member("101"), unchosen, chosenMember("103", {{"race", "12"}}), chosenMember("104", {{"job", "2"}})});
     EXPECT_EQ(rowsOf({{"hero_location", members}, {"replace_chosen_heros", "105,101"}}),
-              (std::vector<std::string>{"Title:早期过渡", "Doc:early_info text",
-                                        "[天选(星) >|card:103|>|card:105|card:101|stretch]"}));
+        (std::vector<std::string>{
+            "Title:早期过渡", "Doc:early_info text", "[天选(星) >|card:103|>|card:105|card:101|stretch]"}));
 }
 
 TEST_F(EarlyTransitionPanel, WithoutChosenReplacementsTheRowEndsAfterTheChosenCard)
 {
     EXPECT_EQ(rowsOf({{"hero_location", Json::array({chosenMember("105", {{"job", "3"}})})}}),
-              (std::vector<std::string>{"Title:早期过渡", "Doc:early_info text", "[天选(独行) >|card:105|stretch]"}));
+        (std::vector<std::string>{"Title:早期过渡", "Doc:early_info text", "[天选(独行) >|card:105|stretch]"}));
 }
 
 TEST_F(EarlyTransitionPanel, TheChosenTraitNameIsBoldAndRed)
@@ -165,37 +164,32 @@ class ChosenTraitName : public EarlyTransitionPanel, public ::testing::WithParam
 TEST_P(ChosenTraitName, NamesTheTraitFromTheListOfItsKind)
 {
     EXPECT_EQ(rowsOf({{"hero_location", Json::array({chosenMember("101", GetParam().chosen)})}}).back(),
-              "[" + GetParam().caption + "|card:101|stretch]");
+        "[" + GetParam().caption + "|card:101|stretch]");
 }
 
 // Class 1 is 斗士 and origin 1 is 起源一; a name that cannot be found is left out.
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ChosenTraitName,
+INSTANTIATE_TEST_SUITE_P(Cases, ChosenTraitName,
     ::testing::Values(ChosenNameCase{"job_from_classes", {{"job", "1"}}, "天选(斗士) >"},
-                      ChosenNameCase{"race_from_origins", {{"race", "1"}}, "天选(起源一) >"},
-                      ChosenNameCase{"other_kind_from_origins", {{"origin", "11"}}, "天选(龙) >"},
-                      ChosenNameCase{"numeric_id_in_decimal", {{"job", 1}}, "天选(斗士) >"},
-                      ChosenNameCase{"blanks_quotes_braces_dropped", {{" job", "{'1' }"}}, "天选(斗士) >"},
-                      ChosenNameCase{"unknown_class", {{"job", "99"}}, "天选() >"},
-                      ChosenNameCase{"unknown_origin", {{"race", "99"}}, "天选() >"},
-                      ChosenNameCase{"id_not_text_or_number", {{"job", Json::array({"1"})}}, "天选() >"},
-                      ChosenNameCase{"empty_map", Json::object(), "天选() >"},
-                      ChosenNameCase{"two_entries", {{"job", "1"}, {"race", "11"}}, "天选() >"},
-                      ChosenNameCase{"not_a_map", "1", "天选() >"}),
+        ChosenNameCase{"race_from_origins", {{"race", "1"}}, "天选(起源一) >"},
+        ChosenNameCase{"other_kind_from_origins", {{"origin", "11"}}, "天选(龙) >"},
+        ChosenNameCase{"numeric_id_in_decimal", {{"job", 1}}, "天选(斗士) >"},
+        ChosenNameCase{"blanks_quotes_braces_dropped", {{" job", "{'1' }"}}, "天选(斗士) >"},
+        ChosenNameCase{"unknown_class", {{"job", "99"}}, "天选() >"},
+        ChosenNameCase{"unknown_origin", {{"race", "99"}}, "天选() >"},
+        ChosenNameCase{"id_not_text_or_number", {{"job", Json::array({"1"})}}, "天选() >"},
+        ChosenNameCase{"empty_map", Json::object(), "天选() >"},
+        ChosenNameCase{"two_entries", {{"job", "1"}, {"race", "11"}}, "天选() >"},
+        ChosenNameCase{"not_a_map", "1", "天选() >"}),
     ByLabel());
 
 TEST_F(EarlyTransitionPanel, IdsTheCatalogueLacksLeaveOutTheirCards)
 {
     const Json groups = Json::array({Json{{"hero_id", "999"}, {"replace_heros", "101,"}}});
     const Json members = Json::array({chosenMember("998", {{"job", "1"}})});
-    EXPECT_EQ(rowsOf({{"early_heros", "101,999,,102,"},
-                      {"metaphase_heros", ","},
-                      {"hero_replace", groups},
-                      {"hero_location", members},
-                      {"replace_chosen_heros", "997,104"}}),
-              (std::vector<std::string>{"Title:早期过渡", "Doc:early_info text",
-                                        "[前期 >|card:101|card:102|stretch]", "[中期 >|stretch]",
-                                        "[备选 >|>|card:101| |stretch]", "[天选(斗士) >|>|card:104|stretch]"}));
+    EXPECT_EQ(rowsOf({{"early_heros", "101,999,,102,"}, {"metaphase_heros", ","}, {"hero_replace", groups},
+                  {"hero_location", members}, {"replace_chosen_heros", "997,104"}}),
+        (std::vector<std::string>{"Title:早期过渡", "Doc:early_info text", "[前期 >|card:101|card:102|stretch]",
+            "[中期 >|stretch]", "[备选 >|>|card:101| |stretch]", "[天选(斗士) >|>|card:104|stretch]"}));
 }
 
 TEST_F(EarlyTransitionPanel, IsAToolWindowOfTheGuidePanelWidths)
@@ -227,7 +221,8 @@ TEST_F(EarlyTransitionPanel, CardsCarryTheirCostFrame)
     ASSERT_NE(card, nullptr);
     const QImage image = card->grab().toImage();
     EXPECT_EQ(image.pixel(0, image.height() / 2), QColor(QStringLiteral("#3678C8")).rgb());
-    EXPECT_EQ(image.pixel(image.width() / 2, image.height() / 2), PictureFiles::get().colourOf("data/chess/103.png").rgb());
+    EXPECT_EQ(
+        image.pixel(image.width() / 2, image.height() / 2), PictureFiles::get().colourOf("data/chess/103.png").rgb());
 }
 
 class RhythmPanel : public ::testing::Test {};
@@ -238,7 +233,7 @@ TEST_F(RhythmPanel, ShowsBothTitlesAndTextsEvenWhenATextIsEmpty)
     const Strategy g = guide({{"d_time", "4-1 搜牌"}, {"enemy_info", ""}});
     SoPaiJieZou panel(g);
     EXPECT_EQ(describe(panel, unused),
-              (std::vector<std::string>{"Title:搜牌节奏", "Doc:4-1 搜牌", "Title:克制分析", "Doc:"}));
+        (std::vector<std::string>{"Title:搜牌节奏", "Doc:4-1 搜牌", "Title:克制分析", "Doc:"}));
     EXPECT_EQ(panel.objectName(), QStringLiteral("sopaijiezou"));
     EXPECT_EQ(panel.minimumWidth(), 504);
     EXPECT_EQ(panel.maximumWidth(), 530);
@@ -253,7 +248,7 @@ TEST_F(RhythmPanel, RendersMarkupInTheGuideTexts)
     const Strategy g = guide({{"d_time", "<b>4-1</b> 搜牌"}, {"enemy_info", "克制 <i>刺客</i>"}});
     SoPaiJieZou panel(g);
     EXPECT_EQ(describe(panel, unused),
-              (std::vector<std::string>{"Title:搜牌节奏", "Doc:4-1 搜牌", "Title:克制分析", "Doc:克制 刺客"}));
+        (std::vector<std::string>{"Title:搜牌节奏", "Doc:4-1 搜牌", "Title:克制分析", "Doc:克制 刺客"}));
 }
 
 } // namespace

@@ -70,9 +70,9 @@ TierLookup lookUpTier(const TierCase& c, MakeTrait make, const std::string& kind
 TEST_P(TierTable, GivesTheBackgroundOfTheTierTheCountReaches)
 {
     const TierCase& c = GetParam();
-    const auto [background, icon, record, expectedRecord, whiteIcon, downloadedIcon] = c.kind == Kind::Class
-        ? lookUpTier<JobRecord>(c, job, "job", job_get_background_sf)
-        : lookUpTier<RaceRecord>(c, race, "race", race_get_background_sf);
+    const auto [background, icon, record, expectedRecord, whiteIcon, downloadedIcon] =
+        c.kind == Kind::Class ? lookUpTier<JobRecord>(c, job, "job", job_get_background_sf)
+                              : lookUpTier<RaceRecord>(c, race, "race", race_get_background_sf);
     EXPECT_EQ(background, c.background.empty() ? "" : "data/img/" + c.background);
     if (!c.background.empty()) {
         EXPECT_EQ(icon, c.background == "bg4.png" ? downloadedIcon : whiteIcon);
@@ -84,8 +84,7 @@ const std::vector<std::string> two{"2", "4"};
 const std::vector<std::string> three{"2", "4", "6"};
 const std::vector<std::string> four{"2", "4", "6", "8"};
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TierTable,
+INSTANTIATE_TEST_SUITE_P(Cases, TierTable,
     ::testing::Values(
         // Two tiers.
         TierCase{"two_below", Kind::Class, two, 1, false, ""},
@@ -137,9 +136,9 @@ TEST(TierLookup, AnIdNotInTheListGetsNoBadge)
 // ---- The panel and its tally ----
 
 struct Badge {
-    std::string text;       // the JB label
+    std::string text; // the JB label
     std::string background; // the picture of the background label
-    std::string icon;       // the picture of the icon on it
+    std::string icon; // the picture of the icon on it
     bool operator==(const Badge&) const = default;
 };
 
@@ -194,13 +193,14 @@ TEST_F(ItemAnalysisPanel, BadgesFollowTheOrderInWhichTraitsAreFirstMet)
     // Classes met: 2 (104), 1 (104), 1 (101), 3 (105); origins: 13, 11, 11.
     build({{"hero_location", Json::array({member("104"), member("101"), member("105")})}});
     EXPECT_EQ(badges("jobBadges"), (std::vector<Badge>{{"2 斗士", "data/img/bg2.png", "data/job/job1.png"},
-                                                       {"1 独行", "data/img/bg3.png", "data/job/job3.png"}}));
-    build({{"hero_location", Json::array({member("104"), member("104"), member("101"), member("105"), member("105")})}});
-    EXPECT_EQ(badges("jobBadges"), (std::vector<Badge>{{"2 法师", "data/img/bg2.png", "data/job/job2.png"},
-                                                       {"3 斗士", "data/img/bg2.png", "data/job/job1.png"},
-                                                       {"2 独行", "data/img/bg3.png", "data/job/job3.png"}}));
+                                       {"1 独行", "data/img/bg3.png", "data/job/job3.png"}}));
+    build(
+        {{"hero_location", Json::array({member("104"), member("104"), member("101"), member("105"), member("105")})}});
+    EXPECT_EQ(badges("jobBadges"),
+        (std::vector<Badge>{{"2 法师", "data/img/bg2.png", "data/job/job2.png"},
+            {"3 斗士", "data/img/bg2.png", "data/job/job1.png"}, {"2 独行", "data/img/bg3.png", "data/job/job3.png"}}));
     EXPECT_EQ(badges("raceBadges"), (std::vector<Badge>{{"2 月", "data/img/bg2.png", "data/race/race13.png"},
-                                                        {"3 龙", "data/img/bg3.png", "data/race/race11.png"}}));
+                                        {"3 龙", "data/img/bg3.png", "data/race/race11.png"}}));
 
     QLayout* column = columnOf(*m_panel);
     ASSERT_EQ(column->count(), 5);
@@ -215,8 +215,8 @@ TEST_F(ItemAnalysisPanel, ChosenTraitsAllCountButOnlyTheLastIsFlagged)
 {
     // 106 has no traits of its own. Both chosen classes count once; only 天选职业 (5), the last,
     // carries the flag and so gets bg4 at a count of 1; 斗士 (1) at 1 reaches no tier.
-    build({{"hero_location", Json::array({chosenMember("106", {{"job", "1"}}), chosenMember("106", {{"job", "5"}}),
-                                          member("106")})}});
+    build({{"hero_location",
+        Json::array({chosenMember("106", {{"job", "1"}}), chosenMember("106", {{"job", "5"}}), member("106")})}});
     EXPECT_EQ(badges("jobBadges"), (std::vector<Badge>{{"1 天选职业", "data/img/bg4.png", "data/job2/job5.png"}}));
 
     // The same traits in the other order: now 斗士 is flagged.
@@ -312,11 +312,10 @@ TEST_F(ItemAnalysisPanel, RecordsTheCatalogueLacksLeaveOutTheirPieces)
 {
     // 999: an unknown champion with items; 888: an unknown item; 411: an item with an unknown
     // component; trait ids of the chosen maps are unknown or malformed.
-    build({{"hero_location",
-            Json::array({member("999", "1,1", "888,410"), member("101", "1,2", "411,"),
-                         chosenMember("106", {{"job", "77"}}), chosenMember("106", Json::object()),
-                         chosenMember("106", {{"race", 12}}), chosenMember("106", {{"origin", "12"}}),
-                         chosenMember("106", "not a map")})}});
+    build({{"hero_location", Json::array({member("999", "1,1", "888,410"), member("101", "1,2", "411,"),
+                                 chosenMember("106", {{"job", "77"}}), chosenMember("106", Json::object()),
+                                 chosenMember("106", {{"race", 12}}), chosenMember("106", {{"origin", "12"}}),
+                                 chosenMember("106", "not a map")})}});
     QLayout* rows = frame("equipRows")->layout();
     ASSERT_EQ(rows->count(), 2);
     // No card for 999, and no block for 888: ">", item 410 and its components, a stretch.

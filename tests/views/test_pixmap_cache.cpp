@@ -96,9 +96,9 @@ TEST_P(ScaledPicture, ReadAheadDrawsExactlyAsTheWholePicture)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ScaledPicture,
-                         testing::Values(PictureCase{"OpaqueJpeg", "data/chess_d/1.jpg", QImage::Format_RGB32},
-                                         PictureCase{"PngWithAlpha", "data/chess_d/2.png", QImage::Format_ARGB32}),
-                         [](const testing::TestParamInfo<PictureCase>& param) { return param.param.name; });
+    testing::Values(PictureCase{"OpaqueJpeg", "data/chess_d/1.jpg", QImage::Format_RGB32},
+        PictureCase{"PngWithAlpha", "data/chess_d/2.png", QImage::Format_ARGB32}),
+    [](const testing::TestParamInfo<PictureCase>& param) { return param.param.name; });
 
 // The browser's wide pictures with the cache's copies at the size the cards draw them.
 class ScaledCopy : public testing::Test {
@@ -195,7 +195,9 @@ TEST_F(ReadAhead, GivesWhatReadingTheFileGives)
 
 TEST_F(ReadAhead, KeepsNothingThatWasNotAskedFor)
 {
-    { const PictureReadAhead ahead(paths()); } // read, never handed over
+    {
+        const PictureReadAhead ahead(paths());
+    } // read, never handed over
     writePicture(QStringLiteral("data/equip/0.png"), QSize(10, 10), Qt::green);
     EXPECT_EQ(cachedPicture(QStringLiteral("data/equip/0.png")).toImage().pixelColor(5, 5), QColor(Qt::green));
 }

@@ -16,7 +16,10 @@ namespace {
 TEST_F(LaidOutStartUpTest, SavedPositionsPlaceBothToolbarsAndTheStripFollows)
 {
     LogCapture log;
-    buildWith([](OverlayLayout& l) { l.toolbarAt = QPoint(200, 600); l.strategyAt = QPoint(700, 30); });
+    buildWith([](OverlayLayout& l) {
+        l.toolbarAt = QPoint(200, 600);
+        l.strategyAt = QPoint(700, 30);
+    });
     EXPECT_EQ(state.windows.mainWindow->pos(), QPoint(200, 600));
     EXPECT_EQ(state.windows.zdlistForm->pos(), QPoint(200, 600 + state.windows.mainWindow->height()));
     EXPECT_EQ(state.windows.straForm->pos(), QPoint(700, 30));
@@ -27,12 +30,16 @@ TEST_F(LaidOutStartUpTest, APositionOffTheScreenIsBroughtWhollyOntoItWithOneLogL
 {
     LogCapture log;
     // The screen is 1920x1080: the toolbar would start right of it, the strategy toolbar above it.
-    buildWith([](OverlayLayout& l) { l.toolbarAt = QPoint(1920, 0); l.strategyAt = QPoint(0, -100); });
+    buildWith([](OverlayLayout& l) {
+        l.toolbarAt = QPoint(1920, 0);
+        l.strategyAt = QPoint(0, -100);
+    });
     const int right = 1920 - state.windows.mainWindow->width();
     EXPECT_EQ(state.windows.mainWindow->pos(), QPoint(right, 0));
     EXPECT_EQ(state.windows.straForm->pos(), QPoint(0, 0));
-    EXPECT_EQ(layoutLines(log), (Names{"布局位置不完全在屏幕上 [layout] toolbar=1920,0 改用 " + std::to_string(right) + ",0",
-                                  "布局位置不完全在屏幕上 [layout] strategy=0,-100 改用 0,0"}));
+    EXPECT_EQ(
+        layoutLines(log), (Names{"布局位置不完全在屏幕上 [layout] toolbar=1920,0 改用 " + std::to_string(right) + ",0",
+                              "布局位置不完全在屏幕上 [layout] strategy=0,-100 改用 0,0"}));
 }
 
 TEST_F(LaidOutStartUpTest, APositionPartlyOnTheScreenComesWhollyOntoIt)
@@ -64,9 +71,10 @@ TEST_F(MovedToolbarTest, CloseWritesBothPositionsIntoTheSettingsKeepingTheRest)
     QTimer::singleShot(0, &button("bt_gb"), [this] { click("bt_gb"); });
     LogCapture log;
     EXPECT_EQ(QApplication::exec(), 0);
-    EXPECT_EQ(readFile(m_dir.path() / "zandrel.ini"), "; hand-written, keep me\n[hosts]\nsite=http://127.0.0.1:1 ; mirror\n"
-                                                      "\n[layout]\ntoolbar=40,500\nstrategy=" +
-                                                          std::to_string(1920 - state.windows.straForm->width()) + ",0\n");
+    EXPECT_EQ(
+        readFile(m_dir.path() / "zandrel.ini"), "; hand-written, keep me\n[hosts]\nsite=http://127.0.0.1:1 ; mirror\n"
+                                                "\n[layout]\ntoolbar=40,500\nstrategy=" +
+                                                    std::to_string(1920 - state.windows.straForm->width()) + ",0\n");
     EXPECT_FALSE(std::filesystem::exists(m_dir.path() / "zandrel.ini.tmp"));
 }
 

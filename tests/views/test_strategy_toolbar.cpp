@@ -66,27 +66,20 @@ Strategy guide(const json& given)
 // Every row of the early-transition panel, a long row of early champions and a full board.
 Strategy fullGuide()
 {
-    json members = json::array({member("1", "1,1", "1"), member("2", "2,3"), member("3", "3,5"),
-                                member("4", "4,7"), member("5", "1,4")});
+    json members = json::array(
+        {member("1", "1,1", "1"), member("2", "2,3"), member("3", "3,5"), member("4", "4,7"), member("5", "1,4")});
     members[0]["isChosenHero"] = {{"job", "1"}};
-    return guide({{"lineup_name", "满"},
-                  {"hero_location", members},
-                  {"early_heros", "1,2,3,4,5,6,7,8,9,10,11,12"},
-                  {"metaphase_heros", "3,4"},
-                  {"hero_replace", json::array({{{"hero_id", "1"}, {"replace_heros", "5"}}})},
-                  {"replace_chosen_heros", "5"},
-                  {"early_info", "前期过渡的说明文字"},
-                  {"d_time", "六级搜牌"},
-                  {"equipment_info", "装备说明"},
-                  {"location_info", "站位说明"},
-                  {"enemy_info", "克制说明"}});
+    return guide({{"lineup_name", "满"}, {"hero_location", members}, {"early_heros", "1,2,3,4,5,6,7,8,9,10,11,12"},
+        {"metaphase_heros", "3,4"}, {"hero_replace", json::array({{{"hero_id", "1"}, {"replace_heros", "5"}}})},
+        {"replace_chosen_heros", "5"}, {"early_info", "前期过渡的说明文字"}, {"d_time", "六级搜牌"},
+        {"equipment_info", "装备说明"}, {"location_info", "站位说明"}, {"enemy_info", "克制说明"}});
 }
 
 // Only the required fields: the early-transition panel leaves its optional rows out.
 Strategy sparseGuide()
 {
-    return guide({{"lineup_name", "简"}, {"hero_location", json::array({member("2", "1,1")})},
-                  {"early_info", "短"}, {"d_time", "快"}});
+    return guide({{"lineup_name", "简"}, {"hero_location", json::array({member("2", "1,1")})}, {"early_info", "短"},
+        {"d_time", "快"}});
 }
 
 class StrategyToolbar : public ::testing::Test {
@@ -96,10 +89,10 @@ public:
         for (int id = 1; id <= 12; ++id)
             state.data.catalogue.chess.push_back(
                 numberedChampion(id, "英雄" + std::to_string(id), std::to_string(id % 5 + 1), "1", "1"));
-        state.data.catalogue.job.emplace_back(json{{"jobId", "1"}, {"name", "职业"}, {"introduce", ""}, {"alias", "j.png"},
-                                              {"level", {{"2", "效果"}}}, {"imagePath", ""}});
-        state.data.catalogue.race.emplace_back(json{{"raceId", "1"}, {"name", "羁绊"}, {"introduce", ""}, {"alias", "r.png"},
-                                               {"level", {{"2", "效果"}}}, {"imagePath", ""}});
+        state.data.catalogue.job.emplace_back(json{{"jobId", "1"}, {"name", "职业"}, {"introduce", ""},
+            {"alias", "j.png"}, {"level", {{"2", "效果"}}}, {"imagePath", ""}});
+        state.data.catalogue.race.emplace_back(json{{"raceId", "1"}, {"name", "羁绊"}, {"introduce", ""},
+            {"alias", "r.png"}, {"level", {{"2", "效果"}}}, {"imagePath", ""}});
         state.guides.strategyS.emplace_back(fullGuide());
         state.guides.strategyS.emplace_back(sparseGuide());
 
@@ -179,7 +172,7 @@ TEST_F(StrategyToolbar, SitsInTheTopRightCornerWithFiveGoldButtons)
 
     const char* names[] = {"bt_zqgd", "bt_spjz", "bt_zbfx", "bt_zrzw", "bt_qrzd"};
     const QString texts[] = {QStringLiteral("早期过渡"), QStringLiteral("搜牌节奏"), QStringLiteral("装备分析"),
-                             QStringLiteral("阵容站位"), QStringLiteral("确认自动")};
+        QStringLiteral("阵容站位"), QStringLiteral("确认自动")};
     int previousRight = -1;
     for (int i = 0; i < 5; ++i) {
         QPushButton* b = button(names[i]);
@@ -204,9 +197,9 @@ struct MatrixRow {
     const char* trigger;
     std::function<void(StrategyToolbar&)> run;
     Slot builds;
-    bool toggles;          // a button: its own panel is hidden beforehand, or it would only close
+    bool toggles; // a button: its own panel is hidden beforehand, or it would only close
     std::set<Slot> shownAfter;
-    bool stacked;          // placed below the early-transition panel instead of at the top
+    bool stacked; // placed below the early-transition panel instead of at the top
 };
 
 TEST_F(StrategyToolbar, EachOpeningHidesWhatTheMatrixSays)
@@ -216,10 +209,10 @@ TEST_F(StrategyToolbar, EachOpeningHidesWhatTheMatrixSays)
         {"搜牌节奏", [](StrategyToolbar& t) { t.press("bt_spjz"); }, Rhythm, true, {Rhythm}, false},
         {"装备分析", [](StrategyToolbar& t) { t.press("bt_zbfx"); }, Items, true, {Items}, false},
         {"阵容站位", [](StrategyToolbar& t) { t.press("bt_zrzw"); }, Board, true, {Board}, false},
-        {"row click, first call", [](StrategyToolbar& t) { showZaoQiGD(*t.state.windows.straForm, true); }, Early, false,
-         {Early, Items}, false},
-        {"row click, second call", [](StrategyToolbar& t) { showZhuangBeiFX(*t.state.windows.straForm, true); }, Items, false,
-         {Early, Items}, true},
+        {"row click, first call", [](StrategyToolbar& t) { showZaoQiGD(*t.state.windows.straForm, true); }, Early,
+            false, {Early, Items}, false},
+        {"row click, second call", [](StrategyToolbar& t) { showZhuangBeiFX(*t.state.windows.straForm, true); }, Items,
+            false, {Early, Items}, true},
     };
     for (const MatrixRow& row : rows) {
         SCOPED_TRACE(row.trigger);
@@ -279,7 +272,7 @@ TEST_F(StrategyToolbar, RowClickStacksItemAnalysisUnderTheEarlyPanelsActualHeigh
         ASSERT_EQ(visibleSlots(), (std::set<Slot>{Early, Items}));
         EXPECT_EQ(panel(Early)->pos(), topPosition(Early));
         EXPECT_EQ(panel(Items)->pos(),
-                  QPoint(1920 - panel(Items)->width(), state.windows.straForm->height() + panel(Early)->height()));
+            QPoint(1920 - panel(Items)->width(), state.windows.straForm->height() + panel(Early)->height()));
         earlyHeights.push_back(panel(Early)->height());
     }
     // The two guides give early-transition panels of different heights, or the test proves little.
@@ -339,10 +332,9 @@ TEST_F(StrategyToolbar, PanelsOfEveryWidthEndAtTheRightScreenEdge)
 TEST_F(StrategyToolbar, ConfirmAutoTakesTheMembersAndKeepsTheSkipList)
 {
     Strategy withUnknown = guide({{"lineup_name", "混"},
-                                  {"hero_location", json::array({member("3", "1,1"), member("999", "1,2"),
-                                                                 member("1", "1,3"), member("3", "1,4")})},
-                                  {"early_info", "e"},
-                                  {"d_time", "d"}});
+        {"hero_location",
+            json::array({member("3", "1,1"), member("999", "1,2"), member("1", "1,3"), member("3", "1,4")})},
+        {"early_info", "e"}, {"d_time", "d"}});
     state.guides.strategyS.emplace_back(std::move(withUnknown));
     m_engine->setChess({"英雄1", "英雄5"});
     m_engine->Chess_bn_Add(0); // 英雄1 is set aside
@@ -371,8 +363,8 @@ TEST_F(StrategyToolbar, ConfirmAutoTakesTheMembersAndKeepsTheSkipList)
 
 TEST_F(StrategyToolbar, ConfirmAutoWithNoMembersEmptiesListAndStrip)
 {
-    state.guides.strategyS.emplace_back(guide({{"lineup_name", "空"}, {"hero_location", json::array()},
-                                        {"early_info", "e"}, {"d_time", "d"}}));
+    state.guides.strategyS.emplace_back(
+        guide({{"lineup_name", "空"}, {"hero_location", json::array()}, {"early_info", "e"}, {"d_time", "d"}}));
     m_engine->setChess({"英雄1", "英雄2"});
     zdlistLoading(*state.windows.zdlistForm, wanted());
     ASSERT_EQ(strip().columnCount(), 2);
@@ -454,13 +446,14 @@ TEST_F(MovedStrategyToolbar, PanelsOfEveryWidthEndFlushWithTheMovedToolbar)
 }
 
 // Far past every edge and corner: the drag stops where the toolbar touches the screen's edges.
-const QPoint farDrags[] = {{-3000, 0}, {3000, 0}, {0, 3000}, {0, -3000},
-                           {-3000, -3000}, {3000, -3000}, {3000, 3000}, {-3000, 3000}};
+const QPoint farDrags[] = {
+    {-3000, 0}, {3000, 0}, {0, 3000}, {0, -3000}, {-3000, -3000}, {3000, -3000}, {3000, 3000}, {-3000, 3000}};
 
 std::vector<QRect> shownPanels(const GuidePanels& panels)
 {
     std::vector<QRect> shown;
-    for (const QDialog* panel : {panels.zqgdFrom.get(), panels.zbfxFrom.get(), panels.spjzFrom.get(), panels.zrzwFrom.get()})
+    for (const QDialog* panel :
+        {panels.zqgdFrom.get(), panels.zbfxFrom.get(), panels.spjzFrom.get(), panels.zrzwFrom.get()})
         if (panel && panel->isVisible())
             shown.push_back(panel->frameGeometry());
     return shown;
@@ -488,10 +481,14 @@ TEST_F(MovedStrategyToolbar, DragsStopAtTheScreensEdgesAndThePanelsOpenWhollyOnT
         const QRect toolbar = state.windows.straForm->frameGeometry();
         EXPECT_TRUE(screen.contains(toolbar)) << step;
         if (distance.x() != 0) {
-            EXPECT_EQ(distance.x() < 0 ? toolbar.left() : toolbar.right(), distance.x() < 0 ? screen.left() : screen.right()) << step;
+            EXPECT_EQ(
+                distance.x() < 0 ? toolbar.left() : toolbar.right(), distance.x() < 0 ? screen.left() : screen.right())
+                << step;
         }
         if (distance.y() != 0) {
-            EXPECT_EQ(distance.y() < 0 ? toolbar.top() : toolbar.bottom(), distance.y() < 0 ? screen.top() : screen.bottom()) << step;
+            EXPECT_EQ(
+                distance.y() < 0 ? toolbar.top() : toolbar.bottom(), distance.y() < 0 ? screen.top() : screen.bottom())
+                << step;
         }
 
         tablistClick(state.guides, *state.windows.straForm, 0);
@@ -524,8 +521,8 @@ TEST_F(MovedStrategyToolbar, APanelTallerThanTheRoomIsCappedAndScrolls)
     std::string longText;
     for (int line = 0; line < 60; ++line)
         longText += "第" + std::to_string(line) + "行<br>";
-    state.guides.strategyS.emplace_back(guide({{"lineup_name", "长"}, {"hero_location", json::array({member("2", "1,1")})},
-                                               {"early_info", "短"}, {"equipment_info", longText}}));
+    state.guides.strategyS.emplace_back(guide({{"lineup_name", "长"},
+        {"hero_location", json::array({member("2", "1,1")})}, {"early_info", "短"}, {"equipment_info", longText}}));
     drag({0, 500});
     tablistClick(state.guides, *state.windows.straForm, 2);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();

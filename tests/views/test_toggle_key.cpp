@@ -12,7 +12,8 @@ namespace {
 TEST_F(MainToolbarTest, TheToggleHidesWhatIsShownAndBringsBackExactlyThat)
 {
     click("bt_zb");
-    const std::vector<QWidget*> shown{state.windows.mainWindow.get(), state.windows.straForm.get(), &strip(), &itemGrid()};
+    const std::vector<QWidget*> shown{
+        state.windows.mainWindow.get(), state.windows.straForm.get(), &strip(), &itemGrid()};
     for (QWidget* window : shown)
         ASSERT_TRUE(window->isVisible());
 

@@ -23,10 +23,9 @@ TEST_F(MainToolbarTest, ButtonsInOrderWithTheirTexts)
     EXPECT_EQ(layout->contentsMargins(), QMargins(0, 0, 1, 0));
     EXPECT_EQ(layout->parentWidget()->objectName(), QStringLiteral("centralwidget"));
 
-    const std::vector<std::pair<const char*, QString>> expected = {
-        {"bt_zdlb", QStringLiteral("自动列表")}, {"bt_gfzr", QStringLiteral("官方阵容")},
-        {"bt_yx", QStringLiteral("英雄")},       {"bt_zb", QStringLiteral("装备")},
-        {"bt_ds", QStringLiteral("打赏")},       {"bt_gb", QStringLiteral("关闭")}};
+    const std::vector<std::pair<const char*, QString>> expected = {{"bt_zdlb", QStringLiteral("自动列表")},
+        {"bt_gfzr", QStringLiteral("官方阵容")}, {"bt_yx", QStringLiteral("英雄")}, {"bt_zb", QStringLiteral("装备")},
+        {"bt_ds", QStringLiteral("打赏")}, {"bt_gb", QStringLiteral("关闭")}};
     ASSERT_EQ(layout->count(), int(expected.size()));
     for (int i = 0; i < layout->count(); ++i) {
         auto* shown = qobject_cast<QPushButton*>(layout->itemAt(i)->widget());
@@ -39,8 +38,8 @@ TEST_F(MainToolbarTest, ButtonsInOrderWithTheirTexts)
         EXPECT_EQ(shown->toolTip().isEmpty(), i != 0);
     }
     EXPECT_EQ(button("bt_zdlb").toolTip(),
-              QStringLiteral("<b>提示:</b><br>1.支持多选和Ctrl+A全选,选中多个后可以按Del键删除<br>2.双击删除指定英雄<br>"
-                             "3.点击英雄左上方的灯泡可以暂时不点它"));
+        QStringLiteral("<b>提示:</b><br>1.支持多选和Ctrl+A全选,选中多个后可以按Del键删除<br>2.双击删除指定英雄<br>"
+                       "3.点击英雄左上方的灯泡可以暂时不点它"));
 }
 
 TEST_F(MainToolbarTest, TheBrowserEmptiedByAFilterShowsEveryChampionWhenOpenedAgain)

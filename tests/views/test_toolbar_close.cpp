@@ -68,17 +68,15 @@ TEST_P(CloseTest, SavesTheWantedListAndEndsTheEventLoopWithZero)
 
 const std::string clicked = "单击了 关闭";
 
-INSTANTIATE_TEST_SUITE_P(
-    WantedLists, CloseTest,
-    testing::Values(
-        CloseCase{"nonEmpty", "C.UTF-8", {"阿狸", "劫"}, "亚索 ", "阿狸 劫 ", {clicked}},
+INSTANTIATE_TEST_SUITE_P(WantedLists, CloseTest,
+    testing::Values(CloseCase{"nonEmpty", "C.UTF-8", {"阿狸", "劫"}, "亚索 ", "阿狸 劫 ", {clicked}},
         CloseCase{"empty", "C.UTF-8", {}, "亚索 ", "亚索 ", {clicked}},
         // ASCII is the code page of the C locale: Chinese names have no place in it.
         CloseCase{"namesOutsideTheCodePage", "C", {"阿狸", "劫"}, "亚索 ", "\xEF\xBB\xBF阿狸 劫 ",
-                  {"自动列表以UTF-8保存 系统代码页写不下其中的名字 data/zdlist.ini", clicked}},
+            {"自动列表以UTF-8保存 系统代码页写不下其中的名字 data/zdlist.ini", clicked}},
         CloseCase{"namesInsideTheCodePage", "C", {"Ahri", "Zed"}, "亚索 ", "Ahri Zed ", {clicked}},
         CloseCase{"notWritable", "C.UTF-8", {"阿狸"}, std::nullopt, std::nullopt,
-                  {"自动列表没有保存 无法写入 data/zdlist.ini", clicked}}),
+            {"自动列表没有保存 无法写入 data/zdlist.ini", clicked}}),
     [](const testing::TestParamInfo<CloseCase>& param) { return std::string(param.param.what); });
 
 } // namespace

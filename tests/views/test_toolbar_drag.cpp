@@ -42,8 +42,8 @@ TEST_F(MovedToolbarTest, TheStripFollowsADragAndTheLowerWindowsOpenByTheRulesFro
 TEST_F(MovedToolbarTest, DragsStopAtTheScreensEdgesAndEveryWindowOpensWhollyOnTheScreen)
 {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const QPoint farDrags[] = {{-3000, 0}, {3000, 0}, {0, 3000}, {0, -3000},
-                               {-3000, -3000}, {3000, -3000}, {3000, 3000}, {-3000, 3000}};
+    const QPoint farDrags[] = {
+        {-3000, 0}, {3000, 0}, {0, 3000}, {0, -3000}, {-3000, -3000}, {3000, -3000}, {3000, 3000}, {-3000, 3000}};
     for (const QPoint distance : farDrags) {
         const std::string step = "dragged by " + std::to_string(distance.x()) + "," + std::to_string(distance.y());
         drag(distance);

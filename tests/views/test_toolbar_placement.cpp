@@ -12,9 +12,18 @@ namespace {
 
 // Each lower window opens at the left edge: under the strip when it is shown, else under the
 // toolbar; the browser always goes under the strip and shows it.
-QDialog& lineupList(ShellWindows& windows) { return *windows.squadList; }
-QDialog& championBrowser(ShellWindows& windows) { return *windows.heroForm; }
-QDialog& itemGrid(ShellWindows& windows) { return *windows.equipForm; }
+QDialog& lineupList(ShellWindows& windows)
+{
+    return *windows.squadList;
+}
+QDialog& championBrowser(ShellWindows& windows)
+{
+    return *windows.heroForm;
+}
+QDialog& itemGrid(ShellWindows& windows)
+{
+    return *windows.equipForm;
+}
 
 struct Placement {
     const char* button;
@@ -51,14 +60,10 @@ TEST_P(PlacementTest, OpensAtItsPlaceAndHidesTheOtherTwo)
     EXPECT_EQ(strip().isVisible(), underTheStrip);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Buttons, PlacementTest,
-    testing::Values(Placement{"bt_gfzr", lineupList, true, false},
-                    Placement{"bt_gfzr", lineupList, false, false},
-                    Placement{"bt_yx", championBrowser, true, true},
-                    Placement{"bt_yx", championBrowser, false, true},
-                    Placement{"bt_zb", itemGrid, true, false},
-                    Placement{"bt_zb", itemGrid, false, false}),
+INSTANTIATE_TEST_SUITE_P(Buttons, PlacementTest,
+    testing::Values(Placement{"bt_gfzr", lineupList, true, false}, Placement{"bt_gfzr", lineupList, false, false},
+        Placement{"bt_yx", championBrowser, true, true}, Placement{"bt_yx", championBrowser, false, true},
+        Placement{"bt_zb", itemGrid, true, false}, Placement{"bt_zb", itemGrid, false, false}),
     [](const testing::TestParamInfo<Placement>& param) {
         return std::string(param.param.button) + (param.param.stripShown ? "_withStrip" : "_withoutStrip");
     });
@@ -66,9 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MainToolbarTest, OpeningOneLowerWindowHidesTheOthers)
 {
     // Round the three windows one way, then the other way.
-    const std::pair<const char*, QDialog*> openings[] = {
-        {"bt_gfzr", &lineupList()}, {"bt_yx", &browser()}, {"bt_zb", &itemGrid()},
-        {"bt_gfzr", &lineupList()}, {"bt_zb", &itemGrid()}, {"bt_yx", &browser()}};
+    const std::pair<const char*, QDialog*> openings[] = {{"bt_gfzr", &lineupList()}, {"bt_yx", &browser()},
+        {"bt_zb", &itemGrid()}, {"bt_gfzr", &lineupList()}, {"bt_zb", &itemGrid()}, {"bt_yx", &browser()}};
     for (const auto& [name, window] : openings) {
         click(name);
         expectOnlyOpen(*window, underStrip());

@@ -30,27 +30,26 @@ using Json = nlohmann::ordered_json;
 
 const std::string indent(24, ' ');
 
-JobRecord job(const std::string& id, const std::string& name, const std::string& introduce = "",
-              Json level = Json::object())
+JobRecord job(
+    const std::string& id, const std::string& name, const std::string& introduce = "", Json level = Json::object())
 {
     return JobRecord(Json{{"jobId", id}, {"name", name}, {"introduce", introduce}, {"alias", id + ".png"},
-                          {"level", std::move(level)}, {"TFTID", id}, {"imagePath", "https://a/" + id + ".png"}});
+        {"level", std::move(level)}, {"TFTID", id}, {"imagePath", "https://a/" + id + ".png"}});
 }
 
-RaceRecord race(const std::string& id, const std::string& name, const std::string& introduce = "",
-                Json level = Json::object())
+RaceRecord race(
+    const std::string& id, const std::string& name, const std::string& introduce = "", Json level = Json::object())
 {
     return RaceRecord(Json{{"raceId", id}, {"name", name}, {"introduce", introduce}, {"alias", id + ".png"},
-                           {"level", std::move(level)}, {"TFTID", id}, {"imagePath", "https://a/" + id + ".png"}});
+        {"level", std::move(level)}, {"TFTID", id}, {"imagePath", "https://a/" + id + ".png"}});
 }
 
-EquipRecord item(const std::string& id, const std::string& type, const std::string& name,
-                 const std::string& formula, const std::string& effect = "")
+EquipRecord item(const std::string& id, const std::string& type, const std::string& name, const std::string& formula,
+    const std::string& effect = "")
 {
-    return EquipRecord(Json{{"equipId", id}, {"type", type}, {"name", name}, {"effect", effect},
-                            {"keywords", ""}, {"formula", formula},
-                            {"imagePath", "https://game.example/images/tft/equip/" + id + ".png"},
-                            {"TFTID", id}, {"jobId", "0"}});
+    return EquipRecord(Json{{"equipId", id}, {"type", type}, {"name", name}, {"effect", effect}, {"keywords", ""},
+        {"formula", formula}, {"imagePath", "https://game.example/images/tft/equip/" + id + ".png"}, {"TFTID", id},
+        {"jobId", "0"}});
 }
 
 const std::vector<JobRecord> classes{job("1", "斗士"), job("2", "刺客"), job("3", "法师")};
@@ -75,39 +74,31 @@ TEST_P(ChampionTooltip, IsTheWholeExpectedText)
     EXPECT_EQ(tanChudataForm(chess, classes, origins), q(GetParam().expected));
 }
 
-std::string championText(const std::string& heading, const std::string& classNames,
-                         const std::string& originNames, const std::string& price, const std::string& skill,
-                         const std::string& introduce)
+std::string championText(const std::string& heading, const std::string& classNames, const std::string& originNames,
+    const std::string& price, const std::string& skill, const std::string& introduce)
 {
-    return "\n" + indent + "<h2 style=\"color:#FFFFFF;text-align:center;\">" + heading + "</h2>\n"
-        + indent + "<span style=\"color:#E7E7E9;\">\n"
-        + indent + "<p><b>职业:" + classNames + "</b></p>\n"
-        + indent + "<p><b>羁绊:" + originNames + "</b></p>\n"
-        + indent + "<p><b>费用:" + price + "</b></p>\n"
-        + indent + "<p><b>技能:" + skill + "</b></p>\n"
-        + indent + "<p><b>" + introduce + "</b></p>\n"
-        + indent + "</span>\n"
-        + indent;
+    return "\n" + indent + "<h2 style=\"color:#FFFFFF;text-align:center;\">" + heading + "</h2>\n" + indent +
+           "<span style=\"color:#E7E7E9;\">\n" + indent + "<p><b>职业:" + classNames + "</b></p>\n" + indent +
+           "<p><b>羁绊:" + originNames + "</b></p>\n" + indent + "<p><b>费用:" + price + "</b></p>\n" + indent +
+           "<p><b>技能:" + skill + "</b></p>\n" + indent + "<p><b>" + introduce + "</b></p>\n" + indent + "</span>\n" +
+           indent;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Records, ChampionTooltip,
-    testing::Values(
-        ChampionCase{"TwoClassesInIdOrder",
-                     Json{{"title", "诺克萨斯之手"}, {"displayName", "德莱厄斯"}, {"price", "3"},
-                          {"jobIds", "2,1"}, {"raceIds", "7"}, {"skillName", "大杀四方"},
-                          {"skillIntroduce", "造成<font color='#FF0000'>300</font>点伤害"}},
-                     championText("诺克萨斯之手  德莱厄斯", "刺客&nbsp;斗士&nbsp;", "诺克萨斯&nbsp;", "3", "大杀四方",
-                                  "造成<font color='#FF0000'>300</font>点伤害")},
+INSTANTIATE_TEST_SUITE_P(Records, ChampionTooltip,
+    testing::Values(ChampionCase{"TwoClassesInIdOrder",
+                        Json{{"title", "诺克萨斯之手"}, {"displayName", "德莱厄斯"}, {"price", "3"}, {"jobIds", "2,1"},
+                            {"raceIds", "7"}, {"skillName", "大杀四方"},
+                            {"skillIntroduce", "造成<font color='#FF0000'>300</font>点伤害"}},
+                        championText("诺克萨斯之手  德莱厄斯", "刺客&nbsp;斗士&nbsp;", "诺克萨斯&nbsp;", "3",
+                            "大杀四方", "造成<font color='#FF0000'>300</font>点伤害")},
         ChampionCase{"UnknownClassLeftOut",
-                     Json{{"title", "星之守护者"}, {"displayName", "金克丝"}, {"price", "5"},
-                          {"jobIds", "99,3"}, {"raceIds", "8,42"}, {"skillName", "超究极"},
-                          {"skillIntroduce", ""}},
-                     championText("星之守护者  金克丝", "法师&nbsp;", "星之守护者&nbsp;", "5", "超究极", "")},
+            Json{{"title", "星之守护者"}, {"displayName", "金克丝"}, {"price", "5"}, {"jobIds", "99,3"},
+                {"raceIds", "8,42"}, {"skillName", "超究极"}, {"skillIntroduce", ""}},
+            championText("星之守护者  金克丝", "法师&nbsp;", "星之守护者&nbsp;", "5", "超究极", "")},
         ChampionCase{"EmptyIdsGiveNoNames",
-                     Json{{"title", "t"}, {"displayName", "n"}, {"price", "1"}, {"jobIds", ""},
-                          {"raceIds", nullptr}, {"skillName", "s"}, {"skillIntroduce", "i"}},
-                     championText("t  n", "", "", "1", "s", "i")}),
+            Json{{"title", "t"}, {"displayName", "n"}, {"price", "1"}, {"jobIds", ""}, {"raceIds", nullptr},
+                {"skillName", "s"}, {"skillIntroduce", "i"}},
+            championText("t  n", "", "", "1", "s", "i")}),
     ByLabel());
 
 struct LevelCase {
@@ -124,20 +115,22 @@ TEST_P(LevelText, QuotesAndBreaksAsExpected)
     EXPECT_EQ(levelText(trait.level()), q(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, LevelText,
-    testing::Values(
-        LevelCase{"TwoTiers", Json{{"2", "A"}, {"4", "B"}}, "'2': 'A'<br> '4': 'B'"},
+INSTANTIATE_TEST_SUITE_P(Levels, LevelText,
+    testing::Values(LevelCase{"TwoTiers", Json{{"2", "A"}, {"4", "B"}}, "'2': 'A'<br> '4': 'B'"},
         LevelCase{"CommaAndBracesInDescription", Json{{"3", "攻击{+10}, 护甲{5}"}, {"6", "全体,友军"}},
-                  "'3': '攻击+10<br> 护甲5'<br> '6': '全体<br>友军'"},
+            "'3': '攻击+10<br> 护甲5'<br> '6': '全体<br>友军'"},
         LevelCase{"SingleQuoteTakesDoubleQuotes", Json{{"2", "it's"}}, "'2': \"it's\""},
         LevelCase{"DoubleQuoteStaysInSingleQuotes", Json{{"2", "say \"hi\""}}, "'2': 'say \"hi\"'"},
         LevelCase{"BothQuotesEscapeTheSingle", Json{{"2", "say \"hi\" it's"}}, "'2': 'say \"hi\" it\\'s'"},
         LevelCase{"QuoteInKey", Json{{"it's", "x"}}, "\"it's\": 'x'"},
         LevelCase{"BackslashAndControlEscapes", Json{{"2", "a\\b\tc\nd\re"}}, "'2': 'a\\\\b\\tc\\nd\\re'"},
         LevelCase{"UnprintableAsHexEscapes",
-                  // U+0001, U+00A0 (no-break space), U+200B (zero width space), U+E0001 (language tag)
-                  Json{{"2", "a\x01" "b\u00a0" "c\u200b" "d\U000E0001"}}, "'2': 'a\\x01b\\xa0c\\u200bd\\U000e0001'"},
+            // U+0001, U+00A0 (no-break space), U+200B (zero width space), U+E0001 (language tag)
+            Json{{"2", "a\x01"
+                       "b\u00a0"
+                       "c\u200b"
+                       "d\U000E0001"}},
+            "'2': 'a\\x01b\\xa0c\\u200bd\\U000e0001'"},
         LevelCase{"PrintableNonAsciiKept", Json{{"2", "伤害+10% 😀"}}, "'2': '伤害+10% 😀'"},
         LevelCase{"NoTiers", Json::object(), ""}),
     ByLabel());
@@ -146,7 +139,7 @@ TEST(TraitTooltip, ClassAndOriginShowDescriptionThenLevels)
 {
     const JobRecord fighter = job("1", "斗士", "斗士获得<i>生命值</i>", Json{{"2", "300"}, {"4", "600, 更多"}});
     EXPECT_EQ(traitTooltip(fighter),
-              q("<b style='color:#FFFFFF;'>斗士获得<i>生命值</i><br>'2': '300'<br> '4': '600<br> 更多'</b>"));
+        q("<b style='color:#FFFFFF;'>斗士获得<i>生命值</i><br>'2': '300'<br> '4': '600<br> 更多'</b>"));
     const RaceRecord star = race("8", "星之守护者", "法力{回复}", Json{{"3", "it's"}});
     EXPECT_EQ(traitTooltip(star), q("<b style='color:#FFFFFF;'>法力{回复}<br>'3': \"it's\"</b>"));
 }
@@ -159,13 +152,13 @@ struct ItemCase {
 
 class ItemTooltip : public testing::TestWithParam<ItemCase> {};
 
-const std::vector<EquipRecord> items{item("301", "1", "暴风大剑", ""), item("302", "1", "反曲之弓", ""),
-                                     item("303", "1", "无用大棒", "")};
+const std::vector<EquipRecord> items{
+    item("301", "1", "暴风大剑", ""), item("302", "1", "反曲之弓", ""), item("303", "1", "无用大棒", "")};
 
 std::string itemText(const std::string& pictures)
 {
-    return "\n" + indent + "<h2 style=\"color:#FFFFFF;text-align:center;\">饮血剑</h2><br>" + pictures
-        + "<b>吸血<br/>25%</b>\n" + indent;
+    return "\n" + indent + "<h2 style=\"color:#FFFFFF;text-align:center;\">饮血剑</h2><br>" + pictures +
+           "<b>吸血<br/>25%</b>\n" + indent;
 }
 
 TEST_P(ItemTooltip, IsTheWholeExpectedText)
@@ -174,17 +167,15 @@ TEST_P(ItemTooltip, IsTheWholeExpectedText)
     EXPECT_EQ(tanChu_EquipData(items, combined), q(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formulas, ItemTooltip,
-    testing::Values(
-        ItemCase{"TwoComponents", "302,301",
-                 itemText("\n" + indent + "<img src='data/equip/302.png' > \n" + indent
-                          + "<img src='data/equip/301.png' >")},
+INSTANTIATE_TEST_SUITE_P(Formulas, ItemTooltip,
+    testing::Values(ItemCase{"TwoComponents", "302,301",
+                        itemText("\n" + indent + "<img src='data/equip/302.png' > \n" + indent +
+                                 "<img src='data/equip/301.png' >")},
         ItemCase{"ThreeComponentsShowTwo", "301,302,303",
-                 itemText("\n" + indent + "<img src='data/equip/301.png' > \n" + indent
-                          + "<img src='data/equip/302.png' >")},
+            itemText(
+                "\n" + indent + "<img src='data/equip/301.png' > \n" + indent + "<img src='data/equip/302.png' >")},
         ItemCase{"UnknownComponentLeftOut", "301,399",
-                 itemText("\n" + indent + "<img src='data/equip/301.png' > \n" + indent)},
+            itemText("\n" + indent + "<img src='data/equip/301.png' > \n" + indent)},
         ItemCase{"NoComponents", "", itemText("\n" + indent + "\n" + indent)}),
     ByLabel());
 
@@ -193,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TooltipMarkup, IsRenderedNotShown)
 {
     const ChessRecord chess(Json{{"title", "t"}, {"displayName", "n"}, {"price", "1"}, {"jobIds", "1"},
-                                 {"raceIds", "7"}, {"skillName", "s"}, {"skillIntroduce", "<i>斜体</i>"}});
+        {"raceIds", "7"}, {"skillName", "s"}, {"skillIntroduce", "<i>斜体</i>"}});
     const QString texts[] = {
         tanChudataForm(chess, classes, origins),
         tanChu_EquipData(items, item("401", "2", "饮血剑", "301,302", "<i>斜体</i>")),
@@ -220,15 +211,13 @@ TEST_P(CostColour, ComparesThePriceAsText)
 {
     EXPECT_EQ(look::costColour(GetParam().price), QLatin1String(GetParam().colour));
     EXPECT_EQ(look::costFrame(GetParam().price, 12),
-              QStringLiteral("border:1px solid %1;border-radius:12px;").arg(QLatin1String(GetParam().colour)));
+        QStringLiteral("border:1px solid %1;border-radius:12px;").arg(QLatin1String(GetParam().colour)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Prices, CostColour,
-                         testing::Values(CostCase{"1", "#989898"}, CostCase{"2", "#58B137"},
-                                         CostCase{"3", "#3678C8"}, CostCase{"4", "#C81FC8"},
-                                         CostCase{"5", "#FDBC03"}, CostCase{"", "#FDBC03"},
-                                         CostCase{" 1", "#FDBC03"}, CostCase{"01", "#FDBC03"},
-                                         CostCase{"3 ", "#FDBC03"}));
+    testing::Values(CostCase{"1", "#989898"}, CostCase{"2", "#58B137"}, CostCase{"3", "#3678C8"},
+        CostCase{"4", "#C81FC8"}, CostCase{"5", "#FDBC03"}, CostCase{"", "#FDBC03"}, CostCase{" 1", "#FDBC03"},
+        CostCase{"01", "#FDBC03"}, CostCase{"3 ", "#FDBC03"}));
 
 const QColor dark(22, 26, 32);
 
@@ -288,7 +277,8 @@ TEST(Looks, ATooltipHasNoSquareCornersOutsideItsRoundedFrame)
     EXPECT_TRUE(shape.contains(QPoint(tip->width() / 2, 0))); // the frame's top edge itself
     // On the screen: the corner pixel is the window behind it, the middle of the top padding dark.
     QTest::qWait(50);
-    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0, tip->x(), tip->y(), tip->width(), tip->height()).toImage();
+    const QImage screen =
+        QGuiApplication::primaryScreen()->grabWindow(0, tip->x(), tip->y(), tip->width(), tip->height()).toImage();
     EXPECT_NE(screen.pixelColor(0, 0), dark);
     EXPECT_EQ(screen.pixelColor(screen.width() / 2, 3), dark);
     QToolTip::hideText();
@@ -312,7 +302,8 @@ TEST(Looks, ASelectionIsAGoldFrameWithoutBlue)
     for (int y = 0; y < painted.height(); ++y)
         for (int x = 0; x < painted.width(); ++x) {
             const QColor pixel = painted.pixelColor(x, y);
-            ASSERT_FALSE(pixel.blue() > pixel.red() + 60) << "blue at " << x << "," << y << " " << pixel.name().toStdString();
+            ASSERT_FALSE(pixel.blue() > pixel.red() + 60)
+                << "blue at " << x << "," << y << " " << pixel.name().toStdString();
         }
 }
 

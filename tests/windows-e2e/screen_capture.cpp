@@ -39,8 +39,8 @@ QImage grabScreen()
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display.get(), root, &attributes))
         return {};
-    const std::unique_ptr<XImage, ImageDeleter> image(XGetImage(display.get(), root, 0, 0, unsigned(attributes.width),
-                                                                 unsigned(attributes.height), AllPlanes, ZPixmap));
+    const std::unique_ptr<XImage, ImageDeleter> image(XGetImage(
+        display.get(), root, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes, ZPixmap));
     if (!image)
         return {};
 
@@ -50,8 +50,8 @@ QImage grabScreen()
         auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
         for (int x = 0; x < attributes.width; ++x) {
             const unsigned long pixel = XGetPixel(image.get(), x, y);
-            row[x] = qRgb(channel(pixel, visual.red_mask), channel(pixel, visual.green_mask),
-                          channel(pixel, visual.blue_mask));
+            row[x] = qRgb(
+                channel(pixel, visual.red_mask), channel(pixel, visual.green_mask), channel(pixel, visual.blue_mask));
         }
     }
     return picture;

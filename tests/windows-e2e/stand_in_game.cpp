@@ -70,8 +70,7 @@ int wmain(int argc, wchar_t** argv)
     if (!RegisterClassW(&windowClass))
         return 1;
     const HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"stand-in game", WS_POPUP, 0, 0,
-                                        GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr,
-                                        nullptr, windowClass.hInstance, nullptr);
+        GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, windowClass.hInstance, nullptr);
     if (!window)
         return 1;
     ShowWindow(window, SW_SHOW);

@@ -64,10 +64,10 @@ fs::path fromEnvironment(const char* name)
 {
     const char* value = std::getenv(name);
     if (!value || !*value)
-        throw std::runtime_error(std::string(name) + " is not set: run the tests of the Windows build (ctest -L windows-e2e)");
+        throw std::runtime_error(
+            std::string(name) + " is not set: run the tests of the Windows build (ctest -L windows-e2e)");
     return value;
 }
-
 
 std::vector<std::string> words(const std::string& text)
 {
@@ -132,16 +132,15 @@ std::vector<std::string> shownTitles(const std::vector<TopLevelWindow>& windows)
 class PackagedProgram : public testing::Test {
 protected:
     PackagedProgram()
-        : m_program(fromEnvironment("ZANDREL_E2E_PACKAGE")),
-          m_screenshots(fromEnvironment("ZANDREL_E2E_SCREENSHOTS"))
+        : m_program(fromEnvironment("ZANDREL_E2E_PACKAGE")), m_screenshots(fromEnvironment("ZANDREL_E2E_SCREENSHOTS"))
     {
         // An earlier test may have registered the component: every test starts without it.
         if (!deleteRegistryKey(progIdKey) || !deleteRegistryKey(classKey))
             throw std::runtime_error("cannot remove the component's registration from the Wine prefix");
         m_packagedSettings = readFile(m_program.programDir() / "zandrel.ini");
         m_server.start();
-        m_program.writeFile("zandrel.ini",
-                            "[hosts]\nasset=" + m_server.baseUrl() + "\nsite=" + m_server.baseUrl() + "\n");
+        m_program.writeFile(
+            "zandrel.ini", "[hosts]\nasset=" + m_server.baseUrl() + "\nsite=" + m_server.baseUrl() + "\n");
     }
 
     // The test server, named as the player names the real component, with its dictionary and
@@ -158,7 +157,7 @@ protected:
     // The simulated game that every object of the test server created from now on plays, and the
     // file it writes its events to.
     void start(const std::string& scenarioJson, std::map<std::string, std::string> environment = {},
-               const fs::path& workingDirectory = {})
+        const fs::path& workingDirectory = {})
     {
         const fs::path scenario = m_program.scratchDir() / "scenario.json";
         std::ofstream(scenario, std::ios::binary) << scenarioJson;
@@ -171,7 +170,8 @@ protected:
     // nothing when none came.
     std::optional<std::string> closeMessageBox()
     {
-        const FinishedRun run = runToEnd("wine", {fromEnvironment("ZANDREL_E2E_DIALOG").string(), "Zandrel", "90"}, 120000);
+        const FinishedRun run =
+            runToEnd("wine", {fromEnvironment("ZANDREL_E2E_DIALOG").string(), "Zandrel", "90"}, 120000);
         if (run.exitCode != 0)
             return std::nullopt;
         return run.output;
@@ -322,7 +322,7 @@ TEST_F(PackagedProgram, ClicksOnTheToolbarsAndALineupRowLeaveTheForegroundToTheG
     const fs::path foregroundLog = m_program.scratchDir() / "foreground.log";
     QProcess game;
     game.start(QStringLiteral("wine"), {QString::fromStdString(fromEnvironment("ZANDREL_E2E_STAND_IN_GAME").string()),
-                                        QString::fromStdString(windowsPath(foregroundLog))});
+                                           QString::fromStdString(windowsPath(foregroundLog))});
     ASSERT_TRUE(game.waitForStarted(10000));
     const auto foregroundLines = [&] { return linesOf(readFile(foregroundLog)); };
     const std::vector<std::string> gameInFront = {"foreground stand-in game"};
@@ -407,9 +407,10 @@ TEST_F(PackagedProgram, WithoutTheComponentStartUpSaysSoInABoxAndEndsWithStatusO
     const auto shown = closeMessageBox();
     ASSERT_TRUE(shown) << describe(windows()) << output() << m_program.standardError();
     // Chinese first, the detail after it.
-    EXPECT_THAT(*shown, testing::StartsWith("缺少屏幕自动化组件 dm.dll:在 " + windowsPath(m_program.programDir())
-                                            + " 中没有找到"));
-    EXPECT_THAT(*shown, HasSubstr("dm.dll is missing: it was looked for in " + windowsPath(m_program.programDir()) + "."));
+    EXPECT_THAT(*shown,
+        testing::StartsWith("缺少屏幕自动化组件 dm.dll:在 " + windowsPath(m_program.programDir()) + " 中没有找到"));
+    EXPECT_THAT(
+        *shown, HasSubstr("dm.dll is missing: it was looked for in " + windowsPath(m_program.programDir()) + "."));
     EXPECT_THAT(*shown, HasSubstr("CLSIDFromProgID: 0x800401F3"));
     ASSERT_TRUE(m_program.waitForExit(60000)) << describe(windows()) << output();
     EXPECT_EQ(m_program.exitCode(), 1) << output();
@@ -490,7 +491,7 @@ TEST_F(PackagedProgram, StartsRegistersTheComponentShowsTheOverlayBuysAndClosesW
         [&] {
             list = shownWindow(windows(), lineupListTitle);
             return list && list->x == 0 && list->y == strip.bottom() - stripOverlap &&
-                guideRequests().size() >= guidePathsInRowOrder().size();
+                   guideRequests().size() >= guidePathsInRowOrder().size();
         },
         60s))
         << describe(windows()) << output();
@@ -514,7 +515,8 @@ TEST_F(PackagedProgram, StartsRegistersTheComponentShowsTheOverlayBuysAndClosesW
     // unlisted ones.
     const auto bought = [&](const std::string& name) {
         const auto events = gameEvents();
-        return std::any_of(events.begin(), events.end(), [&](const std::string& e) { return e.starts_with("买下 " + name); });
+        return std::any_of(
+            events.begin(), events.end(), [&](const std::string& e) { return e.starts_with("买下 " + name); });
     };
     // The watcher reads the cards left to right: once it has seen the chosen card, the last of
     // them, it has passed over every card of the shop.
@@ -550,7 +552,8 @@ TEST_F(PackagedProgram, At2560x1440BuysTheWantedCardsAndLeavesTheChosenOne)
 
     const auto bought = [&](const std::string& name) {
         const auto events = gameEvents();
-        return std::any_of(events.begin(), events.end(), [&](const std::string& e) { return e.starts_with("买下 " + name); });
+        return std::any_of(
+            events.begin(), events.end(), [&](const std::string& e) { return e.starts_with("买下 " + name); });
     };
     const auto sawChosen = [&] { return output().find("发现天选英雄: 赫刃 坐标: ") != std::string::npos; };
     ASSERT_TRUE(waitUntil([&] { return bought("岩铠") && bought("诺瓦") && sawChosen(); }, 60s))
@@ -576,8 +579,8 @@ TEST_F(PackagedProgram, MissingDictionaryIsSaidInABoxAndTheOverlayRunsOn)
     start(oneShopScenario);
     const auto box = closeMessageBox();
     ASSERT_TRUE(box) << describe(windows()) << output() << m_program.standardError();
-    const std::string said = "缺少字库 1920.txt:自动购买无法识别商店,请把屏幕自动化组件的字库放在 "
-                             + windowsPath(m_program.programDir());
+    const std::string said =
+        "缺少字库 1920.txt:自动购买无法识别商店,请把屏幕自动化组件的字库放在 " + windowsPath(m_program.programDir());
     EXPECT_THAT(*box, HasSubstr(said));
     const auto shown = waitForStartUp();
     ASSERT_TRUE(shown) << describe(windows()) << output() << m_program.standardError();
@@ -654,7 +657,7 @@ TEST_F(HighDpiProgram, At144DpiTheOverlayIsOneAndAHalfTimesAsLargeHidesOnItsKeyA
         [&] {
             for (const TopLevelWindow& window : windows())
                 if (window.viewable && (window.title.find("记事本") != std::string::npos ||
-                                        window.title.find("Notepad") != std::string::npos))
+                                           window.title.find("Notepad") != std::string::npos))
                     gameWindow = window;
             return gameWindow.has_value();
         },
@@ -712,7 +715,8 @@ TEST_F(HighDpiProgram, At144DpiTheOverlayIsOneAndAHalfTimesAsLargeHidesOnItsKeyA
     EXPECT_EQ(movedStrip->y, moved->bottom());
     EXPECT_EQ(movedBrowser->x, 300);
     // Under the strip, or moved in where it would run past the screen's foot.
-    EXPECT_EQ(movedBrowser->y, std::min(movedStrip->bottom() - scaled(stripOverlap), m_screen.height() - movedBrowser->height));
+    EXPECT_EQ(movedBrowser->y,
+        std::min(movedStrip->bottom() - scaled(stripOverlap), m_screen.height() - movedBrowser->height));
 
     // The close button keeps the positions in logical pixels.
     ASSERT_TRUE(clickButton(*moved, toolbarButtons, closeButton));
@@ -742,8 +746,8 @@ protected:
     void expectASavedToolbarPartlyOffTheScreenComesWhollyOntoIt()
     {
         putComponentBeside();
-        m_program.writeFile("zandrel.ini", "[hosts]\nasset=" + m_server.baseUrl() + "\nsite=" + m_server.baseUrl() +
-                                               "\n[layout]\ntoolbar=1700,300\n");
+        m_program.writeFile("zandrel.ini",
+            "[hosts]\nasset=" + m_server.baseUrl() + "\nsite=" + m_server.baseUrl() + "\n[layout]\ntoolbar=1700,300\n");
         start(oneShopScenario);
         const auto shown = waitForStartUp();
         ASSERT_TRUE(shown) << describe(windows()) << output() << m_program.standardError();
@@ -788,7 +792,8 @@ protected:
             std::sort(panels.begin(), panels.end(), [](const auto& a, const auto& b) { return a.y < b.y; });
             const auto lineups = shownWindow(all, lineupListTitle);
             bool ok = panels.size() == 2 && lineups && apart(panels[0], panels[1]) && apart(panels[0], *lineups) &&
-                apart(panels[1], *lineups) && panels[0].right() == m_screen.width() && panels[1].y == panels[0].bottom();
+                      apart(panels[1], *lineups) && panels[0].right() == m_screen.width() &&
+                      panels[1].y == panels[0].bottom();
             for (const TopLevelWindow& window : all)
                 ok = ok && (!window.viewable || inside(window));
             return ok;
@@ -826,7 +831,6 @@ TEST_F(DesktopAt100, TheLineupListAndBothPanelsOfARowStayWhollyOnTheScreenApart)
     expectTheLineupListAndBothPanelsWhollyOnTheScreenApart();
 }
 
-
 TEST_F(PackagedProgram, WithTheServerGoneStartUpSaysSoInABoxAndEndsWithStatusOne)
 {
     putComponentBeside();
@@ -861,9 +865,9 @@ TEST_F(PackagedProgram, EveryStartUpFailureBoxIsChineseFirst)
         std::string chinese;
     } cases[] = {
         {"saved in the code page", hosts + "; \xD3\xCE\xCF\xB7\r\n", false,
-         "启动失败:设置文件 zandrel.ini 的编码无法识别,请用 UTF-8 保存 ("},
+            "启动失败:设置文件 zandrel.ini 的编码无法识别,请用 UTF-8 保存 ("},
         {"a host without https://", "[hosts]\r\nasset=game.gtimg.cn\r\n", false,
-         "启动失败:zandrel.ini 中的 [hosts] asset 不是服务器地址,应写成 https://主机 这样 ("},
+            "启动失败:zandrel.ini 中的 [hosts] asset 不是服务器地址,应写成 https://主机 这样 ("},
         {"an error page", hosts, true, "启动失败:" + m_server.baseUrl() + chess + " 回答 HTTP 404,不是游戏数据 ("},
     };
     for (const auto& c : cases) {
@@ -892,7 +896,6 @@ std::vector<std::string> namesOfLine(const std::string& line)
     }
     return names;
 }
-
 
 // A Western Windows (ANSI code page 1252) has no place for the Chinese names: a list from a UTF-8
 // machine loads, the list that confirm-auto makes is saved as UTF-8 after a byte-order mark with a
@@ -989,17 +992,18 @@ TEST_F(PackagedProgram, DrawsItsWidgetsInTheWindowsVistaStyle)
 TEST_F(PackagedProgram, TheExecutableCarriesItsManifestIconAndVersion)
 {
     const std::string exe = (m_program.programDir() / "zandrel.exe").string();
-    const FinishedRun resources = runToEnd(fromEnvironment("ZANDREL_E2E_RESOURCE_TOOL").string(), {"-i", exe, "-O", "rc"}, 60000);
+    const FinishedRun resources =
+        runToEnd(fromEnvironment("ZANDREL_E2E_RESOURCE_TOOL").string(), {"-i", exe, "-O", "rc"}, 60000);
     ASSERT_EQ(resources.exitCode, 0);
     const std::string& rc = resources.output;
     EXPECT_THAT(rc, HasSubstr("1 24 /* RT_MANIFEST */"));
     for (const char* part : {R"(name=""Microsoft.Windows.Common-Controls"" version=""6.0.0.0"")",
-                             R"(level=""asInvoker"")", ">true/pm</dpiAware>", ">PerMonitor</dpiAwareness>",
-                             ">true</longPathAware>"})
+             R"(level=""asInvoker"")", ">true/pm</dpiAware>", ">PerMonitor</dpiAwareness>", ">true</longPathAware>"})
         EXPECT_THAT(rc, HasSubstr(part));
     EXPECT_THAT(rc, HasSubstr("1 14 /* RT_GROUP_ICON */"));
     EXPECT_THAT(rc, HasSubstr("Has 6 elements"));
-    for (const char* size : {R"("\020\020\000\000", 1, 32)", R"("\040\040\000\000", 1, 32)", R"("\000\000\000\000", 1, 32)"})
+    for (const char* size :
+        {R"("\020\020\000\000", 1, 32)", R"("\040\040\000\000", 1, 32)", R"("\000\000\000\000", 1, 32)"})
         EXPECT_THAT(rc, HasSubstr(size));
     EXPECT_THAT(rc, HasSubstr("1 VERSIONINFO"));
     EXPECT_THAT(rc, HasSubstr(std::string("VALUE \"FileVersion\", \"") + ZANDREL_VERSION + "\""));

@@ -53,7 +53,8 @@ fs::path fromEnvironment(const char* name)
 {
     const char* value = std::getenv(name);
     if (!value || !*value)
-        throw std::runtime_error(std::string(name) + " is not set: run the tests of the Windows build (ctest -L windows-e2e)");
+        throw std::runtime_error(
+            std::string(name) + " is not set: run the tests of the Windows build (ctest -L windows-e2e)");
     return value;
 }
 
@@ -98,7 +99,8 @@ std::optional<std::uint16_t> zipEntryFlags(const std::string& zip, const std::st
         return value;
     };
     const std::string signature = "PK\x01\x02";
-    for (size_t at = zip.find(signature); at != std::string::npos && at + 46 <= zip.size(); at = zip.find(signature, at + 4)) {
+    for (size_t at = zip.find(signature); at != std::string::npos && at + 46 <= zip.size();
+         at = zip.find(signature, at + 4)) {
         const size_t nameLength = number(at + 28, 2);
         if (zip.compare(at + 46, nameLength, name) == 0 && nameLength == name.size())
             return static_cast<std::uint16_t>(number(at + 8, 2));
@@ -115,7 +117,8 @@ protected:
     WinePackagedProgram& unpack(const fs::path& within = {})
     {
         m_program = std::make_unique<WinePackagedProgram>(fromEnvironment("ZANDREL_E2E_PACKAGE"), within);
-        m_program->writeFile("zandrel.ini", "[hosts]\nasset=" + m_server.baseUrl() + "\nsite=" + m_server.baseUrl() + "\n");
+        m_program->writeFile(
+            "zandrel.ini", "[hosts]\nasset=" + m_server.baseUrl() + "\nsite=" + m_server.baseUrl() + "\n");
         return *m_program;
     }
 
@@ -133,7 +136,7 @@ protected:
         std::ofstream(scenario) << R"({"windows": [{"handle": 1001, "appears": 0}],
           "shops": [{"cards": ["岩铠", "阿琳", "诺瓦", "墨瞳", {"name": "赫刃", "chosen": true}]}]})";
         m_program->start({{"ZANDREL_TEST_SCENARIO", windowsPath(scenario)},
-                          {"ZANDREL_TEST_GAME_LOG", windowsPath(m_program->scratchDir() / "game.log")}});
+            {"ZANDREL_TEST_GAME_LOG", windowsPath(m_program->scratchDir() / "game.log")}});
     }
 
     // The message box of the program, read and closed as the player would by the dialog reader
@@ -141,9 +144,10 @@ protected:
     static std::optional<std::string> closeMessageBox(std::vector<std::string> command = {})
     {
         for (const std::string& part : {std::string("wine"), fromEnvironment("ZANDREL_E2E_DIALOG").string(),
-                                        std::string("Zandrel"), std::string("90")})
+                 std::string("Zandrel"), std::string("90")})
             command.push_back(part);
-        const FinishedRun run = runToEnd(command.front(), std::vector<std::string>(command.begin() + 1, command.end()), 120000);
+        const FinishedRun run =
+            runToEnd(command.front(), std::vector<std::string>(command.begin() + 1, command.end()), 120000);
         if (run.exitCode != 0)
             return std::nullopt;
         return run.output;
@@ -181,7 +185,9 @@ protected:
     bool closeWithTheButton(const TopLevelWindow& toolbar)
     {
         std::optional<std::pair<int, int>> centre;
-        if (!waitUntil([&] { return (centre = buttonCentre(m_screen, toolbar, toolbarButtons, closeButton)).has_value(); }, 10s))
+        if (!waitUntil(
+                [&] { return (centre = buttonCentre(m_screen, toolbar, toolbarButtons, closeButton)).has_value(); },
+                10s))
             return false;
         m_screen.click(centre->first, centre->second);
         return m_program->waitForExit(30000);
@@ -213,7 +219,7 @@ TEST_F(ProgramFolder, TheZipHoldsThePlayersReadmeInUtf8WithItsMark)
     for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
         ASSERT_TRUE(at > 0 && text[at - 1] == '\r') << "a line without CR LF at byte " << at;
     for (const char* part : {"dm.dll", "1920.txt", "2560.txt", "data\\img\\tx.bmp", "sample\\", "zandrel.ini",
-                             "Ctrl+Shift+Z", "Zandrel 需要写入 …\\data", "D:\\Zandrel"})
+             "Ctrl+Shift+Z", "Zandrel 需要写入 …\\data", "D:\\Zandrel"})
         EXPECT_THAT(text, HasSubstr(part));
 }
 
@@ -233,7 +239,8 @@ TEST_F(ProgramFolder, TooLongForWindowsIsRefusedWithABoxBeforeAnythingIsWritten)
     ASSERT_TRUE(shown) << output() << program.standardError();
     EXPECT_THAT(*shown, testing::StartsWith("Zandrel 无法在 " + folder + " 里保存文件:路径有 230 个字符,最多 "));
     EXPECT_THAT(*shown, testing::EndsWith(" 个,请把它解压到路径较短的文件夹,例如 D:\\Zandrel"));
-    const QRegularExpressionMatch longest = QRegularExpression(QStringLiteral("最多 (\\d+) 个")).match(QString::fromStdString(*shown));
+    const QRegularExpressionMatch longest =
+        QRegularExpression(QStringLiteral("最多 (\\d+) 个")).match(QString::fromStdString(*shown));
     ASSERT_TRUE(longest.hasMatch()) << *shown;
     EXPECT_GE(longest.captured(1).toInt(), 200) << "a folder of 200 characters must work";
     EXPECT_LT(longest.captured(1).toInt(), 230);
@@ -254,7 +261,8 @@ TEST_F(ProgramFolder, OfTwoHundredCharactersWorksFromTheFirstStartToTheNext)
     ASSERT_EQ(windowsPath(program.programDir()).size(), 200u);
     putComponentBeside();
     const std::string saved = "岩铠 诺瓦 ";
-    const std::string savedBytes = QTextCodec::codecForName("GBK")->fromUnicode(QString::fromStdString(saved)).toStdString();
+    const std::string savedBytes =
+        QTextCodec::codecForName("GBK")->fromUnicode(QString::fromStdString(saved)).toStdString();
     program.writeFile("data/zdlist.ini", savedBytes);
 
     start();
@@ -305,12 +313,13 @@ public:
             own(home / "Xauthority");
             authority = "XAUTHORITY=" + (home / "Xauthority").string();
         }
-        m_runner = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--", "env",
-                    "HOME=" + home.string(), "WINEPREFIX=" + (home / "prefix").string()};
+        m_runner = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--", "env", "HOME=" + home.string(),
+            "WINEPREFIX=" + (home / "prefix").string()};
         if (!authority.empty())
             m_runner.push_back(authority);
         const fs::path sources = ZANDREL_E2E_SOURCE_DIR;
-        m_made = run({(sources / "make_prefix.sh").string(), (sources / "font_substitutes.reg.txt").string()}, 180000).exitCode == 0;
+        m_made = run({(sources / "make_prefix.sh").string(), (sources / "font_substitutes.reg.txt").string()}, 180000)
+                     .exitCode == 0;
     }
     ~NobodysWine() { run({"wineserver", "-k"}, 30000); }
 

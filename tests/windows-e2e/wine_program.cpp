@@ -5,8 +5,7 @@
 
 namespace fs = std::filesystem;
 
-WinePackagedProgram::WinePackagedProgram(const fs::path& packageZip, const fs::path& within)
-    : m_within(within)
+WinePackagedProgram::WinePackagedProgram(const fs::path& packageZip, const fs::path& within) : m_within(within)
 {
     if (!m_dir.isValid())
         throw std::runtime_error("no temporary directory");
@@ -15,10 +14,12 @@ WinePackagedProgram::WinePackagedProgram(const fs::path& packageZip, const fs::p
     // With CMake's own unpacker, the one the build already needs.
     QProcess unzip;
     unzip.setWorkingDirectory(QString::fromStdString(unpackDir.string()));
-    unzip.start(QStringLiteral(ZANDREL_CMAKE_COMMAND),
-                {QStringLiteral("-E"), QStringLiteral("tar"), QStringLiteral("xf"), QString::fromStdString(packageZip.string())});
+    unzip.start(
+        QStringLiteral(ZANDREL_CMAKE_COMMAND), {QStringLiteral("-E"), QStringLiteral("tar"), QStringLiteral("xf"),
+                                                   QString::fromStdString(packageZip.string())});
     if (!unzip.waitForFinished(60000) || unzip.exitStatus() != QProcess::NormalExit || unzip.exitCode() != 0)
-        throw std::runtime_error("cannot unpack " + packageZip.string() + ": " + unzip.readAllStandardError().toStdString());
+        throw std::runtime_error(
+            "cannot unpack " + packageZip.string() + ": " + unzip.readAllStandardError().toStdString());
     if (!fs::is_regular_file(programDir() / "zandrel.exe"))
         throw std::runtime_error(packageZip.string() + " holds no zandrel/zandrel.exe");
 }
@@ -51,8 +52,7 @@ void WinePackagedProgram::writeFile(const fs::path& relative, const std::string&
         throw std::runtime_error("cannot write " + file.string());
 }
 
-void WinePackagedProgram::start(const std::map<std::string, std::string>& environment,
-                                const fs::path& workingDirectory)
+void WinePackagedProgram::start(const std::map<std::string, std::string>& environment, const fs::path& workingDirectory)
 {
     m_process = std::make_unique<QProcess>();
     const bool elsewhere = !workingDirectory.empty();

@@ -29,8 +29,8 @@ public:
 
     // Starts "wine zandrel.exe" in the program's directory with these variables added; or from
     // another working directory, as a shortcut whose "Start in" names another folder does.
-    void start(const std::map<std::string, std::string>& environment = {},
-               const std::filesystem::path& workingDirectory = {});
+    void start(
+        const std::map<std::string, std::string>& environment = {}, const std::filesystem::path& workingDirectory = {});
     // Waits for the end; false when it still runs after the time-out.
     bool waitForExit(int milliseconds);
     bool running() const;

@@ -56,6 +56,6 @@ bool setRegistryNumber(const std::string& key, const std::string& name, std::opt
         return runReg({QStringLiteral("delete"), k, QStringLiteral("/v"), v, QStringLiteral("/f")}).has_value();
     }
     return runReg({QStringLiteral("add"), k, QStringLiteral("/v"), v, QStringLiteral("/t"), QStringLiteral("REG_DWORD"),
-                   QStringLiteral("/d"), QString::number(*value), QStringLiteral("/f")})
+                      QStringLiteral("/d"), QString::number(*value), QStringLiteral("/f")})
         .has_value();
 }

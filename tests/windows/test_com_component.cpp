@@ -44,9 +44,9 @@ protected:
     // Binds the scenario's window, as the shop watcher does before it reads the shop.
     static void bind(DmComponent& dm)
     {
-        ASSERT_EQ(dm.BindWindowEx(handle, "dx2", "dx.mouse.position.lock.api|dx.mouse.api", "normal",
-                                  "dx.public.active.api", 0),
-                  1);
+        ASSERT_EQ(dm.BindWindowEx(
+                      handle, "dx2", "dx.mouse.position.lock.api|dx.mouse.api", "normal", "dx.public.active.api", 0),
+            1);
     }
 
     GameSetting m_game{scenario};
@@ -88,7 +88,8 @@ TEST_F(ComComponent, EveryOperationReachesTheGameWithItsArgumentsAndGivesItsValu
     EXPECT_EQ(dm->LockInput(0), 0);
     EXPECT_EQ(dm->UnBindWindow(), 0);
 
-    EXPECT_THAT(m_game.events(), AllOf(Contains("绑定成功 4242"), Contains("买下 岩铠 输入已锁定"), Contains("解除绑定")));
+    EXPECT_THAT(
+        m_game.events(), AllOf(Contains("绑定成功 4242"), Contains("买下 岩铠 输入已锁定"), Contains("解除绑定")));
 }
 
 // A component that answers the ignored results with text serves the engine as well: nothing
@@ -137,7 +138,7 @@ TEST_F(ComComponent, AFailedCallIsAComponentErrorThatNamesTheOperationAndWhy)
         FAIL() << "the failed call gave a result";
     } catch (const ComponentError& error) {
         EXPECT_THAT(error.what(), AllOf(HasSubstr("dm.dmsoft OcrEx failed: 0x80020009"),
-                                        HasSubstr("OcrEx fails on purpose (zandrel test server)")));
+                                      HasSubstr("OcrEx fails on purpose (zandrel test server)")));
     }
     EXPECT_EQ(dm->FindWindowByProcess(process, windowClass, ""), handle); // the object is still usable
 }
@@ -172,7 +173,8 @@ TEST_F(ComComponent, CallsFromTwoThreadsAtOnceAllAnswer)
     };
     std::thread presence(callMany, [&] { return dm->FindWindowByProcess(process, windowClass, "") == handle; });
     std::thread worker(callMany, [&] {
-        return dm->OcrEx(200, 1030, 1920, 1080, "ffffff-060606", 0.9) == shop && dm->GetClientSize(handle).height == 1080;
+        return dm->OcrEx(200, 1030, 1920, 1080, "ffffff-060606", 0.9) == shop &&
+               dm->GetClientSize(handle).height == 1080;
     });
     presence.join();
     worker.join();

@@ -36,13 +36,13 @@ protected:
     // Creates the engine in a new game setting as start-up does, gives it its lists and starts the
     // shop watcher on a thread of its own.
     void start(const std::string& scenario, const std::vector<std::string>& wanted,
-               const std::vector<std::string>& setAside = {})
+        const std::vector<std::string>& setAside = {})
     {
         finish();
         m_game.emplace(scenario);
         m_log = std::make_unique<LogLines>();
-        m_engine = std::make_unique<AutoOPlayingChess>(*m_platform.host, *m_platform.clock, *m_platform.warningBox,
-                                                       m_log->sink());
+        m_engine = std::make_unique<AutoOPlayingChess>(
+            *m_platform.host, *m_platform.clock, *m_platform.warningBox, m_log->sink());
         m_engine->SetDict("1920.txt");
         m_engine->setChess(wanted);
         for (const std::string& name : setAside)
@@ -102,7 +102,7 @@ TEST_F(EngineOverCom, BuysAWantedCardAtItsClickPoint)
 {
     start(R"({"windows": [{"handle": 1001, "appears": 0}],
               "shops": [{"cards": ["墨瞳", "岩铠", "阿琳", null, null]}]})",
-          {"岩铠", "诺瓦"});
+        {"岩铠", "诺瓦"});
 
     ASSERT_TRUE(waitForLog("发现了 岩铠 坐标: 750 1015"));
     EXPECT_TRUE(logged("绑定成功! 1001"));
@@ -117,7 +117,7 @@ TEST_F(EngineOverCom, IgnoredResultsOfAnyTypeNeverEndTheWorker)
     const EnvironmentVariable unreadable(unreadableIgnoredResultsVariable, "1");
     start(R"({"windows": [{"handle": 1001, "appears": 0}],
               "shops": [{"cards": ["墨瞳", "岩铠", "阿琳", null, null]}]})",
-          {"岩铠"});
+        {"岩铠"});
 
     ASSERT_TRUE(waitForLog("发现了 岩铠 坐标: 750 1015"));
     EXPECT_THAT(shopsAndPurchases(), ElementsAre("商店 1", "买下 岩铠 输入已锁定"));
@@ -140,12 +140,14 @@ TEST_F(EngineOverCom, ASetAsideOrChosenCardIsLeftAndTheCardAfterItWaitsForTheNex
     for (const auto& left : cases) {
         SCOPED_TRACE(left.what);
         start(std::string(R"({"windows": [{"handle": 1001, "appears": 0}],
-                              "shops": [{"cards": ["阿琳", )") + left.secondCard + R"(, "诺瓦", null, null], "roll": 10},
+                              "shops": [{"cards": ["阿琳", )") +
+                  left.secondCard + R"(, "诺瓦", null, null], "roll": 10},
                                         {"cards": [null, null, "诺瓦", null, null]}]})",
-              {"阿琳", "岩铠", "赫刃", "诺瓦"}, left.setAside);
+            {"阿琳", "岩铠", "赫刃", "诺瓦"}, left.setAside);
 
         ASSERT_TRUE(waitForLog("发现了 诺瓦 坐标: 950 1015"));
-        EXPECT_THAT(shopsAndPurchases(), ElementsAre("商店 1", "买下 阿琳 输入已锁定", "商店 2", "买下 诺瓦 输入已锁定"));
+        EXPECT_THAT(
+            shopsAndPurchases(), ElementsAre("商店 1", "买下 阿琳 输入已锁定", "商店 2", "买下 诺瓦 输入已锁定"));
         if (left.line) {
             EXPECT_TRUE(logged(left.line));
         }
@@ -175,14 +177,15 @@ TEST_F(EngineOverCom, WhenTheGameGoesThePresenceWatcherNoticesAndTheBindingIsRel
 {
     start(R"({"windows": [{"handle": 1001, "appears": 0, "goes": 8}],
               "shops": [{"cards": ["岩铠", null, null, null, null]}]})",
-          {"岩铠"});
+        {"岩铠"});
 
     ASSERT_TRUE(waitForLog("游戏结束或者退出了!"));
     ASSERT_TRUE(waitUntil([&] { return m_log->lines().back() == "正在寻找游戏,等待开始!"; }, eventLimit));
     EXPECT_TRUE(logged("发现了 岩铠 坐标: 550 1015"));
     const std::vector<std::string> events = m_game->events();
     const auto gone = std::find(events.begin(), events.end(), "窗口关闭 1001");
-    EXPECT_NE(std::find(gone, events.end(), "解除绑定"), events.end()) << "the binding was not released after the window went";
+    EXPECT_NE(std::find(gone, events.end(), "解除绑定"), events.end())
+        << "the binding was not released after the window went";
 }
 
 TEST_F(EngineOverCom, AFailedCallEndsTheWorkerWithTheErrorOnStandardError)
@@ -190,7 +193,7 @@ TEST_F(EngineOverCom, AFailedCallEndsTheWorkerWithTheErrorOnStandardError)
     const EnvironmentVariable failing(failingCallVariable, "OcrEx");
     start(R"({"windows": [{"handle": 1001, "appears": 0}],
               "shops": [{"cards": ["岩铠", null, null, null, null]}]})",
-          {"岩铠"});
+        {"岩铠"});
     testing::internal::CaptureStderr(); // the first OcrEx comes after the watcher's 5 s search pause
 
     const bool ended = waitUntil([&] { return m_workerEnded.load(); }, eventLimit);
@@ -198,7 +201,8 @@ TEST_F(EngineOverCom, AFailedCallEndsTheWorkerWithTheErrorOnStandardError)
     ASSERT_TRUE(ended);
     EXPECT_THAT(errors, HasSubstr("自动购买已停止:dm.dmsoft OcrEx failed: 0x80020009"));
     // Said in the log as well, for a player without a console.
-    EXPECT_THAT(m_log->lines(), testing::Contains(testing::StartsWith("自动购买已停止:dm.dmsoft OcrEx failed: 0x80020009")));
+    EXPECT_THAT(
+        m_log->lines(), testing::Contains(testing::StartsWith("自动购买已停止:dm.dmsoft OcrEx failed: 0x80020009")));
     EXPECT_TRUE(logged("绑定成功! 1001"));
     EXPECT_THAT(shopsAndPurchases(), Not(Contains("买下 岩铠 输入已锁定")));
 }

@@ -19,9 +19,9 @@ TEST(LocaleText, ConvertsBetweenUtf8AndTheAnsiCodePageAndRefusesWhatDoesNotConve
     EXPECT_EQ(localeToUtf8(""), "");
     EXPECT_EQ(utf8ToLocale(""), "");
 
-    EXPECT_EQ(localeToUtf8("\xD1"), std::nullopt);          // a lead byte without its second byte
-    EXPECT_EQ(utf8ToLocale("\xE5\xB2"), std::nullopt);      // UTF-8 cut off inside a character
-    EXPECT_EQ(utf8ToLocale("ก"), std::nullopt);             // Thai: GBK has no such character
+    EXPECT_EQ(localeToUtf8("\xD1"), std::nullopt); // a lead byte without its second byte
+    EXPECT_EQ(utf8ToLocale("\xE5\xB2"), std::nullopt); // UTF-8 cut off inside a character
+    EXPECT_EQ(utf8ToLocale("ก"), std::nullopt); // Thai: GBK has no such character
     EXPECT_EQ(utf8ToLocale("\xF0\x9F\x98\x80"), std::nullopt); // nor an emoji
 }
 

@@ -62,8 +62,8 @@ TEST_F(Registration, AnUnusableRegistrationIsRepairedByTheToolAndTheSecondCreati
     } cases[] = {
         {"never registered", [] { return true; }, "CLSIDFromProgID: 0x800401F3"},
         {"only the ProgID left behind", [] { return registerProgId(); }, "CoCreateInstance: 0x80040154"},
-        {"registered for a DLL that has gone",
-         [&] { return registerProgId() && registerClass(movedAway.wstring()); }, "CoCreateInstance: 0x8007"},
+        {"registered for a DLL that has gone", [&] { return registerProgId() && registerClass(movedAway.wstring()); },
+            "CoCreateInstance: 0x8007"},
     };
     installDll();
     writeFile(m_directory / "1920.txt", "岩铠\n");
@@ -102,8 +102,8 @@ TEST_F(Registration, WithoutTheDllBothCreationsFailAndTheErrorReachesTheCaller)
     } catch (const ComponentError& error) {
         // The player reads where dm.dll should be, and the system's code for the failure.
         EXPECT_THAT(error.what(), StartsWith("缺少屏幕自动化组件 dm.dll:在 " + utf8(m_directory) + " 中没有找到"));
-        EXPECT_THAT(error.what(), HasSubstr("the screen-automation component dm.dll is missing: it was looked for in "
-                                            + utf8(m_directory) + ". "));
+        EXPECT_THAT(error.what(), HasSubstr("the screen-automation component dm.dll is missing: it was looked for in " +
+                                            utf8(m_directory) + ". "));
         EXPECT_THAT(error.what(), HasSubstr("cannot create dm.dmsoft: CLSIDFromProgID: 0x800401F3"));
     }
     const std::vector<std::string> calls = m_host.calls();

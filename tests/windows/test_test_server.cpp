@@ -58,7 +58,8 @@ protected:
         CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
         CLSID classId;
         if (SUCCEEDED(CLSIDFromProgID(L"dm.dmsoft", &classId)))
-            CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(&m_object));
+            CoCreateInstance(
+                classId, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(&m_object));
     }
     ~TestServer() override
     {
@@ -106,8 +107,10 @@ TEST_F(TestServer, RefusesArgumentsOfAnyOtherTypeThanTheComponentsOwn)
         std::vector<VARIANT> arguments;
         UINT badArgument;
     } refused[] = {
-        {"a similarity as text", L"OcrEx", {integer(0), integer(0), integer(9), integer(9), text(L"ffffff"), text(L"0.9")}, 5},
-        {"a coordinate as a floating-point number", L"OcrEx", {real(0), integer(0), integer(9), integer(9), text(L"f"), real(0.9)}, 0},
+        {"a similarity as text", L"OcrEx",
+            {integer(0), integer(0), integer(9), integer(9), text(L"ffffff"), text(L"0.9")}, 5},
+        {"a coordinate as a floating-point number", L"OcrEx",
+            {real(0), integer(0), integer(9), integer(9), text(L"f"), real(0.9)}, 0},
         {"an output passed by value", L"GetClientSize", {integer(4242), integer(0), reference(&height)}, 1},
         {"a handle as text", L"GetClientSize", {text(L"4242"), reference(&width), reference(&height)}, 0},
     };
@@ -118,7 +121,7 @@ TEST_F(TestServer, RefusesArgumentsOfAnyOtherTypeThanTheComponentsOwn)
         EXPECT_EQ(badArgument, call.badArgument);
     }
     EXPECT_EQ(invoke(L"FindWindowByProcess", {text(L"League of Legends.exe"), text(L"RiotWindowClass")}),
-              DISP_E_BADPARAMCOUNT);
+        DISP_E_BADPARAMCOUNT);
     EXPECT_EQ(invoke(L"NoSuchMethod", {}), DISP_E_UNKNOWNNAME);
 
     // The same call with the right types writes its outputs.

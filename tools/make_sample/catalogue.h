@@ -75,8 +75,8 @@ std::vector<std::string> splitIds(const std::string& text);
 inline const std::string kAssetHostToken = "@ASSET_HOST@";
 
 // Request paths of the pictures, on the asset host.
-std::string championPicturePath(const ChampionSpec& champion);  // square, PNG
-std::string widePicturePath(const ChampionSpec& champion);      // 624x318, JPEG
+std::string championPicturePath(const ChampionSpec& champion); // square, PNG
+std::string widePicturePath(const ChampionSpec& champion); // 624x318, JPEG
 std::string itemPicturePath(const ItemSpec& item);
 std::string jobIconPath(const TraitSpec& trait);
 std::string raceIconPath(const TraitSpec& trait);

@@ -13,7 +13,7 @@ namespace sample {
 
 // One lineup as the mirror publishes it.
 struct LineupDocuments {
-    std::string key;    // member key in the list object; addresses the name script
+    std::string key; // member key in the list object; addresses the name script
     std::string lineId; // addresses the guide script
     std::string lineName;
     nlohmann::ordered_json summary; // the list member: season, edition, quality, pub_time, sortID, line_id, extend

@@ -91,11 +91,11 @@ void writePictures(MirrorWriter& mirror, const sample::SampleCatalogue& catalogu
 void writeLineups(MirrorWriter& mirror, const std::vector<sample::LineupDocuments>& lineups)
 {
     mirror.text(sample::lineupListPath(),
-                sample::wire::listScript(sample::lineupListObject(lineups), /*blankAfterReturn=*/true));
+        sample::wire::listScript(sample::lineupListObject(lineups), /*blankAfterReturn=*/true));
     for (const sample::LineupDocuments& lineup : lineups) {
         mirror.text(sample::lineupNamePath(lineup.key), sample::wire::nameScript(lineup.nameObject));
         mirror.text(sample::lineupGuidePath(lineup.lineId),
-                    sample::wire::guideScript(lineup.lineId, lineup.guide, lineup.lineName));
+            sample::wire::guideScript(lineup.lineId, lineup.guide, lineup.lineName));
     }
 }
 
@@ -153,9 +153,9 @@ int main(int argc, char** argv)
         writeLineups(mirror, lineups);
         writePictures(mirror, catalogue);
         writeDictionary(argv[2], catalogue);
-        std::printf("%d files in %s: %zu champions, %zu items, %zu classes, %zu origins, %zu lineups\n",
-                    mirror.files(), root.string().c_str(), catalogue.champions.size(), catalogue.items.size(),
-                    catalogue.jobs.size(), catalogue.races.size(), lineups.size());
+        std::printf("%d files in %s: %zu champions, %zu items, %zu classes, %zu origins, %zu lineups\n", mirror.files(),
+            root.string().c_str(), catalogue.champions.size(), catalogue.items.size(), catalogue.jobs.size(),
+            catalogue.races.size(), lineups.size());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "zandrel-make-sample: %s\n", error.what());
         return 1;

@@ -12,20 +12,31 @@ namespace {
 QColor costColour(int price)
 {
     switch (price) {
-    case 1: return QColor(0x98, 0x98, 0x98);
-    case 2: return QColor(0x58, 0xB1, 0x37);
-    case 3: return QColor(0x36, 0x78, 0xC8);
-    case 4: return QColor(0xC8, 0x1F, 0xC8);
-    default: return QColor(0xFD, 0xBC, 0x03);
+    case 1:
+        return QColor(0x98, 0x98, 0x98);
+    case 2:
+        return QColor(0x58, 0xB1, 0x37);
+    case 3:
+        return QColor(0x36, 0x78, 0xC8);
+    case 4:
+        return QColor(0xC8, 0x1F, 0xC8);
+    default:
+        return QColor(0xFD, 0xBC, 0x03);
     }
 }
 
 QColor componentColour(const std::string& id)
 {
     static const QColor colours[] = {
-        QColor(0xC0, 0x39, 0x2B), QColor(0xD4, 0xA0, 0x17), QColor(0x7D, 0x3C, 0x98),
-        QColor(0x2E, 0x86, 0xC1), QColor(0x7F, 0x8C, 0x8D), QColor(0x16, 0xA0, 0x85),
-        QColor(0xCA, 0x6F, 0x1E), QColor(0x92, 0x2B, 0x21), QColor(0xE5, 0xB8, 0x0B),
+        QColor(0xC0, 0x39, 0x2B),
+        QColor(0xD4, 0xA0, 0x17),
+        QColor(0x7D, 0x3C, 0x98),
+        QColor(0x2E, 0x86, 0xC1),
+        QColor(0x7F, 0x8C, 0x8D),
+        QColor(0x16, 0xA0, 0x85),
+        QColor(0xCA, 0x6F, 0x1E),
+        QColor(0x92, 0x2B, 0x21),
+        QColor(0xE5, 0xB8, 0x0B),
     };
     const int index = std::stoi(id) - 301;
     return index >= 0 && index < 9 ? colours[index] : QColor(0x55, 0x55, 0x55);
@@ -52,7 +63,7 @@ void drawSilhouette(QPainter& painter, const QRectF& box, const QColor& colour)
     figure.addEllipse(QPointF(box.center().x(), box.top() + h * 0.36), w * 0.17, h * 0.19);
     figure.moveTo(box.left() + w * 0.15, box.bottom());
     figure.cubicTo(box.left() + w * 0.18, box.top() + h * 0.58, box.right() - w * 0.18, box.top() + h * 0.58,
-                   box.right() - w * 0.15, box.bottom());
+        box.right() - w * 0.15, box.bottom());
     figure.closeSubpath();
     painter.fillPath(figure, colour);
 }
@@ -122,8 +133,8 @@ QImage itemPicture(const ItemSpec& item)
     image.fill(QColor(0x10, 0x12, 0x18));
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    const std::vector<std::string> parts = item.formula.empty() ? std::vector<std::string>{item.id}
-                                                                : splitIds(item.formula);
+    const std::vector<std::string> parts =
+        item.formula.empty() ? std::vector<std::string>{item.id} : splitIds(item.formula);
     const QRectF face(3, 3, 58, 58);
     QLinearGradient fill(face.topLeft(), face.bottomRight());
     fill.setColorAt(0, componentColour(parts.front()).lighter(120));
@@ -155,7 +166,7 @@ QImage traitIcon(const TraitSpec& trait, bool isClass)
     const QString first = text(trait.name).left(1);
     const QFontMetricsF metrics(font);
     glyph.addText(QPointF(32 - metrics.horizontalAdvance(first) / 2, 32 + (metrics.ascent() - metrics.descent()) / 2),
-                  font, first);
+        font, first);
     painter.fillPath(glyph, colour);
     return image;
 }

@@ -10,9 +10,9 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // The four entity forms that decoding replaces, and what each stands for in the decoded text.
-constexpr std::string_view kQuoteEntity = "&amp;#39;";          // a single quote
-constexpr std::string_view kClosingBrace = "&lt;/p&gt;";        // "}"
-constexpr std::string_view kOpeningParagraph = "&lt;p&gt;";     // nothing
+constexpr std::string_view kQuoteEntity = "&amp;#39;"; // a single quote
+constexpr std::string_view kClosingBrace = "&lt;/p&gt;"; // "}"
+constexpr std::string_view kOpeningParagraph = "&lt;p&gt;"; // nothing
 constexpr std::string_view kEscapedClosingParagraph = "&lt;\\/p&gt;"; // nothing
 
 constexpr std::string_view kTrailer = "/* zandrel offline sample */\n";
@@ -127,10 +127,9 @@ std::string guideScript(const std::string& lineId, const Json& guide, const std:
     const std::string placeholder = "@SPROD_DETAIL@";
     const Json document = {
         {"status", 0},
-        {"msg",
-         {{"detail",
-           {{"iProdId", lineId}, {"sTitle", title}, {"sProdDetail", placeholder}, {"dtModifyTime", "2020-10-09 10:00:00"}}},
-          {"tags", Json::array({{{"iTagId", "66"}, {"sTagName", "云顶之弈"}}})}}},
+        {"msg", {{"detail", {{"iProdId", lineId}, {"sTitle", title}, {"sProdDetail", placeholder},
+                                {"dtModifyTime", "2020-10-09 10:00:00"}}},
+                    {"tags", Json::array({{{"iTagId", "66"}, {"sTagName", "云顶之弈"}}})}}},
     };
     std::string body = dump(document);
     body.replace(body.find(placeholder), placeholder.size(), entityForm(singleQuoted));

@@ -20,7 +20,6 @@ std::string nameScript(const nlohmann::ordered_json& nameObject);
 // The guide script of one lineup: "var ProdDetail_66_<lineId>=" followed by a document whose
 // msg.detail.sProdDetail holds the guide as single-quoted JSON with its entities, then ";".
 // Texts in the guide may not hold quotes, backslashes, control characters or the entity forms.
-std::string guideScript(const std::string& lineId, const nlohmann::ordered_json& guide,
-                        const std::string& title);
+std::string guideScript(const std::string& lineId, const nlohmann::ordered_json& guide, const std::string& title);
 
 } // namespace sample::wire

@@ -117,8 +117,8 @@ int H2Front::start()
         m_tls.certificate.string(),
     };
     if (m_options.requestsPerConnection > 0)
-        arguments.insert(arguments.end() - 2,
-                         "--frontend-max-requests=" + std::to_string(m_options.requestsPerConnection));
+        arguments.insert(
+            arguments.end() - 2, "--frontend-max-requests=" + std::to_string(m_options.requestsPerConnection));
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());

@@ -14,13 +14,13 @@
 #include <vector>
 
 struct H2FrontOptions {
-    bool http11Only = false;          // the host offers no h2, only http/1.1 over TLS
-    int requestsPerConnection = 0;    // after this many a connection is sent away (GOAWAY); 0: never
+    bool http11Only = false; // the host offers no h2, only http/1.1 over TLS
+    int requestsPerConnection = 0; // after this many a connection is sent away (GOAWAY); 0: never
 };
 
 // One request the front served, as its access log has it.
 struct FrontRequest {
-    int clientPort = 0;   // the client's end of the connection that carried it
+    int clientPort = 0; // the client's end of the connection that carried it
     std::string protocol; // "h2" or "http/1.1"
     int status = 0;
     std::string path;

@@ -26,19 +26,18 @@ void requestStop(int)
     g_stopRequested = 1;
 }
 
-const char* const kUsage =
-    "usage: zandrel-mirror [--root DIR] [--port N] [--delay MS] [--status PATH=CODE]...\n"
-    "                      [--delay-path PATH=MS]... [--broken PATH]...\n"
-    "                      [--certificate PEM --key PEM]\n"
-    "  --root DIR          folder served as both hosts (default: the source tree's sample/)\n"
-    "  --port N            port on 127.0.0.1, 0 picks a free one (default 0)\n"
-    "  --delay MS          pause before every answer\n"
-    "  --status PATH=CODE  answer PATH with this HTTP status (the body stays the file's)\n"
-    "  --delay-path PATH=MS  pause before answering PATH\n"
-    "  --broken PATH       answer PATH with half its body followed by garbage\n"
-    "  --certificate PEM   speak https with this certificate (and --key, its unencrypted key);\n"
-    "                      the program trusts its authority through [tls] ca_file\n"
-    "  --key PEM           the certificate's key\n";
+const char* const kUsage = "usage: zandrel-mirror [--root DIR] [--port N] [--delay MS] [--status PATH=CODE]...\n"
+                           "                      [--delay-path PATH=MS]... [--broken PATH]...\n"
+                           "                      [--certificate PEM --key PEM]\n"
+                           "  --root DIR          folder served as both hosts (default: the source tree's sample/)\n"
+                           "  --port N            port on 127.0.0.1, 0 picks a free one (default 0)\n"
+                           "  --delay MS          pause before every answer\n"
+                           "  --status PATH=CODE  answer PATH with this HTTP status (the body stays the file's)\n"
+                           "  --delay-path PATH=MS  pause before answering PATH\n"
+                           "  --broken PATH       answer PATH with half its body followed by garbage\n"
+                           "  --certificate PEM   speak https with this certificate (and --key, its unencrypted key);\n"
+                           "                      the program trusts its authority through [tls] ca_file\n"
+                           "  --key PEM           the certificate's key\n";
 
 struct Options {
     std::string root = ZANDREL_SAMPLE_DIR;
@@ -55,8 +54,8 @@ int parseNumber(const std::string& text, int low, int high, const std::string& w
     const char* end = text.data() + text.size();
     auto [stop, error] = std::from_chars(text.data(), end, value);
     if (text.empty() || error != std::errc() || stop != end || value < low || value > high)
-        throw std::invalid_argument(what + " must be a whole number from " + std::to_string(low) +
-                                    " to " + std::to_string(high) + ": " + text);
+        throw std::invalid_argument(
+            what + " must be a whole number from " + std::to_string(low) + " to " + std::to_string(high) + ": " + text);
     return value;
 }
 

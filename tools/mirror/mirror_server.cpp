@@ -82,15 +82,14 @@ MirrorServer::MirrorServer(std::filesystem::path root, std::optional<MirrorTls> 
         MirrorCut cut = MirrorCut::None;
         std::optional<MirrorStream> stream;
         answer(req.method, req.path, req.get_header_value("User-Agent"), status, body, type, cut, stream, location,
-               req.remote_port);
+            req.remote_port);
         res.status = status;
         if (!location.empty())
             res.set_header("Location", location);
         if (stream && stream->announceLength) {
             res.set_content_provider(static_cast<size_t>(stream->bytes), type,
-                [this, made = *stream](size_t offset, size_t, httplib::DataSink& sink) {
-                    return sendStream(made, offset, sink);
-                });
+                [this, made = *stream](
+                    size_t offset, size_t, httplib::DataSink& sink) { return sendStream(made, offset, sink); });
             return;
         }
         if (stream) {
@@ -107,8 +106,8 @@ MirrorServer::MirrorServer(std::filesystem::path root, std::optional<MirrorTls> 
         // (httplib closes the connection) or stays silent until the server stops.
         const size_t length = body.size();
         const size_t half = length / 2;
-        res.set_content_provider(length, type,
-            [this, body = std::move(body), half, cut](size_t offset, size_t, httplib::DataSink& sink) {
+        res.set_content_provider(
+            length, type, [this, body = std::move(body), half, cut](size_t offset, size_t, httplib::DataSink& sink) {
                 if (offset < half)
                     return sink.write(body.data() + offset, half - offset);
                 if (cut == MirrorCut::StallMidBody)
@@ -303,10 +302,9 @@ void MirrorServer::clearRequests()
     m_requests.clear();
 }
 
-void MirrorServer::answer(const std::string& method, const std::string& path,
-                          const std::string& userAgent, int& status, std::string& body,
-                          std::string& contentType, MirrorCut& cut, std::optional<MirrorStream>& stream,
-                          std::string& location, int clientPort)
+void MirrorServer::answer(const std::string& method, const std::string& path, const std::string& userAgent, int& status,
+    std::string& body, std::string& contentType, MirrorCut& cut, std::optional<MirrorStream>& stream,
+    std::string& location, int clientPort)
 {
     MirrorRequest request{method, path, userAgent, clientPort};
     std::optional<MirrorFault> fault;

@@ -31,7 +31,7 @@ struct MirrorRequest {
     std::string method;
     std::string path;
     std::string userAgent; // "" when the request had none
-    int clientPort = 0;    // the client's end of the connection that carried it
+    int clientPort = 0; // the client's end of the connection that carried it
 };
 
 // How an answer's body ends when it is not sent whole: the headers announce the whole length,
@@ -45,17 +45,17 @@ enum class MirrorCut {
 // A body made up as it goes out, in place of the file: as large as asked or without end, and as
 // slowly as asked, as a hostile server sends it.
 struct MirrorStream {
-    std::uint64_t bytes = 0;                // 0: no end, until the client goes or the server stops
-    bool announceLength = false;            // a Content-Length of `bytes`; else chunked
-    std::size_t chunk = 64 * 1024;          // bytes per piece
-    std::chrono::milliseconds pause{0};     // between two pieces
+    std::uint64_t bytes = 0; // 0: no end, until the client goes or the server stops
+    bool announceLength = false; // a Content-Length of `bytes`; else chunked
+    std::size_t chunk = 64 * 1024; // bytes per piece
+    std::chrono::milliseconds pause{0}; // between two pieces
 };
 
 // How the server answers one path instead of (or on top of) serving the file.
 struct MirrorFault {
-    std::optional<int> status;      // answer with this status (the body stays the file's)
+    std::optional<int> status; // answer with this status (the body stays the file's)
     std::chrono::milliseconds delay{0};
-    bool brokenBody = false;        // cut the body in half and append bytes that parse as nothing
+    bool brokenBody = false; // cut the body in half and append bytes that parse as nothing
     std::optional<std::string> body; // answer with this body instead of the file
     MirrorCut cut = MirrorCut::None;
     std::optional<MirrorStream> stream; // answer with this made-up body instead
@@ -66,7 +66,7 @@ struct MirrorFault {
 // The certificate and key an https mirror presents.
 struct MirrorTls {
     std::filesystem::path certificate; // PEM
-    std::filesystem::path key;         // PEM, unencrypted
+    std::filesystem::path key; // PEM, unencrypted
 };
 
 class MirrorServer {
@@ -113,9 +113,9 @@ public:
     void clearRequests();
 
 private:
-    void answer(const std::string& method, const std::string& path, const std::string& userAgent,
-                int& status, std::string& body, std::string& contentType, MirrorCut& cut,
-                std::optional<MirrorStream>& stream, std::string& location, int clientPort);
+    void answer(const std::string& method, const std::string& path, const std::string& userAgent, int& status,
+        std::string& body, std::string& contentType, MirrorCut& cut, std::optional<MirrorStream>& stream,
+        std::string& location, int clientPort);
     // Sends the made-up body; stops early when the server stops.
     bool sendStream(const MirrorStream& stream, std::uint64_t offset, httplib::DataSink& sink);
     void stopListening();

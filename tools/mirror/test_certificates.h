@@ -9,7 +9,7 @@
 
 struct TestCertificates {
     std::filesystem::path authority; // the CA's certificate, for ca_file
-    MirrorTls server;                // what the mirror presents
+    MirrorTls server; // what the mirror presents
 };
 
 // Writes the files into the directory (which must exist); throws std::runtime_error when openssl

@@ -228,7 +228,9 @@ void playTooltipsAndTheFullStrip(ShellState& state, Screenshots& shots)
 
     // The browser's last rows get their cards as they come into sight.
     click(find<QPushButton>(*state.windows.mainWindow, "bt_yx"));
-    find<QTableWidget>(*state.windows.heroForm, "tabHero").verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    find<QTableWidget>(*state.windows.heroForm, "tabHero")
+        .verticalScrollBar()
+        ->triggerAction(QAbstractSlider::SliderToMaximum);
     shots.take("15-browser-scrolled-to-the-end");
 }
 

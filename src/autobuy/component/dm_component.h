@@ -39,18 +39,17 @@ public:
     virtual long SetShowErrorMsg(long show) = 0;
     virtual long SetDict(long index, const std::string& file) = 0;
     // A window handle, 0 when no window matches.
-    virtual long FindWindowByProcess(const std::string& processName, const std::string& className,
-                                     const std::string& title) = 0;
+    virtual long FindWindowByProcess(
+        const std::string& processName, const std::string& className, const std::string& title) = 0;
     // 1 when bound, 0 when the binding failed.
     virtual long BindWindowEx(long hwnd, const std::string& display, const std::string& mouse,
-                              const std::string& keypad, const std::string& publicDesc, long mode) = 0;
+        const std::string& keypad, const std::string& publicDesc, long mode) = 0;
     virtual long SetMouseDelay(const std::string& type, long delay) = 0;
     virtual ClientSize GetClientSize(long hwnd) = 0;
     // Recognised words as "word$x$y" joined by "|", the empty text when none.
-    virtual std::string OcrEx(long x1, long y1, long x2, long y2, const std::string& colorFormat,
-                              double sim) = 0;
+    virtual std::string OcrEx(long x1, long y1, long x2, long y2, const std::string& colorFormat, double sim) = 0;
     virtual PicMatch FindPic(long x1, long y1, long x2, long y2, const std::string& picName,
-                             const std::string& deltaColor, double sim, long dir) = 0;
+        const std::string& deltaColor, double sim, long dir) = 0;
     virtual long LockInput(long lock) = 0;
     virtual long MoveTo(long x, long y) = 0;
     virtual long LeftClick() = 0;

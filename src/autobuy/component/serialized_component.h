@@ -14,23 +14,22 @@ public:
 
     long SetShowErrorMsg(long show) override;
     long SetDict(long index, const std::string& file) override;
-    long FindWindowByProcess(const std::string& processName, const std::string& className,
-                             const std::string& title) override;
-    long BindWindowEx(long hwnd, const std::string& display, const std::string& mouse,
-                      const std::string& keypad, const std::string& publicDesc, long mode) override;
+    long FindWindowByProcess(
+        const std::string& processName, const std::string& className, const std::string& title) override;
+    long BindWindowEx(long hwnd, const std::string& display, const std::string& mouse, const std::string& keypad,
+        const std::string& publicDesc, long mode) override;
     long SetMouseDelay(const std::string& type, long delay) override;
     ClientSize GetClientSize(long hwnd) override;
-    std::string OcrEx(long x1, long y1, long x2, long y2, const std::string& colorFormat,
-                      double sim) override;
-    PicMatch FindPic(long x1, long y1, long x2, long y2, const std::string& picName,
-                     const std::string& deltaColor, double sim, long dir) override;
+    std::string OcrEx(long x1, long y1, long x2, long y2, const std::string& colorFormat, double sim) override;
+    PicMatch FindPic(long x1, long y1, long x2, long y2, const std::string& picName, const std::string& deltaColor,
+        double sim, long dir) override;
     long LockInput(long lock) override;
     long MoveTo(long x, long y) override;
     long LeftClick() override;
     long UnBindWindow() override;
 
 private:
-    template<typename Call>
+    template <typename Call>
     auto alone(Call call)
     {
         std::lock_guard<std::mutex> hold(m_lock);

@@ -33,7 +33,8 @@ void addCard(QHBoxLayout* row, std::string_view id, const Catalogue& catalogue)
     const ChessRecord* champion = chessId_get_data(catalogue.chess, id);
     if (!champion)
         return;
-    QLabel* card = championCard(*champion, catalogue, ChampionCardLook{.size = QSize(50, 50), .radius = 10, .extra = QString()});
+    QLabel* card =
+        championCard(*champion, catalogue, ChampionCardLook{.size = QSize(50, 50), .radius = 10, .extra = QString()});
     card->setObjectName(QStringLiteral("tp_zqgd"));
     row->addWidget(card);
 }
@@ -95,8 +96,8 @@ void ZhaoQiGD::initshow(const Strategy& guide, const Catalogue& catalogue)
     column()->addWidget(titleLabel(QStringLiteral("早期过渡")));
     column()->addWidget(docLabel(qtText(guide.early_info())));
 
-    const std::pair<QString, std::string_view> stages[] = {{QStringLiteral("前期 >"), guide.early_heros()},
-                                                           {QStringLiteral("中期 >"), guide.metaphase_heros()}};
+    const std::pair<QString, std::string_view> stages[] = {
+        {QStringLiteral("前期 >"), guide.early_heros()}, {QStringLiteral("中期 >"), guide.metaphase_heros()}};
     for (const auto& [caption, ids] : stages) {
         if (ids.empty())
             continue;
@@ -116,12 +117,13 @@ void ZhaoQiGD::initshow(const Strategy& guide, const Catalogue& catalogue)
     }
 
     const std::vector<HeroLocation> members = guide.hero_location();
-    const auto chosen = std::find_if(members.begin(), members.end(),
-                                     [](const HeroLocation& member) { return member.isChosenHero().has_value(); });
+    const auto chosen = std::find_if(
+        members.begin(), members.end(), [](const HeroLocation& member) { return member.isChosenHero().has_value(); });
     if (chosen != members.end()) {
         QString traitName = chosenTraitName(*chosen->isChosenHero(), catalogue);
         if (!traitName.isEmpty())
-            traitName = QStringLiteral("<b><span style=\"color:#E53333;\">") + traitName + QStringLiteral("</span></b>");
+            traitName =
+                QStringLiteral("<b><span style=\"color:#E53333;\">") + traitName + QStringLiteral("</span></b>");
         QLabel* caption = titleLabel(QStringLiteral("天选(") + traitName + QStringLiteral(") >"));
         caption->setTextFormat(Qt::RichText);
         QHBoxLayout* row = addRow(column(), caption);

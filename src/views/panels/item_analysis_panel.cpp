@@ -44,11 +44,12 @@ void addItem(QHBoxLayout* row, const EquipRecord& item, const Catalogue& catalog
 
 // A member's row: its card, ">", then each recommended item the catalogue holds.
 void addItemRow(QVBoxLayout* rows, const ChessRecord* champion, std::string_view itemIds, const Catalogue& catalogue,
-                TraitIds& classIds)
+    TraitIds& classIds)
 {
     auto* row = new QHBoxLayout;
     if (champion)
-        row->addWidget(championCard(*champion, catalogue, ChampionCardLook{.size = QSize(50, 50), .radius = 10, .extra = QString()}));
+        row->addWidget(championCard(
+            *champion, catalogue, ChampionCardLook{.size = QSize(50, 50), .radius = 10, .extra = QString()}));
     row->addWidget(titleLabel(QStringLiteral(">")));
     for (std::string_view id : splitIds(itemIds))
         if (const EquipRecord* item = equipId_get_data(catalogue.equip, id))
@@ -75,7 +76,7 @@ void addBadge(QHBoxLayout* row, const TraitBadge<Trait>& badge, int count)
 // carries the chosen flag, if any. With logged set, each badge gets a diagnostic line.
 template <class TierLookup>
 QFrame* badgeRow(const QString& name, const TraitIds& ids, const std::optional<std::string>& chosenId,
-                 TierLookup tierLookup, bool logged)
+    TierLookup tierLookup, bool logged)
 {
     auto* frame = new QFrame;
     frame->setObjectName(name);
@@ -141,11 +142,15 @@ void ZhuangGeiFX::initshow(const Strategy& guide, const Catalogue& catalogue)
     };
     QFrame* classRow = badgeRow(
         QStringLiteral("jobBadges"), classIds, chosenIdOf("job"),
-        [&](const std::string& id, int count, bool flag) { return job_get_background_sf(catalogue.job, id, count, flag); },
+        [&](const std::string& id, int count, bool flag) {
+            return job_get_background_sf(catalogue.job, id, count, flag);
+        },
         false);
     QFrame* originRow = badgeRow(
         QStringLiteral("raceBadges"), originIds, chosenIdOf("race"),
-        [&](const std::string& id, int count, bool flag) { return race_get_background_sf(catalogue.race, id, count, flag); },
+        [&](const std::string& id, int count, bool flag) {
+            return race_get_background_sf(catalogue.race, id, count, flag);
+        },
         true);
 
     column()->addWidget(rowsFrame);

@@ -32,9 +32,8 @@ bool namesSquare(std::string_view location, int row, int column)
 // The first member standing on the square, or nothing.
 const HeroLocation* memberAt(const std::vector<HeroLocation>& members, int row, int column)
 {
-    const auto it = std::find_if(members.begin(), members.end(), [&](const HeroLocation& member) {
-        return namesSquare(member.location(), row, column);
-    });
+    const auto it = std::find_if(members.begin(), members.end(),
+        [&](const HeroLocation& member) { return namesSquare(member.location(), row, column); });
     return it == members.end() ? nullptr : &*it;
 }
 

@@ -5,8 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-SoPaiJieZou::SoPaiJieZou(const Strategy& guide, QWidget* parent)
-    : GuidePanel(QStringLiteral("sopaijiezou"), parent)
+SoPaiJieZou::SoPaiJieZou(const Strategy& guide, QWidget* parent) : GuidePanel(QStringLiteral("sopaijiezou"), parent)
 {
     initshow(guide);
 }

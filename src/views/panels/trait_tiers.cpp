@@ -35,8 +35,8 @@ std::optional<std::vector<long long>> thresholdsOf(const std::vector<TraitLevel>
 }
 
 // The number of the background picture the count reaches, or nothing.
-std::optional<int> backgroundNumber(const std::vector<TraitLevel>& level, long long count, bool chosen,
-                                    const TierRules& rules)
+std::optional<int> backgroundNumber(
+    const std::vector<TraitLevel>& level, long long count, bool chosen, const TierRules& rules)
 {
     // A chosen class reads no threshold: its badge stands even when the level map is unreadable.
     if (chosen && !rules.chosenNeedsFirstTier)
@@ -78,14 +78,14 @@ std::optional<TraitBadge<Trait>> badgeOf(const Trait* record, int count, bool ch
 
 } // namespace
 
-std::optional<TraitBadge<JobRecord>> job_get_background_sf(const std::vector<JobRecord>& job, std::string_view jobId,
-                                                           int count, bool chosen)
+std::optional<TraitBadge<JobRecord>> job_get_background_sf(
+    const std::vector<JobRecord>& job, std::string_view jobId, int count, bool chosen)
 {
     return badgeOf(jobId_get_data(job, jobId), count, chosen, ClassRules);
 }
 
-std::optional<TraitBadge<RaceRecord>> race_get_background_sf(const std::vector<RaceRecord>& race,
-                                                             std::string_view raceId, int count, bool chosen)
+std::optional<TraitBadge<RaceRecord>> race_get_background_sf(
+    const std::vector<RaceRecord>& race, std::string_view raceId, int count, bool chosen)
 {
     return badgeOf(raceId_get_data(race, raceId), count, chosen, OriginRules);
 }

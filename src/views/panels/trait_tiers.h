@@ -15,13 +15,13 @@
 template <class Trait>
 struct TraitBadge {
     std::string background; // "data/img/bg1.png" to "data/img/bg4.png"
-    std::string icon;       // the white icon; the icon as downloaded on bg4
-    const Trait* record;    // points into the list passed in
+    std::string icon; // the white icon; the icon as downloaded on bg4
+    const Trait* record; // points into the list passed in
 };
 
 // Nothing when the id is not in the list, when the count reaches no tier, or when a key of the
 // trait's level map is not a whole number (a chosen class reads no key and keeps its badge).
-std::optional<TraitBadge<JobRecord>> job_get_background_sf(const std::vector<JobRecord>& job, std::string_view jobId,
-                                                           int count, bool chosen);
-std::optional<TraitBadge<RaceRecord>> race_get_background_sf(const std::vector<RaceRecord>& race,
-                                                             std::string_view raceId, int count, bool chosen);
+std::optional<TraitBadge<JobRecord>> job_get_background_sf(
+    const std::vector<JobRecord>& job, std::string_view jobId, int count, bool chosen);
+std::optional<TraitBadge<RaceRecord>> race_get_background_sf(
+    const std::vector<RaceRecord>& race, std::string_view raceId, int count, bool chosen);

@@ -48,8 +48,8 @@ BOOL CALLBACK findOwnDialog(HWND window, LPARAM target)
     DialogSearch& search = *reinterpret_cast<DialogSearch*>(target);
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
-    if ((search.anyProcess || process == GetCurrentProcessId()) && IsWindowVisible(window) && className(window) == L"#32770"
-        && windowText(window) == search.caption) {
+    if ((search.anyProcess || process == GetCurrentProcessId()) && IsWindowVisible(window) &&
+        className(window) == L"#32770" && windowText(window) == search.caption) {
         search.found = window;
         return FALSE;
     }

@@ -15,7 +15,7 @@ struct MessageBoxView {
     bool warningIcon = false;
     std::vector<int> buttons; // the command ids of its visible buttons
     HWND owner = nullptr;
-    DWORD thread = 0;         // the thread that runs the box
+    DWORD thread = 0; // the thread that runs the box
 };
 
 // A visible top-level dialog (class #32770) of this process (or of any, for a test that watches

@@ -83,7 +83,7 @@ private:
 bool resultIgnored(const std::wstring& method)
 {
     for (const wchar_t* name : {L"SetShowErrorMsg", L"SetMouseDelay", L"GetClientSize", L"LockInput", L"MoveTo",
-                                L"LeftClick", L"UnBindWindow"})
+             L"LeftClick", L"UnBindWindow"})
         if (method == name)
             return true;
     return false;
@@ -103,33 +103,42 @@ constexpr Kind I = Kind::Integer, R = Kind::Real, T = Kind::Text, O = Kind::Outp
 const std::vector<Method>& methods()
 {
     static const std::vector<Method> table = {
-        {L"SetShowErrorMsg", {I}, [](SimulatedGame& g, const Arguments& a) { return Result(g.SetShowErrorMsg(a.integer(0))); }},
-        {L"SetDict", {I, T}, [](SimulatedGame& g, const Arguments& a) { return Result(g.SetDict(a.integer(0), a.text(1))); }},
-        {L"FindWindowByProcess", {T, T, T}, [](SimulatedGame& g, const Arguments& a) {
-             return Result(g.FindWindowByProcess(a.text(0), a.text(1), a.text(2)));
-         }},
-        {L"BindWindowEx", {I, T, T, T, T, I}, [](SimulatedGame& g, const Arguments& a) {
-             return Result(g.BindWindowEx(a.integer(0), a.text(1), a.text(2), a.text(3), a.text(4), a.integer(5)));
-         }},
-        {L"SetMouseDelay", {T, I}, [](SimulatedGame& g, const Arguments& a) { return Result(g.SetMouseDelay(a.text(0), a.integer(1))); }},
-        {L"GetClientSize", {I, O, O}, [](SimulatedGame& g, const Arguments& a) {
-             const ClientSize size = g.GetClientSize(a.integer(0));
-             a.output(1, size.width);
-             a.output(2, size.height);
-             return Result(size.status);
-         }},
-        {L"OcrEx", {I, I, I, I, T, R}, [](SimulatedGame& g, const Arguments& a) {
-             return Result(g.OcrEx(a.integer(0), a.integer(1), a.integer(2), a.integer(3), a.text(4), a.real(5)));
-         }},
-        {L"FindPic", {I, I, I, I, T, T, R, I, O, O}, [](SimulatedGame& g, const Arguments& a) {
-             const PicMatch match = g.FindPic(a.integer(0), a.integer(1), a.integer(2), a.integer(3), a.text(4),
-                                              a.text(5), a.real(6), a.integer(7));
-             a.ignoredOutput(8, match.x);
-             a.ignoredOutput(9, match.y);
-             return Result(match.index);
-         }},
+        {L"SetShowErrorMsg", {I},
+            [](SimulatedGame& g, const Arguments& a) { return Result(g.SetShowErrorMsg(a.integer(0))); }},
+        {L"SetDict", {I, T},
+            [](SimulatedGame& g, const Arguments& a) { return Result(g.SetDict(a.integer(0), a.text(1))); }},
+        {L"FindWindowByProcess", {T, T, T},
+            [](SimulatedGame& g, const Arguments& a) {
+                return Result(g.FindWindowByProcess(a.text(0), a.text(1), a.text(2)));
+            }},
+        {L"BindWindowEx", {I, T, T, T, T, I},
+            [](SimulatedGame& g, const Arguments& a) {
+                return Result(g.BindWindowEx(a.integer(0), a.text(1), a.text(2), a.text(3), a.text(4), a.integer(5)));
+            }},
+        {L"SetMouseDelay", {T, I},
+            [](SimulatedGame& g, const Arguments& a) { return Result(g.SetMouseDelay(a.text(0), a.integer(1))); }},
+        {L"GetClientSize", {I, O, O},
+            [](SimulatedGame& g, const Arguments& a) {
+                const ClientSize size = g.GetClientSize(a.integer(0));
+                a.output(1, size.width);
+                a.output(2, size.height);
+                return Result(size.status);
+            }},
+        {L"OcrEx", {I, I, I, I, T, R},
+            [](SimulatedGame& g, const Arguments& a) {
+                return Result(g.OcrEx(a.integer(0), a.integer(1), a.integer(2), a.integer(3), a.text(4), a.real(5)));
+            }},
+        {L"FindPic", {I, I, I, I, T, T, R, I, O, O},
+            [](SimulatedGame& g, const Arguments& a) {
+                const PicMatch match = g.FindPic(a.integer(0), a.integer(1), a.integer(2), a.integer(3), a.text(4),
+                    a.text(5), a.real(6), a.integer(7));
+                a.ignoredOutput(8, match.x);
+                a.ignoredOutput(9, match.y);
+                return Result(match.index);
+            }},
         {L"LockInput", {I}, [](SimulatedGame& g, const Arguments& a) { return Result(g.LockInput(a.integer(0))); }},
-        {L"MoveTo", {I, I}, [](SimulatedGame& g, const Arguments& a) { return Result(g.MoveTo(a.integer(0), a.integer(1))); }},
+        {L"MoveTo", {I, I},
+            [](SimulatedGame& g, const Arguments& a) { return Result(g.MoveTo(a.integer(0), a.integer(1))); }},
         {L"LeftClick", {}, [](SimulatedGame& g, const Arguments&) { return Result(g.LeftClick()); }},
         {L"UnBindWindow", {}, [](SimulatedGame& g, const Arguments&) { return Result(g.UnBindWindow()); }},
     };
@@ -139,10 +148,14 @@ const std::vector<Method>& methods()
 VARTYPE expectedType(Kind kind)
 {
     switch (kind) {
-    case Kind::Integer: return VT_I4;
-    case Kind::Real: return VT_R8;
-    case Kind::Text: return VT_BSTR;
-    case Kind::Output: return VT_BYREF | VT_VARIANT;
+    case Kind::Integer:
+        return VT_I4;
+    case Kind::Real:
+        return VT_R8;
+    case Kind::Text:
+        return VT_BSTR;
+    case Kind::Output:
+        return VT_BYREF | VT_VARIANT;
     }
     return VT_EMPTY;
 }
@@ -256,7 +269,7 @@ HRESULT GameObject::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DIS
 }
 
 HRESULT GameObject::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* parameters, VARIANT* result,
-                           EXCEPINFO* exception, UINT* badArgument)
+    EXCEPINFO* exception, UINT* badArgument)
 {
     if (GetCurrentThreadId() != m_apartmentThread)
         return RPC_E_WRONG_THREAD;

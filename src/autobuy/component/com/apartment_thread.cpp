@@ -8,7 +8,8 @@
 ApartmentThread::ApartmentThread() : m_wake(CreateEventW(nullptr, FALSE, FALSE, nullptr))
 {
     if (!m_wake)
-        throw ComponentError("cannot create the COM thread's event: " + hresultText(HRESULT_FROM_WIN32(GetLastError())));
+        throw ComponentError(
+            "cannot create the COM thread's event: " + hresultText(HRESULT_FROM_WIN32(GetLastError())));
     std::promise<HRESULT> entered;
     std::future<HRESULT> outcome = entered.get_future();
     m_thread = std::thread([this, &entered] { serve(entered); });

@@ -24,7 +24,7 @@ public:
     ApartmentThread(const ApartmentThread&) = delete;
     ApartmentThread& operator=(const ApartmentThread&) = delete;
 
-    template<typename Work>
+    template <typename Work>
     std::invoke_result_t<Work&> run(Work&& work)
     {
         // The task lives on this stack until get() returns, which is after the thread has run it.

@@ -29,8 +29,8 @@ std::unique_ptr<LateBoundObject> createObject(const std::string& progId)
         throw ComponentError(failure + "CLSIDFromProgID: " + hresultText(found));
     IDispatch* object = nullptr;
     // The component is an in-process server, dm.dll.
-    const HRESULT created = CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
-                                             reinterpret_cast<void**>(&object));
+    const HRESULT created =
+        CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(&object));
     if (FAILED(created))
         throw ComponentError(failure + "CoCreateInstance: " + hresultText(created));
     return std::make_unique<LateBoundObject>(object, progId);
@@ -63,15 +63,16 @@ long ComDmComponent::SetDict(long index, const std::string& file)
     return m_apartment.run([&] { return m_object->callForNumber(L"SetDict", {index, file}); });
 }
 
-long ComDmComponent::FindWindowByProcess(const std::string& processName, const std::string& className,
-                                         const std::string& title)
+long ComDmComponent::FindWindowByProcess(
+    const std::string& processName, const std::string& className, const std::string& title)
 {
-    return m_apartment.run(
-        [&] { return m_object->callForNumber(L"FindWindowByProcess", {processName, className, title}); });
+    return m_apartment.run([&] {
+        return m_object->callForNumber(L"FindWindowByProcess", {processName, className, title});
+    });
 }
 
 long ComDmComponent::BindWindowEx(long hwnd, const std::string& display, const std::string& mouse,
-                                  const std::string& keypad, const std::string& publicDesc, long mode)
+    const std::string& keypad, const std::string& publicDesc, long mode)
 {
     return m_apartment.run([&] {
         return m_object->callForNumber(L"BindWindowEx", {hwnd, display, mouse, keypad, publicDesc, mode});
@@ -99,8 +100,8 @@ std::string ComDmComponent::OcrEx(long x1, long y1, long x2, long y2, const std:
     return m_apartment.run([&] { return m_object->callForText(L"OcrEx", {x1, y1, x2, y2, colorFormat, sim}); });
 }
 
-PicMatch ComDmComponent::FindPic(long x1, long y1, long x2, long y2, const std::string& picName,
-                                 const std::string& deltaColor, double sim, long dir)
+PicMatch ComDmComponent::FindPic(
+    long x1, long y1, long x2, long y2, const std::string& picName, const std::string& deltaColor, double sim, long dir)
 {
     return m_apartment.run([&] {
         const std::wstring method = L"FindPic";

@@ -90,9 +90,7 @@ std::string exceptionText(EXCEPINFO& exception)
 
 } // namespace
 
-LateBoundObject::LateBoundObject(IDispatch* object, std::string label) : m_object(object), m_label(std::move(label))
-{
-}
+LateBoundObject::LateBoundObject(IDispatch* object, std::string label) : m_object(object), m_label(std::move(label)) {}
 
 LateBoundObject::~LateBoundObject()
 {
@@ -137,8 +135,8 @@ Variant LateBoundObject::call(const std::wstring& method, std::initializer_list<
     Variant result;
     EXCEPINFO exception{};
     UINT badArgument = 0;
-    const HRESULT outcome = m_object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &parameters,
-                                             result.get(), &exception, &badArgument);
+    const HRESULT outcome = m_object->Invoke(
+        id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &parameters, result.get(), &exception, &badArgument);
     if (outcome == DISP_E_EXCEPTION)
         fail(method, hresultText(outcome) + ": " + exceptionText(exception));
     if (outcome == DISP_E_TYPEMISMATCH || outcome == DISP_E_PARAMNOTFOUND) {

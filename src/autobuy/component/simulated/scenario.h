@@ -32,10 +32,10 @@
 
 // One card in the shop.
 struct ShopCard {
-    std::string name;         // the champion's display name
-    std::string ocrName;      // the text OCR reads from the card; the display name unless misread
-    bool chosen = false;      // carries the chosen-champion marker
-    bool affordable = true;   // false: a click on it buys nothing and it stays
+    std::string name; // the champion's display name
+    std::string ocrName; // the text OCR reads from the card; the display name unless misread
+    bool chosen = false; // carries the chosen-champion marker
+    bool affordable = true; // false: a click on it buys nothing and it stays
 };
 
 // When a shop gives way to the next one.
@@ -65,9 +65,9 @@ struct GameWindow {
     long handle = 0;
     Clock::Duration appears{};
     std::optional<Clock::Duration> goes; // nothing: the window stays
-    std::optional<long> clientWidth;     // nothing: the scenario's size
+    std::optional<long> clientWidth; // nothing: the scenario's size
     std::optional<long> clientHeight;
-    std::vector<ClientResize> resized;   // in time order
+    std::vector<ClientResize> resized; // in time order
 };
 
 // A whole simulation.

@@ -77,7 +77,7 @@ std::vector<Click> GameRecord::purchases() const
 {
     std::vector<Click> bought;
     std::copy_if(clicks.begin(), clicks.end(), std::back_inserter(bought),
-                 [](const Click& click) { return !click.bought.empty(); });
+        [](const Click& click) { return !click.bought.empty(); });
     return bought;
 }
 
@@ -102,8 +102,8 @@ CardShift SimulatedGame::shiftOf(int slot) const
     const long jitter = m_scenario.jitter;
     if (jitter == 0)
         return {};
-    std::uint64_t h = (std::uint64_t(m_window.value_or(0)) << 40) ^ (std::uint64_t(m_shopIndex) << 8)
-                      ^ std::uint64_t(slot);
+    std::uint64_t h =
+        (std::uint64_t(m_window.value_or(0)) << 40) ^ (std::uint64_t(m_shopIndex) << 8) ^ std::uint64_t(slot);
     h = (h ^ (h >> 33)) * 0xff51afd7ed558ccdULL;
     h = (h ^ (h >> 33)) * 0xc4ceb9fe1a85ec53ULL;
     h ^= h >> 33;
@@ -194,18 +194,18 @@ long SimulatedGame::SetShowErrorMsg(long)
     return 1;
 }
 
-long SimulatedGame::FindWindowByProcess(const std::string& processName, const std::string& className,
-                                        const std::string& title)
+long SimulatedGame::FindWindowByProcess(
+    const std::string& processName, const std::string& className, const std::string& title)
 {
     std::lock_guard<std::mutex> hold(m_lock);
     catchUp();
-    const bool matches = processName == gameProcess && className == gameWindowClass
-                         && gameWindowTitle.find(title) != std::string::npos;
+    const bool matches =
+        processName == gameProcess && className == gameWindowClass && gameWindowTitle.find(title) != std::string::npos;
     return matches && m_window ? m_scenario.windows[*m_window].handle : 0;
 }
 
-long SimulatedGame::BindWindowEx(long hwnd, const std::string&, const std::string&, const std::string&,
-                                 const std::string&, long)
+long SimulatedGame::BindWindowEx(
+    long hwnd, const std::string&, const std::string&, const std::string&, const std::string&, long)
 {
     std::lock_guard<std::mutex> hold(m_lock);
     catchUp();
@@ -246,8 +246,8 @@ std::string SimulatedGame::OcrEx(long x1, long y1, long x2, long y2, const std::
     for (int slot = 0; slot < static_cast<int>(m_slots.size()); ++slot) {
         const std::optional<ShopCard>& card = m_slots[static_cast<size_t>(slot)];
         const PixelRect name = shop.name(slot, shiftOf(slot));
-        if (!card || !inside(name, x1, y1, x2, y2) || dictionary == m_dictionaries.end()
-            || !dictionary->second.contains(card->ocrName))
+        if (!card || !inside(name, x1, y1, x2, y2) || dictionary == m_dictionaries.end() ||
+            !dictionary->second.contains(card->ocrName))
             continue;
         if (!text.empty())
             text += '|';
@@ -256,8 +256,8 @@ std::string SimulatedGame::OcrEx(long x1, long y1, long x2, long y2, const std::
     return text;
 }
 
-PicMatch SimulatedGame::FindPic(long x1, long y1, long x2, long y2, const std::string&, const std::string&,
-                                double, long)
+PicMatch SimulatedGame::FindPic(
+    long x1, long y1, long x2, long y2, const std::string&, const std::string&, double, long)
 {
     std::lock_guard<std::mutex> hold(m_lock);
     catchUp();
@@ -299,8 +299,8 @@ long SimulatedGame::LeftClick()
     const ShopLayout shop = layout();
     for (int slot = 0; slot < static_cast<int>(m_slots.size()); ++slot) {
         std::optional<ShopCard>& card = m_slots[static_cast<size_t>(slot)];
-        if (boundToLiveWindow() && card && card->affordable
-            && hits(shop.card(slot, shiftOf(slot)), m_mouseX, m_mouseY)) {
+        if (boundToLiveWindow() && card && card->affordable &&
+            hits(shop.card(slot, shiftOf(slot)), m_mouseX, m_mouseY)) {
             click.bought = card->name;
             card.reset();
         }
@@ -312,7 +312,8 @@ long SimulatedGame::LeftClick()
         return 1;
     }
     note("买下 " + click.bought + " " + lock, now);
-    const bool emptied = std::none_of(m_slots.begin(), m_slots.end(), [](const auto& card) { return card.has_value(); });
+    const bool emptied =
+        std::none_of(m_slots.begin(), m_slots.end(), [](const auto& card) { return card.has_value(); });
     if (emptied && m_shopIndex < m_scenario.shops.size() && m_scenario.shops[m_shopIndex].roll == Roll::WhenEmptied)
         showShop(m_shopIndex + 1, now);
     return 1;

@@ -37,7 +37,7 @@ public:
     ShopLayout(long clientWidth, long clientHeight);
 
     PixelRect card(int slot, CardShift shift = {}) const;
-    PixelRect name(int slot, CardShift shift = {}) const;   // OCR gives its top-left corner
+    PixelRect name(int slot, CardShift shift = {}) const; // OCR gives its top-left corner
     PixelRect marker(int slot, CardShift shift = {}) const; // FindPic gives its top-left corner
     double scale() const { return m_scale; }
 
@@ -86,16 +86,15 @@ public:
     // dictionary and 0. OCR reads only words of dictionary 0.
     long SetDict(long index, const std::string& file) override;
     long SetShowErrorMsg(long show) override;
-    long FindWindowByProcess(const std::string& processName, const std::string& className,
-                             const std::string& title) override;
-    long BindWindowEx(long hwnd, const std::string& display, const std::string& mouse,
-                      const std::string& keypad, const std::string& publicDesc, long mode) override;
+    long FindWindowByProcess(
+        const std::string& processName, const std::string& className, const std::string& title) override;
+    long BindWindowEx(long hwnd, const std::string& display, const std::string& mouse, const std::string& keypad,
+        const std::string& publicDesc, long mode) override;
     long SetMouseDelay(const std::string& type, long delay) override;
     ClientSize GetClientSize(long hwnd) override;
-    std::string OcrEx(long x1, long y1, long x2, long y2, const std::string& colorFormat,
-                      double sim) override;
-    PicMatch FindPic(long x1, long y1, long x2, long y2, const std::string& picName,
-                     const std::string& deltaColor, double sim, long dir) override;
+    std::string OcrEx(long x1, long y1, long x2, long y2, const std::string& colorFormat, double sim) override;
+    PicMatch FindPic(long x1, long y1, long x2, long y2, const std::string& picName, const std::string& deltaColor,
+        double sim, long dir) override;
     long LockInput(long lock) override;
     long MoveTo(long x, long y) override;
     long LeftClick() override;
@@ -108,7 +107,7 @@ public:
 
 private:
     Clock::Duration elapsed() const;
-    ShopLayout layout() const;         // at the present window's present size
+    ShopLayout layout() const; // at the present window's present size
     CardShift shiftOf(int slot) const; // of the card in that slot of the present shop
     void catchUp();
     void showShop(size_t index, Clock::Duration at);
@@ -123,8 +122,8 @@ private:
     mutable std::mutex m_lock;
     std::map<long, std::set<std::string>> m_dictionaries;
     std::optional<size_t> m_window; // the window whose game is on, as of the last catch-up
-    size_t m_shopIndex = 0;         // past the last shop: an empty shop
-    long m_clientWidth = 0;         // the present window's client size, as of the last catch-up
+    size_t m_shopIndex = 0; // past the last shop: an empty shop
+    long m_clientWidth = 0; // the present window's client size, as of the last catch-up
     long m_clientHeight = 0;
     Clock::Duration m_shopSince{};
     std::array<std::optional<ShopCard>, 5> m_slots;

@@ -17,7 +17,8 @@ namespace {
 void reportStartFailure(const std::wstring& tool)
 {
     const std::string why = hresultText(HRESULT_FROM_WIN32(GetLastError()));
-    std::fprintf(stderr, "无法启动注册工具 %s (the registration tool cannot be started: %s)\n", toUtf8(tool).c_str(), why.c_str());
+    std::fprintf(stderr, "无法启动注册工具 %s (the registration tool cannot be started: %s)\n", toUtf8(tool).c_str(),
+        why.c_str());
     std::fflush(stderr);
 }
 
@@ -73,8 +74,8 @@ void runRegsvr32(const std::filesystem::path& dllFullPath)
     startup.hStdOutput = writeEnd;
     startup.hStdError = writeEnd;
     PROCESS_INFORMATION process{};
-    const BOOL started = CreateProcessW(tool.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                        &startup, &process);
+    const BOOL started = CreateProcessW(
+        tool.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
     // Only the tool holds the write end now: the reads below end when it does.
     CloseHandle(writeEnd);
     if (!started) {

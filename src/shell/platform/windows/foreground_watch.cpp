@@ -42,8 +42,8 @@ std::unique_ptr<ForegroundWatch> watchForeground(std::string& failure)
         failure = "已经有一个前台窗口监视";
         return nullptr;
     }
-    const HWINEVENTHOOK hook = SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr,
-                                               foregroundChanged, 0, 0, WINEVENT_OUTOFCONTEXT);
+    const HWINEVENTHOOK hook = SetWinEventHook(
+        EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr, foregroundChanged, 0, 0, WINEVENT_OUTOFCONTEXT);
     if (!hook) {
         failure = "无法设置前台窗口钩子 错误 " + std::to_string(GetLastError());
         return nullptr;

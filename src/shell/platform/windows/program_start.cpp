@@ -47,8 +47,8 @@ void enterProgramFolder()
     std::error_code error;
     std::filesystem::current_path(folder, error);
     if (error)
-        throw std::runtime_error("cannot make the program's folder " + utf8(folder) + " the working directory: "
-                                 + error.message());
+        throw std::runtime_error(
+            "cannot make the program's folder " + utf8(folder) + " the working directory: " + error.message());
 }
 
 void reportStartupFailure(const std::string& reason)

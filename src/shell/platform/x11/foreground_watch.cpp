@@ -27,8 +27,7 @@ public:
         while (XPending(m_display)) {
             XEvent event;
             XNextEvent(m_display, &event);
-            activeChanged = activeChanged
-                || (event.type == PropertyNotify && event.xproperty.atom == m_activeWindow);
+            activeChanged = activeChanged || (event.type == PropertyNotify && event.xproperty.atom == m_activeWindow);
         }
         // Several changes read at once: only where the focus ended counts.
         if (activeChanged)
@@ -44,8 +43,8 @@ private:
         unsigned char* data = nullptr;
         quintptr window = 0;
         if (XGetWindowProperty(m_display, DefaultRootWindow(m_display), m_activeWindow, 0, 1, False, XA_WINDOW, &type,
-                               &format, &items, &remaining, &data) == Success
-            && data && items == 1 && format == 32)
+                &format, &items, &remaining, &data) == Success &&
+            data && items == 1 && format == 32)
             window = quintptr(*reinterpret_cast<const unsigned long*>(data));
         if (data)
             XFree(data);

@@ -25,25 +25,44 @@ KeySym keySymbolOf(int key)
     if ((key >= 0x20 && key <= 0x7e) || (key >= 0xa0 && key <= 0xff))
         return KeySym(key);
     switch (key) {
-    case Qt::Key_Escape: return XK_Escape;
-    case Qt::Key_Tab: return XK_Tab;
-    case Qt::Key_Backspace: return XK_BackSpace;
-    case Qt::Key_Return: return XK_Return;
-    case Qt::Key_Enter: return XK_KP_Enter;
-    case Qt::Key_Insert: return XK_Insert;
-    case Qt::Key_Delete: return XK_Delete;
-    case Qt::Key_Pause: return XK_Pause;
-    case Qt::Key_Print: return XK_Print;
-    case Qt::Key_Home: return XK_Home;
-    case Qt::Key_End: return XK_End;
-    case Qt::Key_Left: return XK_Left;
-    case Qt::Key_Up: return XK_Up;
-    case Qt::Key_Right: return XK_Right;
-    case Qt::Key_Down: return XK_Down;
-    case Qt::Key_PageUp: return XK_Page_Up;
-    case Qt::Key_PageDown: return XK_Page_Down;
-    case Qt::Key_ScrollLock: return XK_Scroll_Lock;
-    default: return NoSymbol;
+    case Qt::Key_Escape:
+        return XK_Escape;
+    case Qt::Key_Tab:
+        return XK_Tab;
+    case Qt::Key_Backspace:
+        return XK_BackSpace;
+    case Qt::Key_Return:
+        return XK_Return;
+    case Qt::Key_Enter:
+        return XK_KP_Enter;
+    case Qt::Key_Insert:
+        return XK_Insert;
+    case Qt::Key_Delete:
+        return XK_Delete;
+    case Qt::Key_Pause:
+        return XK_Pause;
+    case Qt::Key_Print:
+        return XK_Print;
+    case Qt::Key_Home:
+        return XK_Home;
+    case Qt::Key_End:
+        return XK_End;
+    case Qt::Key_Left:
+        return XK_Left;
+    case Qt::Key_Up:
+        return XK_Up;
+    case Qt::Key_Right:
+        return XK_Right;
+    case Qt::Key_Down:
+        return XK_Down;
+    case Qt::Key_PageUp:
+        return XK_Page_Up;
+    case Qt::Key_PageDown:
+        return XK_Page_Down;
+    case Qt::Key_ScrollLock:
+        return XK_Scroll_Lock;
+    default:
+        return NoSymbol;
     }
 }
 
@@ -77,7 +96,9 @@ int recordRefusal(Display*, XErrorEvent* error)
 class X11GlobalKey : public GlobalKey {
 public:
     X11GlobalKey(Display* display, KeyCode code, unsigned int modifiers)
-        : m_display(display), m_code(code), m_modifiers(modifiers),
+        : m_display(display),
+          m_code(code),
+          m_modifiers(modifiers),
           m_events(ConnectionNumber(display), QSocketNotifier::Read)
     {
         connect(&m_events, &QSocketNotifier::activated, this, [this] { readEvents(); });

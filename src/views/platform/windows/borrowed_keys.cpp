@@ -27,7 +27,10 @@ constexpr HotKey hotKeys[] = {
 
 // Turns the window's hot keys into key presses and releases of the receiver.
 struct BorrowedKeys::Native final : QAbstractNativeEventFilter {
-    explicit Native(QWidget& keysReceiver) : receiver(keysReceiver) { QCoreApplication::instance()->installNativeEventFilter(this); }
+    explicit Native(QWidget& keysReceiver) : receiver(keysReceiver)
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
     ~Native() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
 
     bool nativeEventFilter(const QByteArray& type, void* message, long*) override
