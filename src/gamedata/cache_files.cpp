@@ -59,6 +59,12 @@ size_t utf16Length(std::string_view text)
     return units;
 }
 
+// A file under data/ that could not be written: the file first, in the player's words, then why.
+FeedError unwritten(const std::filesystem::path& file, const std::string& detail)
+{
+    return FeedError("无法写入 " + file.generic_string() + " (" + detail + ")");
+}
+
 // MAX_PATH less the terminating zero.
 constexpr size_t longestWindowsPath = 259;
 
@@ -129,13 +135,15 @@ void walkOwnFolders(const std::filesystem::path& directory, bool make)
         if (make && type == std::filesystem::file_type::not_found) {
             std::filesystem::create_directory(reached, error);
             if (error)
-                throw FeedError("cannot make " + reached.generic_string() + ": " + error.message());
+                throw FeedError("无法创建文件夹 " + reached.generic_string() + " (cannot make " + reached.generic_string() +
+                                ": " + error.message() + ")");
             type = std::filesystem::symlink_status(reached, error).type();
         }
         if (type == std::filesystem::file_type::symlink)
-            throw FeedError(reached.generic_string() + " is a link: nothing is written through it");
+            throw FeedError(reached.generic_string() + " 是链接,不经它写入任何文件 (" + reached.generic_string() +
+                            " is a link: nothing is written through it)");
         if (type != std::filesystem::file_type::directory)
-            throw FeedError(reached.generic_string() + " is not a folder");
+            throw FeedError(reached.generic_string() + " 不是文件夹 (" + reached.generic_string() + " is not a folder)");
     }
 }
 
@@ -156,7 +164,7 @@ void writeFileAtomically(const std::filesystem::path& target, std::string_view b
     refuseLinkedFolders(target.parent_path());
     const std::string failure = replaceFile(target, bytes, TemporaryPrefix, TemporarySuffix);
     if (!failure.empty())
-        throw FeedError(failure);
+        throw unwritten(target, failure);
 }
 
 PartFile::PartFile(const std::filesystem::path& target) : m_target(target)
@@ -168,7 +176,7 @@ PartFile::PartFile(const std::filesystem::path& target) : m_target(target)
         m_handle = openNewFile(m_temporary, m_failure);
     }
     if (m_handle < 0)
-        throw FeedError(m_failure);
+        throw unwritten(target, m_failure);
 }
 
 PartFile::~PartFile()
@@ -186,7 +194,7 @@ bool PartFile::write(std::string_view bytes)
 void PartFile::commit()
 {
     if (m_handle < 0)
-        throw FeedError("cannot write " + m_target.string() + ": already given up");
+        throw unwritten(m_target, "cannot write " + m_target.string() + ": already given up");
     std::string closing = closeNewFile(m_handle, m_temporary);
     m_handle = -1;
     if (m_failure.empty())
@@ -199,7 +207,7 @@ void PartFile::commit()
                                                    : "cannot rename " + m_temporary.string() + " to " +
                                                          m_target.string() + ": " + error.message();
         std::filesystem::remove(m_temporary, error);
-        throw FeedError(why);
+        throw unwritten(m_target, why);
     }
 }
 
@@ -226,7 +234,7 @@ void removeLeftOverParts(const std::filesystem::path& directory)
         for (const auto& file : leftOvers)
             std::filesystem::remove(file);
     } catch (const std::filesystem::filesystem_error& e) {
-        throw FeedError(std::string("cannot clear ") + directory.string() + ": " + e.what());
+        throw FeedError("无法清理文件夹 " + directory.string() + " (cannot clear " + directory.string() + ": " + e.what() + ")");
     }
 }
 

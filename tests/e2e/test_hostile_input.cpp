@@ -500,8 +500,10 @@ TEST(LinkedFolders, CopiesAndKeptFeedsAreRefusedWithOneLineAndTheProgramStarts)
 
     EXPECT_TRUE(fs::is_empty(outside / "copies"));
     EXPECT_TRUE(fs::is_empty(outside / "feeds"));
-    EXPECT_TRUE(contains(output, "缩放图片未写入 data/chess_d_scaled is a link")) << output;
-    EXPECT_TRUE(contains(output, "数据未保存 data/feeds is a link")) << output;
+    EXPECT_TRUE(contains(output, "缩放图片未写入 data/chess_d_scaled 是链接")) << output;
+    EXPECT_TRUE(contains(output, "(data/chess_d_scaled is a link")) << output;
+    EXPECT_TRUE(contains(output, "数据未保存 data/feeds 是链接")) << output;
+    EXPECT_TRUE(contains(output, "(data/feeds is a link")) << output;
     fs::remove_all(outside);
 }
 

@@ -111,9 +111,12 @@ TEST(ProgramFolderCheck, TheDeepestTemporaryFileOfTheLongestFolderFitsWindowsLim
     } catch (const FeedError& error) {
         failure = error.what();
     }
-    const std::string start = "cannot rename ";
-    ASSERT_EQ(failure.find(start), 0u) << failure;
-    const std::string temporary = failure.substr(start.size(), failure.find(" to ") - start.size());
+    // "无法写入 <file> (cannot rename <temporary> to <file>: why)"
+    const std::string start = "(cannot rename ";
+    const size_t from = failure.find(start);
+    ASSERT_NE(from, std::string::npos) << failure;
+    const size_t name = from + start.size();
+    const std::string temporary = failure.substr(name, failure.find(" to ", name) - name);
     EXPECT_EQ(fs::path(temporary).parent_path(), deepest);
     EXPECT_EQ(fs::path(temporary).filename().string().size(), temporaryNameLength());
     EXPECT_LE(temporary.size(), windowsLimits.file);
