@@ -6,6 +6,7 @@
 #include "autobuy/component/simulated/simulated_game.h"
 #include "autobuy/marker_picture.h"
 #include "files.h"
+#include "purchases.h"
 #include "seam_fakes.h"
 #include "tracing_component.h"
 #include "virtual_clock.h"
@@ -54,14 +55,6 @@ std::vector<std::string> foundNames(const std::vector<std::string>& lines)
             names.push_back(
                 line.substr(std::string("发现了 ").size(), line.find(" 坐标:") - std::string("发现了 ").size()));
     }
-    return names;
-}
-
-std::vector<std::string> boughtNames(const GameRecord& record)
-{
-    std::vector<std::string> names;
-    for (const Click& click : record.purchases())
-        names.push_back(click.bought);
     return names;
 }
 

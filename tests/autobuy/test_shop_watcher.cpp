@@ -5,6 +5,7 @@
 #include "autobuy/component/simulated/simulated_game.h"
 #include "autobuy/saved_list.h"
 #include "files.h"
+#include "purchases.h"
 #include "seam_fakes.h"
 #include "tracing_component.h"
 #include "virtual_clock.h"
@@ -61,14 +62,6 @@ Scenario game(std::vector<Shop> shops, Clock::Duration appears = 0s, std::option
     scenario.windows.push_back({1001, appears, goes});
     scenario.shops = std::move(shops);
     return scenario;
-}
-
-std::vector<std::string> boughtNames(const GameRecord& record)
-{
-    std::vector<std::string> names;
-    for (const Click& click : record.purchases())
-        names.push_back(click.bought);
-    return names;
 }
 
 class ShopWatcher : public testing::Test {
