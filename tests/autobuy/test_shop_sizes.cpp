@@ -301,7 +301,9 @@ TEST_F(ShopAtAnySize, ResolutionChangedInTheMiddleOfAGame)
     EXPECT_THAT(boughtNames(record), ElementsAre(annie, garen));
     EXPECT_EQ(record.clicks.size(), 2u);
     ASSERT_EQ(record.purchases().size(), 2u);
-    EXPECT_GT(record.purchases()[1].at, 45s); // the check at 45 s saw the new size
+    // The check at 45 s saw the new size. A scan cycle of the worker ends at 45 s too, and the two
+    // threads wake together: the worker may read the size at once or one cycle later.
+    EXPECT_GE(record.purchases()[1].at, 45s);
     EXPECT_LE(record.purchases()[1].at, 45400ms);
     EXPECT_THAT(args("SetDict"), ElementsAre("0 1920.txt", "0 2560.txt"));
     EXPECT_THAT(m_log.starting("分辨率 "), ElementsAre("分辨率 2560x1440 缩放 1.333 字库 2560.txt"));
