@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -532,6 +533,8 @@ TEST_F(MovedStrategyToolbar, APanelTallerThanTheRoomIsCappedAndScrolls)
     ASSERT_GT(frame(Early).height() + items.contentHeight(), room) << "the fixture's guide fits below the toolbar";
     EXPECT_EQ(frame(Items).bottom(), screen.bottom());
     EXPECT_LT(items.height(), items.contentHeight());
+    // Windows asks at every move and resize which size the window accepts: the capped one.
+    EXPECT_EQ(QLayout::closestAcceptableSize(&items, items.size()), items.size());
     auto* scroll = items.findChild<QScrollArea*>(QStringLiteral("panelScroll"));
     ASSERT_NE(scroll, nullptr);
     QTest::qWait(20);

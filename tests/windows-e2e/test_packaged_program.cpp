@@ -831,6 +831,11 @@ TEST_F(DesktopAt100, TheLineupListAndBothPanelsOfARowStayWhollyOnTheScreenApart)
     expectTheLineupListAndBothPanelsWhollyOnTheScreenApart();
 }
 
+TEST_F(DesktopAt150, TheLineupListAndBothPanelsOfARowStayWhollyOnTheScreenApart)
+{
+    expectTheLineupListAndBothPanelsWhollyOnTheScreenApart();
+}
+
 TEST_F(PackagedProgram, WithTheServerGoneStartUpSaysSoInABoxAndEndsWithStatusOne)
 {
     putComponentBeside();

@@ -26,14 +26,25 @@ QLabel* docLabel(const QString& text, QWidget* parent)
 }
 
 // The panel's column inside a frameless scroll area that asks for the column's whole height, so a
-// panel is as tall as its content until it is capped.
+// panel is shown as tall as its content. Once its height is set, the area asks for no height of its
+// own: Windows takes a window's height for its width as the least it may have at every move and
+// resize, and would grow a capped panel back to its content's height.
 class ColumnScroll final : public QScrollArea {
 public:
     using QScrollArea::QScrollArea;
 
     QSize sizeHint() const override { return widget()->sizeHint(); }
-    bool hasHeightForWidth() const override { return true; }
+    bool hasHeightForWidth() const override { return m_followsContent; }
     int heightForWidth(int width) const override { return widget()->heightForWidth(width); }
+
+    void stopFollowingContent()
+    {
+        m_followsContent = false;
+        updateGeometry();
+    }
+
+private:
+    bool m_followsContent = true;
 };
 
 GuidePanel::GuidePanel(const QString& objectName, QWidget* parent)
@@ -71,6 +82,7 @@ void GuidePanel::fitHeight(int room)
     const int content = contentHeight();
     const int height = std::min(content, std::max(room, 1));
     m_scroll->setVerticalScrollBarPolicy(height < content ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    m_scroll->stopFollowingContent();
     setFixedHeight(height);
 }
 
