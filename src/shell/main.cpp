@@ -82,9 +82,9 @@ int main(int argc, char** argv)
     }
 
     // The application comes before the data, so that a first start can show its downloads in a
-    // window; the screen's scale must be settled before it exists.
-    prepareScreenScale(settings.overlay.scale);
-    QApplication app(argc, argv);
+    // window.
+    const ScaledApplication started = startScaledApplication(argc, argv, settings.overlay.scale);
+    QApplication& app = *started.app;
     ShellState state;
     state.app = &app;
     state.layout = {.toolbarAt = settings.overlay.toolbarAt,

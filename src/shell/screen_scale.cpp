@@ -2,7 +2,7 @@
 
 #include "common/diag.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QScreen>
 
 #include <algorithm>
@@ -16,18 +16,22 @@ struct ScreenSeen {
     QSize pixels;
 };
 
-// The primary screen as an application without the setting sees it.
+// The primary screen of the running application.
 ScreenSeen primaryScreen()
 {
-    int argc = 1;
-    char name[] = "zandrel";
-    char* argv[] = {name, nullptr};
-    const QGuiApplication probe(argc, argv);
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return {};
     const double ratio = screen->devicePixelRatio();
     return {ratio, (QSizeF(screen->geometry().size()) * ratio).toSize()};
+}
+
+// Qt's own global factor, on top of the screen's; one the user set in the environment counts too.
+void setGlobalFactor(double scale)
+{
+    bool set = false;
+    const double outside = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&set);
+    qputenv("QT_SCALE_FACTOR", QByteArray::number((set && outside > 0 ? outside : 1.0) * scale));
 }
 
 } // namespace
@@ -43,28 +47,28 @@ double scaleTheScreenHolds(double wanted, double screenScale, QSize screenPixels
     return std::max(std::min(wanted, most), least);
 }
 
-double prepareScreenScale(double scale)
+ScaledApplication startScaledApplication(int& argc, char** argv, double wanted)
 {
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     // 125 % and 150 % screens are scaled by exactly that, not rounded to 100 % or 200 %.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
-    if (scale == 1)
-        return 1;
+    // Qt reads its global factor once, as the application is made: the application made without
+    // one measures the screen, and is made again when the screen asks for another factor than 1.
+    ScaledApplication started{std::make_unique<QApplication>(argc, argv), wanted};
     const ScreenSeen screen = primaryScreen();
     if (!screen.pixels.isEmpty()) {
-        const double held = scaleTheScreenHolds(scale, screen.scale, screen.pixels);
-        if (held != scale)
-            diag::log("界面缩放 [ui] scale=" + QString::number(scale).toStdString() + " 改用 " +
-                      QString::number(held).toStdString() + " 屏幕 " + std::to_string(screen.pixels.width()) + "x" +
-                      std::to_string(screen.pixels.height()) + " " + std::to_string(qRound(screen.scale * 100)) + "%");
-        scale = held;
+        started.scale = scaleTheScreenHolds(wanted, screen.scale, screen.pixels);
+        if (started.scale != wanted)
+            diag::log("界面缩放 [ui] scale=" + QString::number(wanted).toStdString() + " 改用 " +
+                      QString::number(started.scale).toStdString() + " 屏幕 " +
+                      std::to_string(screen.pixels.width()) + "x" + std::to_string(screen.pixels.height()) + " " +
+                      std::to_string(qRound(screen.scale * 100)) + "%");
     }
-    if (scale == 1)
-        return 1;
-    // Qt's own global factor, on top of the screen's; one the user set in the environment counts too.
-    bool set = false;
-    const double outside = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&set);
-    qputenv("QT_SCALE_FACTOR", QByteArray::number((set && outside > 0 ? outside : 1.0) * scale));
-    return scale;
+    if (started.scale != 1) {
+        started.app.reset();
+        setGlobalFactor(started.scale);
+        started.app = std::make_unique<QApplication>(argc, argv);
+    }
+    return started;
 }

@@ -3,7 +3,10 @@
 // pixel, which Qt turns into the screen's pixels, and the [ui] scale setting enlarges or shrinks
 // all of it once more, as far as the screen has room for the whole overlay.
 
+#include <QApplication>
 #include <QSize>
+
+#include <memory>
 
 // The logical size the overlay needs on a screen: the lineup list (740) beside the guide panels'
 // column (up to 530), and under the main toolbar the strip with the tallest of the windows that
@@ -15,7 +18,12 @@ inline constexpr QSize overlayNeeds{1270, 600};
 // large that the overlay's needs no longer fit; the first wins on a screen too small for both.
 double scaleTheScreenHolds(double wanted, double screenScale, QSize screenPixels);
 
-// Call it before the Qt application is created. A setting other than 1 is fitted to the primary
-// screen, which a short-lived application of its own reads, with one log line when it changes;
-// returns the scale in force.
-double prepareScreenScale(double scale);
+// The application, made with the [ui] scale fitted to the primary screen (one log line when the
+// scale in force differs from the setting), and that scale. A setting of 1 costs nothing where
+// the screen holds the overlay; any other scale, or a screen too small for 1, makes the
+// application twice.
+struct ScaledApplication {
+    std::unique_ptr<QApplication> app;
+    double scale = 1;
+};
+ScaledApplication startScaledApplication(int& argc, char** argv, double wanted);

@@ -253,10 +253,8 @@ TEST_F(OverlayScale, TheSettingIsHeldToWhatTheScreenHasRoomFor)
 {
     const double ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
     EXPECT_GE(ratio, 1.0);
-    if (uiScale() != 1) {
-        EXPECT_GE(screenArea().width(), overlayNeeds.width());
-        EXPECT_GE(screenArea().height(), overlayNeeds.height());
-    }
+    EXPECT_GE(screenArea().width(), overlayNeeds.width());
+    EXPECT_GE(screenArea().height(), overlayNeeds.height());
     if (uiScale() >= 1 && screenArea().width() > overlayNeeds.width() + 20 &&
         screenArea().height() > overlayNeeds.height() + 20) {
         EXPECT_DOUBLE_EQ(heldScale, uiScale()) << "a setting the screen has room for is kept";
@@ -431,10 +429,10 @@ int main(int argc, char** argv)
     std::optional<OwnXScreen> screen;
     if (!size.isEmpty())
         screen.emplace(size.toStdString());
-    heldScale = prepareScreenScale(uiScale());
     int status = 0;
     {
-        QApplication app(argc, argv);
+        const ScaledApplication app = startScaledApplication(argc, argv, uiScale());
+        heldScale = app.scale;
         testing::InitGoogleTest(&argc, argv);
         status = RUN_ALL_TESTS();
     }

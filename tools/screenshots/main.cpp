@@ -284,7 +284,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: zandrel-screenshots OUT_DIR [SCALE]   (under a 1920x1080 X screen)\n");
         return 2;
     }
-    prepareScreenScale(argc == 3 ? std::atof(argv[2]) : 1.0);
+    const double scale = argc == 3 ? std::atof(argv[2]) : 1.0;
     const fs::path out = fs::absolute(argv[1]);
 
     try {
@@ -299,7 +299,8 @@ int main(int argc, char** argv)
         mirror.start();
 
         // Made first so that it outlives every window; the engine outlives the windows of the state.
-        QApplication app(argc, argv);
+        const ScaledApplication started = startScaledApplication(argc, argv, scale);
+        QApplication& app = *started.app;
         Platform platform = createPlatform({});
         std::unique_ptr<AutoOPlayingChess> engine;
         ShellState state;
