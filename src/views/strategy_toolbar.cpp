@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QScreen>
 
+#include <cmath>
 #include <initializer_list>
 #include <vector>
 
@@ -164,7 +165,11 @@ void placeGuidePanels(StrategyToolbarWindow& toolbar)
         return;
     const auto [anchor, edge] = columnAnchor(toolbar);
     const QRect area = screenOf(anchor);
-    const int below = area.y() + area.height() - (anchor.y() + anchor.height());
+    // Qt rounds a window's top and its height to screen pixels each on its own: at a scale such as
+    // 125 % a column that ends at the screen's foot could end one screen pixel below it.
+    const double ratio = toolbar.devicePixelRatioF();
+    const int rounding = ratio == std::floor(ratio) ? 0 : 1;
+    const int below = area.y() + area.height() - rounding - (anchor.y() + anchor.height());
     const int above = anchor.y() - area.y();
     std::vector<int> wanted;
     int wantedInAll = 0;

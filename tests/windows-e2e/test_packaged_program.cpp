@@ -727,27 +727,34 @@ TEST_F(HighDpiProgram, At144DpiTheOverlayIsOneAndAHalfTimesAsLargeHidesOnItsKeyA
     EXPECT_THAT(settings, Contains("strategy=" + std::to_string((m_screen.width() - strategy.width) * 2 / 3) + ",0"));
 }
 
-// With no server to fetch from, start-up ends before any window; the box names the address.
-// The overlay's geometry in the packaged program on a desktop at 100 % and at 150 %. One fixture
-// per desktop, as each test must run alone.
+// The overlay's geometry in the packaged program on desktops of 100 % to 200 %, and with a
+// [ui] scale. One fixture per desktop, as each test must run alone.
 class DesktopGeometry : public PackagedProgram {
 protected:
-    explicit DesktopGeometry(int dpi) : m_dpi(dpi)
+    // `factor`: the screen pixels of a logical pixel, the desktop's scale times the [ui] scale in
+    // force, which the program holds to what the screen shows whole.
+    DesktopGeometry(int dpi, std::string uiScale, double factor) : m_uiScale(std::move(uiScale)), m_factor(factor)
     {
         if (!setRegistryNumber(desktopKey, "LogPixels", dpi))
             throw std::runtime_error("cannot set the Wine prefix's LogPixels");
+        m_program.writeFile("zandrel.ini", settings());
     }
     ~DesktopGeometry() override { setRegistryNumber(desktopKey, "LogPixels", std::nullopt); }
 
-    int scaled(int logical) const { return int(logical * m_dpi / 96.0); }
+    int scaled(int logical) const { return int(logical * m_factor); }
+
+    std::string settings(const std::string& more = "") const
+    {
+        return "[hosts]\nasset=" + m_server.baseUrl() + "\nsite=" + m_server.baseUrl() + "\n[ui]\nscale=" + m_uiScale +
+               "\n" + more;
+    }
 
     // A toolbar saved partly off the screen (a second monitor gone since) comes back wholly onto
     // it, every button in sight, with one log line.
     void expectASavedToolbarPartlyOffTheScreenComesWhollyOntoIt()
     {
         putComponentBeside();
-        m_program.writeFile("zandrel.ini",
-            "[hosts]\nasset=" + m_server.baseUrl() + "\nsite=" + m_server.baseUrl() + "\n[layout]\ntoolbar=1700,300\n");
+        m_program.writeFile("zandrel.ini", settings("[layout]\ntoolbar=1700,300\n"));
         start(oneShopScenario);
         const auto shown = waitForStartUp();
         ASSERT_TRUE(shown) << describe(windows()) << output() << m_program.standardError();
@@ -801,19 +808,53 @@ protected:
         EXPECT_TRUE(waitUntil(laidOut, 10s)) << describe(windows());
     }
 
+    // The browser shows its four columns whole: as wide at 125 % as at [ui] scale=1.25.
+    void expectTheBrowserWhollyOnTheScreenAtItsScaledWidth()
+    {
+        putComponentBeside();
+        start(oneShopScenario);
+        const auto shown = waitForStartUp();
+        ASSERT_TRUE(shown) << describe(windows()) << output() << m_program.standardError();
+        ASSERT_TRUE(clickButton(shown->toolbar, toolbarButtons, browserButton));
+        const auto browser = waitForWindow(browserTitle);
+        ASSERT_TRUE(browser) << describe(windows()) << output();
+        EXPECT_EQ(browser->width, scaled(browserWidth));
+        EXPECT_LE(browser->right(), m_screen.width());
+        EXPECT_LE(browser->bottom(), m_screen.height());
+    }
+
 private:
-    int m_dpi;
+    std::string m_uiScale;
+    double m_factor;
+    // Four columns of cards, the scroll bar and the frame.
+    static constexpr int browserWidth = 844;
     inline static const std::string desktopKey = "HKCU\\Control Panel\\Desktop";
 };
 
 class DesktopAt100 : public DesktopGeometry {
 protected:
-    DesktopAt100() : DesktopGeometry(96) {}
+    DesktopAt100() : DesktopGeometry(96, "1", 1) {}
+};
+
+class DesktopAt125 : public DesktopGeometry {
+protected:
+    DesktopAt125() : DesktopGeometry(120, "1", 1.25) {}
 };
 
 class DesktopAt150 : public DesktopGeometry {
 protected:
-    DesktopAt150() : DesktopGeometry(144) {}
+    DesktopAt150() : DesktopGeometry(144, "1", 1.5) {}
+};
+
+// 960x540 logical pixels at a scale of 1 would not hold the overlay: it is shown at 0.75.
+class DesktopAt200 : public DesktopGeometry {
+protected:
+    DesktopAt200() : DesktopGeometry(192, "1", 1.5) {}
+};
+
+class DesktopAt100Scaled125 : public DesktopGeometry {
+protected:
+    DesktopAt100Scaled125() : DesktopGeometry(96, "1.25", 1.25) {}
 };
 
 TEST_F(DesktopAt100, ASavedToolbarPartlyOffTheScreenComesWhollyOntoIt)
@@ -826,7 +867,17 @@ TEST_F(DesktopAt150, ASavedToolbarPartlyOffTheScreenComesWhollyOntoIt)
     expectASavedToolbarPartlyOffTheScreenComesWhollyOntoIt();
 }
 
+TEST_F(DesktopAt200, ASavedToolbarPartlyOffTheScreenComesWhollyOntoIt)
+{
+    expectASavedToolbarPartlyOffTheScreenComesWhollyOntoIt();
+}
+
 TEST_F(DesktopAt100, TheLineupListAndBothPanelsOfARowStayWhollyOnTheScreenApart)
+{
+    expectTheLineupListAndBothPanelsWhollyOnTheScreenApart();
+}
+
+TEST_F(DesktopAt125, TheLineupListAndBothPanelsOfARowStayWhollyOnTheScreenApart)
 {
     expectTheLineupListAndBothPanelsWhollyOnTheScreenApart();
 }
@@ -836,6 +887,27 @@ TEST_F(DesktopAt150, TheLineupListAndBothPanelsOfARowStayWhollyOnTheScreenApart)
     expectTheLineupListAndBothPanelsWhollyOnTheScreenApart();
 }
 
+TEST_F(DesktopAt200, TheLineupListAndBothPanelsOfARowStayWhollyOnTheScreenApart)
+{
+    expectTheLineupListAndBothPanelsWhollyOnTheScreenApart();
+}
+
+TEST_F(DesktopAt100Scaled125, TheLineupListAndBothPanelsOfARowStayWhollyOnTheScreenApart)
+{
+    expectTheLineupListAndBothPanelsWhollyOnTheScreenApart();
+}
+
+TEST_F(DesktopAt125, TheBrowserShowsItsFourColumnsWhole)
+{
+    expectTheBrowserWhollyOnTheScreenAtItsScaledWidth();
+}
+
+TEST_F(DesktopAt100Scaled125, TheBrowserShowsItsFourColumnsWhole)
+{
+    expectTheBrowserWhollyOnTheScreenAtItsScaledWidth();
+}
+
+// With no server to fetch from, start-up ends before any window; the box names the address.
 TEST_F(PackagedProgram, WithTheServerGoneStartUpSaysSoInABoxAndEndsWithStatusOne)
 {
     putComponentBeside();
