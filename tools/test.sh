@@ -11,9 +11,11 @@ suppressions="$PWD/tools/sanitizer-suppressions"
 # before it runs, and the program waiting for it. Nothing here needs a session bus.
 export DBUS_SESSION_BUS_ADDRESS=disabled:
 
-# The widget tests need a screen of 1920x1080: each widget run happens inside one Xvfb.
+# The widget tests need a screen of 1920x1080: each widget run happens inside one Xvfb. An Xvfb
+# resets whenever its last client leaves and refuses the clients that connect meanwhile, which
+# between two tests may be one of them: this one never resets.
 in_screen() {
-  xvfb-run -a -s "-screen 0 1920x1080x24" "$@"
+  xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" "$@"
 }
 
 # The static libcurl that every Linux preset links, made once (tools/build-curl.sh).

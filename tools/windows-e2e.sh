@@ -32,7 +32,7 @@ e2e=$build/tests/windows-e2e
 rm -rf "$e2e/results" "$e2e/screenshots"
 log=$build/windows-e2e.log
 status=0
-xvfb-run -a -s "-screen 0 1920x1080x24" ctest --preset windows-program 2>&1 | tee "$log" || status=$?
+xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" ctest --preset windows-program 2>&1 | tee "$log" || status=$?
 
 ctest_ran "$log" >/dev/null || exit 1
 mapfile -t tests < <(ctest --preset windows-program -N \

@@ -47,7 +47,7 @@ cmake --build --preset windows-cross -j "$(nproc)"
 
 status=0
 rm -f "$build/ctest.log"
-xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --wine-session "$build" || status=$?
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" --wine-session "$build" || status=$?
 
 total=$(ctest_ran "$build/ctest.log") || exit 1
 mapfile -t tests < <(ctest --test-dir "$build" -N | sed -n 's/^ *Test *#[0-9]*: //p')

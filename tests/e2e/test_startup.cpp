@@ -600,14 +600,18 @@ TEST_F(Http2StartTest, AStreamResetAmongThePicturesEndsTheStartAndLeavesNoPartFi
 TEST_F(Http2StartTest, AConnectionSentAwayOnTheWayIsNoFailure)
 {
     H2Front& h2 = front({.requestsPerConnection = 5});
-    for (const char* start : {"first", "warm"}) {
-        h2.clearRequests();
-        m_server.clearRequests();
-        expectRunningStart(m_run);
-        EXPECT_EQ(h2.requests(m_server.requests().size()).size(), m_server.requests().size()) << start;
-        // One connection per host would have done without the GOAWAYs.
-        EXPECT_GE(h2.connections(), 3u) << start;
-    }
+    // The first start's two hundred requests: one connection per host would have done without the
+    // GOAWAYs.
+    expectRunningStart(m_run);
+    EXPECT_EQ(h2.requests(m_server.requests().size()).size(), m_server.requests().size());
+    EXPECT_GE(h2.connections(), 3u);
+
+    // A warm start's few requests may all reach the proxy before it sends its GOAWAY, which then
+    // serves them all; either way the start runs.
+    h2.clearRequests();
+    m_server.clearRequests();
+    expectRunningStart(m_run);
+    EXPECT_EQ(h2.requests(m_server.requests().size()).size(), m_server.requests().size());
 }
 
 TEST_F(Http2StartTest, AHostWithoutH2IsReachedOverHttp11)
