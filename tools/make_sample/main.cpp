@@ -77,7 +77,7 @@ void writePictures(MirrorWriter& mirror, const sample::SampleCatalogue& catalogu
 {
     for (const sample::ChampionSpec& champion : catalogue.champions) {
         mirror.picture(sample::championPicturePath(champion), sample::championTile(champion), "PNG");
-        mirror.picture(sample::widePicturePath(champion), sample::championBanner(champion, catalogue), "JPG", 55);
+        mirror.picture(sample::widePicturePath(champion), sample::championBanner(champion), "JPG", 55);
     }
     for (const sample::ItemSpec& item : catalogue.items)
         if (!sample::isExcludedItemId(item.id)) // the client never asks for the dropped ones

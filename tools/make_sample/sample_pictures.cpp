@@ -102,7 +102,9 @@ QImage championTile(const ChampionSpec& champion)
     return image;
 }
 
-QImage championBanner(const ChampionSpec& champion, const SampleCatalogue& catalogue)
+// Like the game's art, the banner carries no text: the browser's card lays the champion's traits
+// over its lower left and shows the title, name and price under it.
+QImage championBanner(const ChampionSpec& champion)
 {
     QImage image(624, 318, QImage::Format_RGB32);
     QPainter painter(&image);
@@ -114,16 +116,6 @@ QImage championBanner(const ChampionSpec& champion, const SampleCatalogue& catal
     background.setColorAt(1, colour.darker(130));
     painter.fillRect(image.rect(), background);
     drawSilhouette(painter, QRectF(330, 20, 280, 298), colour.darker(180));
-
-    QString traits;
-    for (const std::string& id : champion.raceIds)
-        traits += text(catalogue.race(id)->name) + QStringLiteral("  ");
-    for (const std::string& id : champion.jobIds)
-        traits += text(catalogue.job(id)->name) + QStringLiteral("  ");
-    drawOutlinedText(painter, QRectF(36, 90, 300, 70), Qt::AlignLeft, text(champion.displayName), cjkFont(60));
-    drawOutlinedText(painter, QRectF(40, 170, 300, 36), Qt::AlignLeft, text(champion.title), cjkFont(28, false));
-    drawOutlinedText(painter, QRectF(40, 220, 300, 30), Qt::AlignLeft, traits.trimmed(), cjkFont(22, false));
-    painter.fillRect(QRectF(40, 264, 28 * champion.price, 8), colour);
     return image;
 }
 

@@ -10,8 +10,8 @@ namespace sample {
 // 64x64 opaque tile in the champion's cost colour with its display name.
 QImage championTile(const ChampionSpec& champion);
 
-// 624x318 banner with name, title and traits, for the browser's cards.
-QImage championBanner(const ChampionSpec& champion, const SampleCatalogue& catalogue);
+// 624x318 banner without text, for the browser's cards.
+QImage championBanner(const ChampionSpec& champion);
 
 // 64x64 opaque picture; a combined item shows the colours of both components.
 QImage itemPicture(const ItemSpec& item);
