@@ -119,6 +119,8 @@ TEST(ScreenScale, TheSettingIsHeldBetweenTheScreensPixelsAndWhatTheOverlayNeeds)
         {"too large for 1080p at 100 %", 2, 1, {1920, 1080}, 1.51},
         {"too large for 1440p at 150 %", 3, 1.5, {2560, 1440}, 1.34},
         {"4K at 200 %: 1.5 holds", 1.5, 2, {3840, 2160}, 1.5},
+        {"1 is too large for 1080p at 200 %", 1, 2, {1920, 1080}, 0.75},
+        {"1 holds on 1080p at 150 %", 1, 1.5, {1920, 1080}, 1},
         {"a screen too small for both: a screen pixel wins", 1.5, 1, {1024, 768}, 1},
     };
     for (const ScaleCase& c : cases) {
