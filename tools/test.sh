@@ -36,9 +36,14 @@ cmake --preset asan
 # cheaper, and leave out the GLX integration (the widgets never draw with OpenGL), whose Mesa
 # state lives until exit in a driver that the fast unwinder cannot name.
 ASAN_OPTIONS="$asan_options:fast_unwind_on_malloc=0" cmake --build --preset asan -j "$jobs"
-# LeakSanitizer's tracer now and then crashes at a widget test's exit ("Tracer caught signal 11")
-# after every assertion passed, as one of Qt's threads ends beside it: a failed test runs once more.
-ASAN_OPTIONS="$asan_options" QT_XCB_GL_INTEGRATION=none in_screen ctest --preset asan -j "$jobs" --repeat until-pass:2
+# The tests leave thread-local storage out of the leak check: with this glibc, LeakSanitizer's
+# record of a thread's dynamic TLS can hold a block that no longer exists, and its check at a
+# widget test's exit crashed on it ("Tracer caught signal 11" after "DTLS 10 at 0x...c00"), the
+# more often the busier the machine. What GLib and OpenSSL keep there for a thread is named in the
+# suppressions. A test that fails still runs once more before the run fails, for the rare slow
+# moment of a loaded machine.
+ASAN_OPTIONS="$asan_options" LSAN_OPTIONS="$LSAN_OPTIONS:use_tls=0" QT_XCB_GL_INTEGRATION=none \
+  in_screen ctest --preset asan -j "$jobs" --repeat until-pass:2
 
 cmake --preset tsan
 cmake --build --preset tsan -j "$jobs"
