@@ -18,12 +18,12 @@ namespace {
 // tooltips reach the cells under it.
 class RowFrame final : public QWidget {
 public:
-    explicit RowFrame(QTableView& table) : QWidget(&table), m_table(table)
+    explicit RowFrame(QTableView& table) : QWidget(&table), m_table(table), m_viewport(*table.viewport())
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
-        table.viewport()->installEventFilter(this);
-        setGeometry(table.viewport()->geometry());
+        m_viewport.installEventFilter(this);
+        setGeometry(m_viewport.geometry());
         const auto again = [this] { update(); };
         connect(table.horizontalScrollBar(), &QScrollBar::valueChanged, this, again);
         connect(table.verticalScrollBar(), &QScrollBar::valueChanged, this, again);
@@ -36,8 +36,8 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_table.viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
-            setGeometry(m_table.viewport()->geometry());
+        if (watched == &m_viewport && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+            setGeometry(m_viewport.geometry());
         return QWidget::eventFilter(watched, event);
     }
 
@@ -63,6 +63,9 @@ protected:
 
 private:
     QTableView& m_table;
+    // Kept from the start: while the table is destroyed, its viewport still sends events, and the
+    // table can no longer be asked for it.
+    QWidget& m_viewport;
 };
 
 } // namespace
