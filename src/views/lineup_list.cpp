@@ -8,6 +8,7 @@
 #include "gamedata/paths.h"
 #include "views/champion_card.h"
 #include "views/looks.h"
+#include "views/row_frame.h"
 #include "views/tool_window.h"
 #include "views/strategy_toolbar.h"
 #include "views/qt_text.h"
@@ -122,7 +123,7 @@ void squadListInitialize(LineupListWindow& list, const QWidget& mainToolbar)
     ui.verticalLayout->setContentsMargins(0, 0, 0, 0);
     window.move(belowLeftEdge(mainToolbar));
     makeToolWindow(window);
-    window.setStyleSheet(look::darkTable() + look::goldSelection() +
+    window.setStyleSheet(look::darkTable() + look::unmarkedSelection() +
                          look::darkScrollBar(QStringLiteral("data/img/Center.png")) + look::tooltipFrame());
 
     QTableWidget& table = *ui.tabZhengR;
@@ -132,6 +133,7 @@ void squadListInitialize(LineupListWindow& list, const QWidget& mainToolbar)
     table.verticalHeader()->setVisible(false);
     table.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table.setShowGrid(false);
+    frameSelectedRows(table);
 
     QObject::connect(&table, &QTableWidget::clicked, &window, [&list, &table](const QModelIndex& clicked) {
         // The clicked row counts while it is selected; after a control-click that took it out of

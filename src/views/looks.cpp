@@ -106,6 +106,14 @@ QString goldSelection()
         .arg(thinGold());
 }
 
+QString unmarkedSelection()
+{
+    // No border and no box: a rule with either would shrink the selected cells' contents, so that
+    // a name wraps and the cell widgets shift as the row is selected.
+    return QStringLiteral("QTableView{selection-background-color:transparent;selection-color:rgb(255, 255, 255);}"
+                          "QTableView::item:selected{background:transparent;}");
+}
+
 QString darkScrollBar(const QString& handlePicture)
 {
     // The same look across as down: a bar drawn without it is Qt's light default.

@@ -44,8 +44,11 @@ QString tooltipFrame(int paddingPx = 4);
 QString goldButton();
 // The table rule and its pane.
 QString darkTable();
-// A selected cell framed in thin gold on no background of its own, instead of Qt's blue.
+// A selected cell framed in thin gold on no background of its own, instead of Qt's blue: a strip card.
 QString goldSelection();
+// Selected cells drawn exactly as unselected ones, for a table whose rows are framed as a whole
+// (frameSelectedRows, views/row_frame.h): a lineup row.
+QString unmarkedSelection();
 // The scroll bars, down and across, black with a picture handle.
 QString darkScrollBar(const QString& handlePicture);
 

@@ -1,6 +1,7 @@
 #include "overlay_windows.h"
 
 #include <algorithm>
+#include <iterator>
 #include <sstream>
 
 std::optional<TopLevelWindow> shownWindow(const std::vector<TopLevelWindow>& windows, const std::string& title)
@@ -8,6 +9,14 @@ std::optional<TopLevelWindow> shownWindow(const std::vector<TopLevelWindow>& win
     const auto it = std::find_if(windows.begin(), windows.end(),
         [&](const TopLevelWindow& window) { return window.viewable && window.title == title; });
     return it == windows.end() ? std::nullopt : std::optional(*it);
+}
+
+std::vector<TopLevelWindow> shownWindows(const std::vector<TopLevelWindow>& windows)
+{
+    std::vector<TopLevelWindow> shown;
+    std::copy_if(windows.begin(), windows.end(), std::back_inserter(shown),
+        [](const TopLevelWindow& window) { return window.viewable; });
+    return shown;
 }
 
 std::string describe(const std::vector<TopLevelWindow>& windows)

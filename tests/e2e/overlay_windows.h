@@ -33,6 +33,9 @@ inline constexpr size_t confirmAutoButton = 4;
 // The shown window with that title, if there is one.
 std::optional<TopLevelWindow> shownWindow(const std::vector<TopLevelWindow>& windows, const std::string& title);
 
+// The shown ones of the windows, in the same order.
+std::vector<TopLevelWindow> shownWindows(const std::vector<TopLevelWindow>& windows);
+
 // For failure messages: every window, one per line.
 std::string describe(const std::vector<TopLevelWindow>& windows);
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
 using namespace std::chrono_literals;
 
 std::vector<TopLevelWindow> ProgramOnScreen::windows() const
@@ -82,4 +86,64 @@ bool ProgramOnScreen::clickUntil(
             return false;
     }
     return false;
+}
+
+int ProgramOnScreen::xdotool(const std::string& arguments)
+{
+    return std::system(("xdotool " + arguments).c_str());
+}
+
+std::optional<std::pair<int, int>> ProgramOnScreen::gapOf(const TopLevelWindow& toolbar, size_t buttons)
+{
+    std::optional<std::pair<int, int>> gap;
+    waitUntil(
+        [&] {
+            const std::vector<PixelRun> drawn = m_screen.drawnRuns(toolbar, toolbar.height / 2);
+            if (drawn.size() != buttons)
+                return false;
+            gap = std::pair(toolbar.x + (drawn[0].end + drawn[1].begin) / 2, toolbar.y + toolbar.height / 2);
+            return true;
+        },
+        5s);
+    return gap;
+}
+
+std::optional<TopLevelWindow> ProgramOnScreen::drag(const TopLevelWindow& toolbar, size_t buttons, int dx, int dy)
+{
+    const auto gap = gapOf(toolbar, buttons);
+    if (!gap) {
+        ADD_FAILURE() << "'" << toolbar.title << "' never drew its " << buttons << " buttons";
+        return std::nullopt;
+    }
+    const auto [x, y] = *gap;
+    // The press goes to whatever window is on top there: the windows come in stacking order.
+    const std::vector<TopLevelWindow> all = windows();
+    const auto own = std::find_if(all.begin(), all.end(), [&](const auto& window) { return window.id == toolbar.id; });
+    for (auto above = own == all.end() ? own : own + 1; above != all.end(); ++above)
+        if (above->viewable && x >= above->x && x < above->right() && y >= above->y && y < above->bottom()) {
+            ADD_FAILURE() << "'" << above->title << "' lies over the gap of '" << toolbar.title << "'\n"
+                          << describe(all);
+            return std::nullopt;
+        }
+    const int toX = std::clamp(x + dx, 0, m_screen.width() - 1);
+    const int toY = std::clamp(y + dy, 0, m_screen.height() - 1);
+    std::ostringstream moves;
+    moves << "mousemove " << x << " " << y << " mousedown 1";
+    for (int step = 1; step <= 5; ++step)
+        moves << " sleep 0.05 mousemove " << x + (toX - x) * step / 5 << " " << y + (toY - y) * step / 5;
+    moves << " sleep 0.05 mouseup 1";
+    EXPECT_EQ(xdotool(moves.str()), 0);
+    const int wantedX = std::clamp(toolbar.x + toX - x, 0, m_screen.width() - toolbar.width);
+    const int wantedY = std::clamp(toolbar.y + toY - y, 0, m_screen.height() - toolbar.height);
+    std::optional<TopLevelWindow> moved;
+    const auto arrived = [&] { return moved && moved->x == wantedX && moved->y == wantedY; };
+    waitUntil(
+        [&] {
+            moved = shownWindow(windows(), toolbar.title);
+            return arrived();
+        },
+        5s);
+    EXPECT_TRUE(arrived()) << "'" << toolbar.title << "' should stand at " << wantedX << "," << wantedY << "\n"
+                           << describe(windows());
+    return moved;
 }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class ProgramOnScreen {
@@ -43,6 +44,17 @@ protected:
     // Clicks the screen point, again every half second, until the condition holds: a click on a
     // lineup row whose guide is not in yet does nothing, as a player who clicks again sees.
     bool clickUntil(int x, int y, const std::function<bool()>& condition, std::chrono::milliseconds timeout);
+
+    // Runs xdotool, a player's hands on the screen DISPLAY names; its exit status.
+    static int xdotool(const std::string& arguments);
+
+    // A point of the toolbar's middle row between its first two buttons, where no button is.
+    std::optional<std::pair<int, int>> gapOf(const TopLevelWindow& toolbar, size_t buttons);
+
+    // Drags the toolbar by that gap with the pointer moved by the distance, and waits until the
+    // toolbar stands at its new place: where the pointer took it, stopped at the screen's edges (the
+    // pointer itself stops at them too). Fails when another window lies over the gap.
+    std::optional<TopLevelWindow> drag(const TopLevelWindow& toolbar, size_t buttons, int dx, int dy);
 
     ProgramRun m_run;
     XScreen m_screen; // the screen DISPLAY names when the fixture is made

@@ -53,14 +53,6 @@ std::vector<std::string> linesStartingWith(const std::string& text, const std::s
     return found;
 }
 
-std::vector<TopLevelWindow> shownWindows(const std::vector<TopLevelWindow>& windows)
-{
-    std::vector<TopLevelWindow> shown;
-    std::copy_if(windows.begin(), windows.end(), std::back_inserter(shown),
-        [](const TopLevelWindow& window) { return window.viewable; });
-    return shown;
-}
-
 class OverlayTest : public testing::Test, protected ProgramOnScreen {
 protected:
     OverlayTest()
@@ -351,50 +343,6 @@ TEST_F(OfflineOverlayTest, AfterAFailedFetchNothingMoreIsRequested)
 // outside with xdotool as a player's hands.
 class MovedOverlayTest : public OverlayTest {
 protected:
-    static int xdotool(const std::string& arguments) { return std::system(("xdotool " + arguments).c_str()); }
-
-    // A point of the toolbar's middle row between its first two buttons, where no button is.
-    std::optional<std::pair<int, int>> gapOf(const TopLevelWindow& toolbar, size_t buttons)
-    {
-        std::optional<std::pair<int, int>> gap;
-        waitUntil(
-            [&] {
-                const std::vector<PixelRun> drawn = m_screen.drawnRuns(toolbar, toolbar.height / 2);
-                if (drawn.size() != buttons)
-                    return false;
-                gap = std::pair(toolbar.x + (drawn[0].end + drawn[1].begin) / 2, toolbar.y + toolbar.height / 2);
-                return true;
-            },
-            5s);
-        return gap;
-    }
-
-    // Drags the toolbar by a gap between its buttons and waits until it stands at its new place.
-    std::optional<TopLevelWindow> drag(const TopLevelWindow& toolbar, size_t buttons, int dx, int dy)
-    {
-        const auto gap = gapOf(toolbar, buttons);
-        if (!gap) {
-            ADD_FAILURE() << "'" << toolbar.title << "' never drew its " << buttons << " buttons";
-            return std::nullopt;
-        }
-        const auto [x, y] = *gap;
-        std::ostringstream moves;
-        moves << "mousemove " << x << " " << y << " mousedown 1";
-        for (int step = 1; step <= 5; ++step)
-            moves << " sleep 0.05 mousemove " << x + dx * step / 5 << " " << y + dy * step / 5;
-        moves << " sleep 0.05 mouseup 1";
-        EXPECT_EQ(xdotool(moves.str()), 0);
-        std::optional<TopLevelWindow> moved;
-        waitUntil(
-            [&] {
-                moved = shownWindow(windows(), toolbar.title);
-                return moved && moved->x == toolbar.x + dx && moved->y == toolbar.y + dy;
-            },
-            5s);
-        EXPECT_TRUE(moved && moved->x == toolbar.x + dx && moved->y == toolbar.y + dy) << describe(windows());
-        return moved;
-    }
-
     std::optional<TopLevelWindow> waitForShown(const std::string& title)
     {
         std::optional<TopLevelWindow> shown;

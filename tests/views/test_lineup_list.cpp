@@ -481,6 +481,42 @@ TEST_F(LineupList, RowClickSelectsItsGuideAndRebuildsBothPanels)
     EXPECT_TRUE(state.panels.zqgdFrom->isVisible());
 }
 
+// The clicked row gets one gold frame around it, over its badge and cards; its name, badge and
+// cards stay as they were, so the name never wraps inside the frame.
+TEST_F(LineupList, AClickedRowIsFramedInGoldAndKeepsItsLook)
+{
+    addLineup("1", guide("一", membersOf({"1", "2", "3"})));
+    state.data.line_list.back() = lineup("1", "S", "赤焰宗师"); // a name of four characters
+    addLineup("2", guide("二", membersOf({"4", "5"})));
+    open();
+    QTableWidget& list = table();
+    const auto painted = [&list] { return list.grab(list.viewport()->geometry()).toImage(); };
+    QRect row;
+    for (int column = 0; column < list.columnCount(); ++column)
+        row |= list.visualRect(list.model()->index(0, column));
+    const QRect name = list.visualRect(list.model()->index(0, 1)).adjusted(1, 1, -1, -1);
+    const QRect badge = list.cellWidget(0, 0)->geometry();
+    const QRect firstCard = list.cellWidget(0, 2)->geometry();
+    const QImage before = painted();
+
+    clickRow(0);
+    QTest::qWait(20);
+    const QImage after = painted();
+    const QColor gold(0xDD, 0xB9, 0x6A);
+    for (const int x : {row.left(), badge.center().x(), name.center().x(), firstCard.center().x(), row.right()}) {
+        EXPECT_EQ(after.pixelColor(x, row.top()), gold) << "top at " << x;
+        EXPECT_EQ(after.pixelColor(x, row.bottom()), gold) << "bottom at " << x;
+    }
+    EXPECT_EQ(after.pixelColor(row.left(), row.center().y()), gold);
+    EXPECT_EQ(after.pixelColor(row.right(), row.center().y()), gold);
+    EXPECT_TRUE(after.copy(name) == before.copy(name)) << "the name is drawn otherwise once selected";
+    EXPECT_EQ(list.cellWidget(0, 0)->geometry(), badge);
+    EXPECT_EQ(list.cellWidget(0, 2)->geometry(), firstCard);
+    // Nothing between the cells: the column edge between the name and the first card is unchanged.
+    const int between = list.visualRect(list.model()->index(0, 2)).left();
+    EXPECT_EQ(after.pixel(between, row.center().y()), before.pixel(between, row.center().y()));
+}
+
 TEST_F(LineupList, MovingTheSelectionByKeyboardSelectsNothing)
 {
     addLineup("1", guide("一", membersOf({"1"})));

@@ -2,6 +2,7 @@
 // trait levels, cost colours, and style fragments that Qt actually applies.
 
 #include "views/looks.h"
+#include "views/row_frame.h"
 #include "views/tooltip_corners.h"
 #include "views/tooltips.h"
 
@@ -9,6 +10,8 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -284,8 +287,20 @@ TEST(Looks, ATooltipHasNoSquareCornersOutsideItsRoundedFrame)
     QToolTip::hideText();
 }
 
-// A selected cell is framed in gold, never filled with Qt's blue.
-TEST(Looks, ASelectionIsAGoldFrameWithoutBlue)
+const QColor thinGold(0xDD, 0xB9, 0x6A);
+
+void expectNoBlue(const QImage& painted)
+{
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x) {
+            const QColor pixel = painted.pixelColor(x, y);
+            ASSERT_FALSE(pixel.blue() > pixel.red() + 60)
+                << "blue at " << x << "," << y << " " << pixel.name().toStdString();
+        }
+}
+
+// A selected strip card, one cell, is framed in gold, never filled with Qt's blue.
+TEST(Looks, ASelectedCellIsAGoldFrameWithoutBlue)
 {
     QTableWidget table(2, 2);
     table.setStyleSheet(look::darkTable() + look::goldSelection());
@@ -297,14 +312,95 @@ TEST(Looks, ASelectionIsAGoldFrameWithoutBlue)
     QTest::qWait(20);
     const QImage painted = table.viewport()->grab().toImage();
     const QRect cell = table.visualRect(table.model()->index(0, 0));
-    EXPECT_EQ(painted.pixelColor(cell.left(), cell.center().y()), QColor(0xDD, 0xB9, 0x6A));
-    EXPECT_EQ(painted.pixelColor(cell.center().x(), cell.top()), QColor(0xDD, 0xB9, 0x6A));
-    for (int y = 0; y < painted.height(); ++y)
-        for (int x = 0; x < painted.width(); ++x) {
-            const QColor pixel = painted.pixelColor(x, y);
-            ASSERT_FALSE(pixel.blue() > pixel.red() + 60)
-                << "blue at " << x << "," << y << " " << pixel.name().toStdString();
+    EXPECT_EQ(painted.pixelColor(cell.left(), cell.center().y()), thinGold);
+    EXPECT_EQ(painted.pixelColor(cell.center().x(), cell.top()), thinGold);
+    expectNoBlue(painted);
+}
+
+// A lineup row: a picture, a name sized to its text, and cell widgets, one of them opaque.
+struct LineupLikeTable {
+    LineupLikeTable()
+    {
+        table.setStyleSheet(look::darkTable() + look::unmarkedSelection());
+        table.setShowGrid(false);
+        table.setSelectionBehavior(QAbstractItemView::SelectRows);
+        table.setFocusPolicy(Qt::NoFocus); // as in the overlay, whose windows never take the focus
+        table.horizontalHeader()->setVisible(false);
+        table.verticalHeader()->setVisible(false);
+        for (int row = 0; row < 2; ++row) {
+            auto* badge = new QLabel(QStringLiteral("S"), table.viewport());
+            badge->setStyleSheet(QStringLiteral("color:#98794C;font-size:28px;padding:1px;"));
+            table.setCellWidget(row, 0, badge);
+            table.setItem(row, 1, new QTableWidgetItem(QStringLiteral("赤焰宗师")));
+            auto* card = new QLabel(table.viewport());
+            card->setStyleSheet(QStringLiteral("background-color:rgb(200, 40, 40);"));
+            card->setFixedSize(42, 42);
+            table.setCellWidget(row, 2, card);
         }
+        table.resizeRowsToContents();
+        table.resizeColumnsToContents();
+        frameSelectedRows(table);
+        table.resize(400, 150);
+        table.show();
+        QTest::qWait(20);
+    }
+
+    // The viewport as the table shows it, with what the table lays over it.
+    QImage painted() { return table.grab(table.viewport()->geometry()).toImage(); }
+    QRect row(int row)
+    {
+        QRect area;
+        for (int column = 0; column < table.columnCount(); ++column)
+            area |= table.visualRect(table.model()->index(row, column));
+        return area;
+    }
+
+    QTableWidget table{2, 3};
+};
+
+// The selected lineup row is one gold frame around the whole row, over its cell widgets too, and
+// inside it everything is drawn as before the selection: no frame between the cells, no name
+// wrapped or moved, no cell widget shrunk.
+TEST(Looks, ASelectedRowIsOneGoldFrameAroundTheRowWithItsCellsUnchanged)
+{
+    LineupLikeTable lineups;
+    QTableWidget& table = lineups.table;
+    const QImage before = lineups.painted();
+    const QRect card = table.cellWidget(0, 2)->geometry();
+    const QRect badge = table.cellWidget(0, 0)->geometry();
+
+    table.selectRow(0);
+    QTest::qWait(20);
+    const QImage after = lineups.painted();
+    const QRect row = lineups.row(0);
+    ASSERT_GT(row.width(), 100);
+    for (int x = row.left(); x <= row.right(); ++x) {
+        ASSERT_EQ(after.pixelColor(x, row.top()), thinGold) << "top at " << x;
+        ASSERT_EQ(after.pixelColor(x, row.bottom()), thinGold) << "bottom at " << x;
+    }
+    for (int y = row.top(); y <= row.bottom(); ++y) {
+        ASSERT_EQ(after.pixelColor(row.left(), y), thinGold) << "left at " << y;
+        ASSERT_EQ(after.pixelColor(row.right(), y), thinGold) << "right at " << y;
+    }
+    // Inside the frame and beside the row, every pixel is the one the row had unselected.
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x) {
+            if (row.contains(x, y) && !row.adjusted(1, 1, -1, -1).contains(x, y))
+                continue;
+            ASSERT_EQ(after.pixel(x, y), before.pixel(x, y))
+                << "changed by the selection at " << x << "," << y << " in "
+                << (table.columnAt(x) == 1 ? "the name" : "column " + std::to_string(table.columnAt(x)));
+        }
+    EXPECT_EQ(table.cellWidget(0, 2)->geometry(), card);
+    EXPECT_EQ(table.cellWidget(0, 0)->geometry(), badge);
+    expectNoBlue(after);
+
+    // The frame follows the selection to the next row and leaves the first one as it was.
+    table.selectRow(1);
+    QTest::qWait(20);
+    const QImage moved = lineups.painted();
+    EXPECT_EQ(moved.pixelColor(lineups.row(1).center().x(), lineups.row(1).top()), thinGold);
+    EXPECT_EQ(moved.pixel(row.center().x(), row.top()), before.pixel(row.center().x(), row.top()));
 }
 
 // The ends of a scroll bar are dark: no white bevelled arrow buttons.
