@@ -465,8 +465,7 @@ TEST_F(KeptFeedsTest, AKeepOfTheSameDocumentsDatesTheRecordAndWritesWhatChangedO
         {"a copy changed", [](const fs::path& dir) { writeFile(keptFile(dir, "chess.js"), "// another"); }, false,
             true},
         {"the carried guide changed",
-            [](const fs::path& dir) { writeFile(keptFile(dir, "ProdDetail_66_2001.js"), "// another"); }, false,
-            false},
+            [](const fs::path& dir) { writeFile(keptFile(dir, "ProdDetail_66_2001.js"), "// another"); }, false, false},
     };
     const auto inode = [](const fs::path& path) {
         struct stat status {};
