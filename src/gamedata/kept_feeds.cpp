@@ -217,6 +217,32 @@ std::string KeptFeeds::readListed(const Record& record, const std::string& name)
     return std::move(*body);
 }
 
+bool KeptFeeds::holdsKeptDocuments(const Record& last) const
+{
+    // The names a keep in a new folder would list: the held documents, and the guides it carries over.
+    std::set<std::string> listed;
+    for (const auto& [name, body] : m_held) {
+        const auto kept = last.documents.find(name);
+        if (name == RecordName || kept == last.documents.end())
+            return false;
+        const std::optional<std::string> copy = readRegularFile(m_directory / kept->second.file, m_largestDocument);
+        if (!copy || *copy != body)
+            return false;
+        listed.insert(name);
+    }
+    for (const std::string& guide : m_guides) {
+        if (listed.count(guide) || !last.documents.count(guide))
+            continue;
+        try {
+            readListed(last, guide);
+        } catch (const FeedError&) {
+            return false; // a new keep leaves it out
+        }
+        listed.insert(guide);
+    }
+    return listed.size() == last.documents.size();
+}
+
 void KeptFeeds::replaceKeptFolder(const fs::path& newKeep) const
 {
     std::error_code error;
@@ -269,6 +295,17 @@ void KeptFeeds::keep(const DataSet& set, std::int64_t fetchedAt)
     // What earlier keeps that ended early left beside it.
     for (const fs::path& left : keepsBeside(m_directory, NewKeepSuffix))
         fs::remove_all(left, error);
+
+    // Most starts fetch what the last one kept, byte for byte: then only the record's time is
+    // new, and writing every document into a new folder would change nothing else.
+    if (last && holdsKeptDocuments(*last)) {
+        Record record = std::move(*last);
+        record.fetch = {set, fetchedAt};
+        writeFileAtomically(m_directory / RecordName, record.text());
+        m_held.clear();
+        m_guides.clear();
+        return;
+    }
 
     const fs::path folder =
         temporaryNameBeside(m_directory, m_directory.filename().string() + std::string(NewKeepSuffix), "");

@@ -46,7 +46,8 @@ public:
     // name) is kept under a file named by the name's checksum; one that still cannot be kept is
     // left out with a log line, and a start without network fails to read it alone. Throws
     // FeedError when a file cannot be written, or the directory is a link; the last good keep
-    // then stays as it was, and in use.
+    // then stays as it was, and in use. When the last keep holds exactly these documents, only
+    // its record is written again (atomically), with the new time.
     void keep(const DataSet& set, std::int64_t fetchedAt);
     // Adds one guide to the last keep at once. Throws FeedError when it cannot be written, or
     // there is no keep to add it to.
@@ -63,6 +64,9 @@ public:
 private:
     Record currentRecord() const;
     std::string readListed(const Record& record, const std::string& name) const;
+    // Whether the last keep holds exactly what a keep now would: every held document, byte for
+    // byte, and the guides carried over, still as recorded, and nothing else.
+    bool holdsKeptDocuments(const Record& last) const;
     // Puts the new keep's folder in place of the kept one: the kept one is renamed aside, the
     // new one renamed in, the old one removed. Throws FeedError, with the kept one back in place,
     // when either rename fails.

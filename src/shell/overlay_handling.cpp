@@ -22,7 +22,7 @@ struct OverlayHandling::Parts {
     std::unique_ptr<OverlayMenu> menu;
     std::unique_ptr<TrayIcon> tray;
     std::unique_ptr<ForegroundWatch> foreground; // owns the auto-hide
-    std::unique_ptr<SettingsWindow> settingsWindow;
+    std::unique_ptr<SettingsWindow> settingsWindow; // from its first opening
 };
 
 OverlayHandling::OverlayHandling(ShellState& state, const Settings& settings) : m_parts(std::make_unique<Parts>())
@@ -57,8 +57,12 @@ OverlayHandling::OverlayHandling(ShellState& state, const Settings& settings) : 
             tray, [tray, line = QString::fromStdString(text)] { tray->tell({line}); }, Qt::QueuedConnection);
     });
 
-    h.settingsWindow = std::make_unique<SettingsWindow>(*h.controls, settings);
-    h.controls->setSettingsOpener([&h] { h.settingsWindow->open(); });
+    // Built at its first opening: most runs never open it.
+    h.controls->setSettingsOpener([&h, settings] {
+        if (!h.settingsWindow)
+            h.settingsWindow = std::make_unique<SettingsWindow>(*h.controls, settings);
+        h.settingsWindow->open();
+    });
 
     std::string failure;
     h.foreground = watchForeground(failure);

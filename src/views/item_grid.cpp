@@ -61,7 +61,10 @@ QLabel* combinedPicture(const std::vector<EquipRecord>& equip, const EquipRecord
 
 } // namespace
 
-ui_zb::ui_zb(const std::vector<EquipRecord>& equipList, QWidget* parent) : QDialog(parent), equip(equipList)
+// A tool window from the start: its 108 labels are polished under the grid's sheet once, not again
+// when equipFormInitialize makes it one.
+ui_zb::ui_zb(const std::vector<EquipRecord>& equipList, QWidget* parent)
+    : QDialog(parent, toolWindowFlags()), equip(equipList)
 {
     initshow();
 }

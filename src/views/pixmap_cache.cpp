@@ -85,8 +85,10 @@ QPixmap readPicture(const PictureKey& key, QImage::Format scalable)
     return !read.whole || !key.size.isValid() || picture.isNull() ? picture : scaled(picture, key.size);
 }
 
-// At most this many threads read ahead: each holds one whole picture at a time.
-constexpr int readingThreads = 2;
+// At most this many threads read ahead: each holds one whole picture at a time. The item grid's
+// 54 small PNGs, read at start-up, keep four busy (two left the grid waiting for its pictures;
+// eight spent more on starting threads than they saved).
+constexpr int readingThreads = 4;
 
 } // namespace
 

@@ -136,7 +136,8 @@ public:
 
 StrategyToolbarWindow::StrategyToolbarWindow(
     const Catalogue& catalogue, const LineupGuides& guides, GuidePanels& panels, AutoListStripWindow& strip)
-    : m_catalogue(catalogue),
+    : QDialog(nullptr, toolWindowFlags()), // its buttons are then polished under its sheet once
+      m_catalogue(catalogue),
       m_guides(guides),
       m_panels(panels),
       m_strip(strip),

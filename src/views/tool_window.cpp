@@ -45,14 +45,19 @@ private:
 
 } // namespace
 
-void makeToolWindow(QWidget& window, TaskBarEntry entry)
+Qt::WindowFlags toolWindowFlags(TaskBarEntry entry)
 {
-    window.setCursor(Qt::PointingHandCursor);
     Qt::WindowFlags flags = Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint |
                             Qt::WindowDoesNotAcceptFocus;
     if (entry == TaskBarEntry::No)
         flags |= Qt::Tool;
-    window.setWindowFlags(flags);
+    return flags;
+}
+
+void makeToolWindow(QWidget& window, TaskBarEntry entry)
+{
+    window.setCursor(Qt::PointingHandCursor);
+    window.setWindowFlags(toolWindowFlags(entry));
     window.setAttribute(Qt::WA_TranslucentBackground);
     window.setAttribute(Qt::WA_ShowWithoutActivating);
     // Qt shows tooltips only over the active window unless a window asks for them always.

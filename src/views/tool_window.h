@@ -4,10 +4,17 @@
 // window (no task-bar entry). None takes the input focus from the game when it is shown, moved or
 // clicked (Windows: no-activate), and each shows its tooltips while it is not the active window.
 
+#include <Qt>
+
 class QLineEdit;
 class QWidget;
 
 enum class TaskBarEntry { No, Yes };
+
+// The window flags of such a window. A window built with them from the start keeps its children's
+// polish when makeToolWindow sets them again: changing the flags of a window with a style sheet
+// polishes every widget in it once more.
+Qt::WindowFlags toolWindowFlags(TaskBarEntry entry = TaskBarEntry::No);
 
 // Call it before the window is first shown.
 void makeToolWindow(QWidget& window, TaskBarEntry entry = TaskBarEntry::No);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <functional>
 #include <set>
 
 #include <sys/resource.h>
@@ -445,6 +446,62 @@ TEST_F(KeptFeedsTest, LineupsThatLeftTheListLoseTheirKeptScriptsAtTheNextKeep)
     for (const auto& entry : fs::recursive_directory_iterator(m_keptDir.path())) {
         EXPECT_NE(entry.path().filename(), "TFTLineup_set4_k2.js");
         EXPECT_NE(entry.path().filename(), "ProdDetail_66_2002.js");
+    }
+}
+
+// A start that fetched what the last one kept only dates the record again; a kept copy that no
+// longer is what was fetched is written anew, and a carried guide that is not as recorded is
+// dropped, as a keep into a new folder does.
+TEST_F(KeptFeedsTest, AKeepOfTheSameDocumentsDatesTheRecordAndWritesWhatChangedOnDisk)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> spoil; // done to the kept folder before the next start
+        bool sameFolder; // whether the next keep is the same folder with a new record
+        bool guideKept;
+    };
+    const std::vector<Case> cases = {
+        {"nothing changed", [](const fs::path&) {}, true, true},
+        {"a copy changed", [](const fs::path& dir) { writeFile(keptFile(dir, "chess.js"), "// another"); }, false,
+            true},
+        {"the carried guide changed",
+            [](const fs::path& dir) { writeFile(keptFile(dir, "ProdDetail_66_2001.js"), "// another"); }, false, false},
+    };
+    const auto inode = [](const fs::path& path) {
+        struct stat status {};
+        return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        KeptFeeds feeds(dir.path() / "feeds");
+        serveSet({});
+        const auto online = [&] { return TFT(*m_http, m_server.baseUrl(), m_server.baseUrl(), {}, &feeds); };
+        const TFT first = online();
+        fetchAll(first);
+        feeds.keep({}, 7);
+        first.get_strategy("2001");
+        const std::string champions = readFile(keptFile(dir.path() / "feeds", "chess.js"));
+        const auto folder = inode(dir.path() / "feeds");
+        c.spoil(dir.path() / "feeds");
+
+        fetchAll(online());
+        feeds.keep({}, 8);
+        EXPECT_EQ(feeds.fetch({}).fetchedAt, 8);
+        EXPECT_EQ(inode(dir.path() / "feeds") == folder, c.sameFolder);
+        EXPECT_EQ(readFile(keptFile(dir.path() / "feeds", "chess.js")), champions);
+        TFT without(*m_http, m_server.baseUrl(), m_server.baseUrl(), {}, &feeds);
+        without.useKeptFeeds();
+        m_server.clearRequests();
+        EXPECT_EQ(without.get_chess().front().displayName(), "阿狸");
+        EXPECT_EQ(without.get_linelist().size(), 2u);
+        if (c.guideKept)
+            EXPECT_EQ(without.get_strategy("2001").lineup_name(), "星川剑客攻略");
+        else
+            EXPECT_THROW(without.get_strategy("2001"), FeedError);
+        EXPECT_TRUE(m_server.requests().empty());
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            EXPECT_EQ(entry.path().filename(), "feeds");
     }
 }
 
