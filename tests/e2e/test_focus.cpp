@@ -6,23 +6,18 @@
 // into the browser's keyword box gives the browser the focus, and typing there searches.
 
 #include "mirror_server.h"
+#include "own_desktop.h"
 #include "program_on_screen.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <optional>
-#include <spawn.h>
 #include <stdexcept>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 // Last: Xlib defines macros (None, Bool, Status) that clash with the other headers.
@@ -30,108 +25,12 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 const fs::path sampleDir = ZANDREL_SAMPLE_DIR;
-
-// A program of the test's own, ended by its process id when the test ends.
-class ChildProcess {
-public:
-    explicit ChildProcess(std::vector<std::string> arguments)
-    {
-        std::vector<char*> argv;
-        for (std::string& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        if (posix_spawnp(&m_pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-            throw std::runtime_error("cannot start " + arguments[0]);
-    }
-    ~ChildProcess()
-    {
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
-    }
-    ChildProcess(const ChildProcess&) = delete;
-    ChildProcess& operator=(const ChildProcess&) = delete;
-
-private:
-    pid_t m_pid = 0;
-};
-
-bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit)
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(50ms);
-    }
-    return true;
-}
-
-// An X screen of its own (1920x1080, as players run the game), so that its window manager and its
-// focus touch no other test; DISPLAY names it for this process and the programs it starts.
-class OwnScreen {
-public:
-    OwnScreen()
-    {
-        // The lowest free display number from 90 on.
-        for (int number = 90; number < 190; ++number)
-            if (!fs::exists("/tmp/.X" + std::to_string(number) + "-lock")) {
-                m_display = ":" + std::to_string(number);
-                break;
-            }
-        if (m_display.empty())
-            throw std::runtime_error("no free X display number");
-        m_server.emplace(
-            std::vector<std::string>{"Xvfb", m_display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
-        setenv("DISPLAY", m_display.c_str(), 1);
-        if (!waitFor(
-                [] {
-                    Display* display = XOpenDisplay(nullptr);
-                    if (display)
-                        XCloseDisplay(display);
-                    return display != nullptr;
-                },
-                10s))
-            throw std::runtime_error("Xvfb did not start on " + m_display);
-    }
-
-private:
-    std::string m_display;
-    std::optional<ChildProcess> m_server;
-};
-
-// A window manager, the way players have one: openbox, running once it has announced itself.
-class WindowManager {
-public:
-    explicit WindowManager(Display* display) : m_openbox({"openbox", "--sm-disable"})
-    {
-        const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-        if (!waitFor(
-                [&] {
-                    Atom type = 0;
-                    int format = 0;
-                    unsigned long items = 0, remaining = 0;
-                    unsigned char* data = nullptr;
-                    XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType, &type,
-                        &format, &items, &remaining, &data);
-                    if (data)
-                        XFree(data);
-                    return items > 0;
-                },
-                10s))
-            throw std::runtime_error("openbox did not start");
-    }
-
-private:
-    ChildProcess m_openbox;
-};
 
 // The stand-in game: a window over the whole screen that takes the input focus, as the game does
 // when the player clicks into it.
@@ -169,26 +68,13 @@ private:
     Window m_window = 0;
 };
 
-// The stand-in game's own connection to the X server.
-struct GameConnection {
-    GameConnection() : display(XOpenDisplay(nullptr))
-    {
-        if (!display)
-            throw std::runtime_error("cannot open the test's X screen");
-    }
-    ~GameConnection() { XCloseDisplay(display); }
-    GameConnection(const GameConnection&) = delete;
-    GameConnection& operator=(const GameConnection&) = delete;
-
-    Display* display;
-};
-
 // The own screen comes first: the program's run and the screen it is looked at on belong to it.
-class FocusTest : public testing::Test, protected OwnScreen, protected ProgramOnScreen {
+class FocusTest : public testing::Test, protected OwnDesktop, protected ProgramOnScreen {
 protected:
     FocusTest()
     {
         setenv("LC_ALL", "C.UTF-8", 1);
+        startWithProperty({"openbox", "--sm-disable"}, "_NET_SUPPORTING_WM_CHECK");
         m_server.start();
         // Three champions on the strip; the first lineup's guide opens the panels.
         std::ofstream(programDir() / "data/zdlist.ini", std::ios::binary) << "岩铠 诺瓦 赫刃 ";
@@ -213,9 +99,7 @@ protected:
         return others;
     }
 
-    GameConnection m_connection;
-    WindowManager m_manager{m_connection.display};
-    StandInGame m_game{m_connection.display};
+    StandInGame m_game{other()};
     MirrorServer m_server{sampleDir};
 };
 
