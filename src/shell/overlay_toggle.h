@@ -16,7 +16,11 @@ public:
     bool hidden() const { return m_hidden; }
 
 private:
-    std::vector<QPointer<QWidget>> m_shown; // what the last hiding hid, in stacking order
+    struct Hidden {
+        QPointer<QWidget> window;
+        QPoint place; // where the program had it, given back when it is shown again
+    };
+    std::vector<Hidden> m_shown; // what the last hiding hid, in stacking order
     bool m_hidden = false;
 };
 

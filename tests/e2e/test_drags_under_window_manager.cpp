@@ -146,7 +146,7 @@ protected:
         std::string faults;
         EXPECT_TRUE(waitUntil([&] { return (faults = againstTheRules()).empty(); }, 3s))
             << "after '" << title << "' was dragged towards " << targetX << "," << targetY << ":\n"
-            << faults << describe(windows());
+            << faults << describe(windows()) << m_run.standardError();
     }
 
     // The toggle key twice: every window hidden, then as many shown again.
@@ -187,6 +187,10 @@ TEST_F(DragsUnderWindowManager, AfterTheToggleKeyDragsToEveryEdgeKeepEveryWindow
     for (const auto& [x, y] : {std::pair(-100, 500), std::pair(700, height), std::pair(width, height),
              std::pair(width, 450), std::pair(700, 0)})
         dragTowards(strategyTitle, strategyButtons, x, y);
+    // Right after the key is where a drag once put windows astray: the key again before the main toolbar's.
+    hideAndShowByTheKey();
+    if (HasFatalFailure())
+        return;
     // Then the main toolbar: the left edge, the bottom-left corner, the foot beyond the column,
     // the right edge and the top edge there.
     for (const auto& [x, y] :
