@@ -278,12 +278,18 @@ TEST(Looks, ATooltipHasNoSquareCornersOutsideItsRoundedFrame)
     EXPECT_FALSE(shape.contains(QPoint(tip->width() - 1, tip->height() - 1)));
     EXPECT_TRUE(shape.contains(tip->rect().center()));
     EXPECT_TRUE(shape.contains(QPoint(tip->width() / 2, 0))); // the frame's top edge itself
-    // On the screen: the corner pixel is the window behind it, the middle of the top padding dark.
-    QTest::qWait(50);
-    const QImage screen =
-        QGuiApplication::primaryScreen()->grabWindow(0, tip->x(), tip->y(), tip->width(), tip->height()).toImage();
+    // On the screen, once the tooltip is painted there (it may fade in): the middle of the top
+    // padding dark, the corner pixel the window behind it.
+    QImage screen;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            screen = QGuiApplication::primaryScreen()
+                         ->grabWindow(0, tip->x(), tip->y(), tip->width(), tip->height())
+                         .toImage();
+            return screen.pixelColor(screen.width() / 2, 3) == dark;
+        },
+        2000));
     EXPECT_NE(screen.pixelColor(0, 0), dark);
-    EXPECT_EQ(screen.pixelColor(screen.width() / 2, 3), dark);
     QToolTip::hideText();
 }
 
