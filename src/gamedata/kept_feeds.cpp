@@ -195,10 +195,11 @@ KeptFeeds::Record KeptFeeds::currentRecord() const
     std::string why;
     const std::optional<std::string> text = readRegularFile(file, LargestRecord, &why);
     if (!text)
-        throw FeedError("no kept data: " + why);
+        throw FeedError("没有保存的数据 (no kept data: " + why + ")");
     std::optional<Record> record = parseRecord(*text);
     if (!record)
-        throw FeedError("no kept data: " + file.string() + " cannot be read as a record of a fetch");
+        throw FeedError("没有保存的数据:" + file.string() + " 不是数据的记录 (" + file.string() +
+                        " cannot be read as a record of a fetch)");
     return std::move(*record);
 }
 
@@ -206,14 +207,16 @@ std::string KeptFeeds::readListed(const Record& record, const std::string& name)
 {
     const auto listed = record.documents.find(name);
     if (listed == record.documents.end())
-        throw FeedError("no kept copy " + name + ": " + (m_directory / RecordName).string() + " does not list it");
+        throw FeedError("没有保存的 " + name + ":" + (m_directory / RecordName).string() +
+                        " 没有列出它 (no kept copy " + name + ": not listed)");
     const fs::path file = m_directory / listed->second.file;
     std::string why;
     std::optional<std::string> body = readRegularFile(file, m_largestDocument, &why);
     if (!body)
-        throw FeedError("no kept copy " + name + ": " + why);
+        throw FeedError("没有保存的 " + name + " (no kept copy " + name + ": " + why + ")");
     if (describe(*body) != listed->second.description)
-        throw FeedError("kept copy " + file.string() + " is not the one fetched with the others");
+        throw FeedError("保存的 " + file.string() + " 已被改动,与其他数据不是同一次获取的 (kept copy " + file.string() +
+                        " is not the one fetched with the others)");
     return std::move(*body);
 }
 
@@ -252,15 +255,16 @@ void KeptFeeds::replaceKeptFolder(const fs::path& newKeep) const
     if (hadOne) {
         fs::rename(m_directory, last, error);
         if (error)
-            throw FeedError("cannot set " + m_directory.string() + " aside: " + error.message());
+            throw FeedError("无法移开 " + m_directory.string() + " (cannot set " + m_directory.string() +
+                            " aside: " + error.message() + ")");
     }
     fs::rename(newKeep, m_directory, error);
     if (error) {
         std::error_code ignored;
         if (hadOne)
             fs::rename(last, m_directory, ignored);
-        throw FeedError(
-            "cannot put " + newKeep.string() + " in place of " + m_directory.string() + ": " + error.message());
+        throw FeedError("无法用 " + newKeep.string() + " 替换 " + m_directory.string() + " (cannot put " +
+                        newKeep.string() + " in place of " + m_directory.string() + ": " + error.message() + ")");
     }
     fs::remove_all(last, error);
 }
@@ -310,7 +314,8 @@ void KeptFeeds::keep(const DataSet& set, std::int64_t fetchedAt)
     const fs::path folder =
         temporaryNameBeside(m_directory, m_directory.filename().string() + std::string(NewKeepSuffix), "");
     if (!fs::create_directory(folder, error))
-        throw FeedError("cannot make " + folder.string() + (error ? ": " + error.message() : ": it exists"));
+        throw FeedError("无法创建文件夹 " + folder.string() + " (cannot make " + folder.string() +
+                        (error ? ": " + error.message() : ": it exists") + ")");
     Record record;
     record.fetch = {set, fetchedAt};
     try {
@@ -352,12 +357,13 @@ void KeptFeeds::keep(const DataSet& set, std::int64_t fetchedAt)
 void KeptFeeds::keepGuide(const std::string& name, std::string_view body)
 {
     if (!isPlainFileName(name) || name == RecordName)
-        throw FeedError("no kept copy can be named '" + name + "'");
+        throw FeedError("无法保存名为 '" + name + "' 的数据 (no kept copy can be named '" + name + "')");
     std::lock_guard guard(m_lock);
     Record record = currentRecord();
     const std::string file = record.freeFileFor(name, m_directory);
     if (file.empty())
-        throw FeedError("no kept copy can be named '" + name + "' in " + m_directory.string());
+        throw FeedError("无法在 " + m_directory.string() + " 保存名为 '" + name +
+                        "' 的数据 (no kept copy can be named '" + name + "' in " + m_directory.string() + ")");
     writeFileAtomically(m_directory / file, body);
     record.documents[name] = {describe(body), file};
     writeFileAtomically(m_directory / RecordName, record.text());
@@ -367,9 +373,9 @@ KeptFetch KeptFeeds::fetch(const DataSet& set) const
 {
     const Record record = currentRecord();
     if (!(record.fetch.set == set))
-        throw FeedError("no kept data for " + set.catalogue + " and " + set.lineups + ": " +
+        throw FeedError("保存的数据属于另一个版本 (no kept data for " + set.catalogue + " and " + set.lineups + ": " +
                         (m_directory / RecordName).string() + " is for " + record.fetch.set.catalogue + " and " +
-                        record.fetch.set.lineups);
+                        record.fetch.set.lineups + ")");
     return record.fetch;
 }
 

@@ -61,9 +61,9 @@ ScaledApplication startScaledApplication(int& argc, char** argv, double wanted)
         started.scale = scaleTheScreenHolds(wanted, screen.scale, screen.pixels);
         if (started.scale != wanted)
             diag::log("界面缩放 [ui] scale=" + QString::number(wanted).toStdString() + " 改用 " +
-                      QString::number(started.scale).toStdString() + " 屏幕 " +
-                      std::to_string(screen.pixels.width()) + "x" + std::to_string(screen.pixels.height()) + " " +
-                      std::to_string(qRound(screen.scale * 100)) + "%");
+                      QString::number(started.scale).toStdString() + " 屏幕 " + std::to_string(screen.pixels.width()) +
+                      "x" + std::to_string(screen.pixels.height()) + " " + std::to_string(qRound(screen.scale * 100)) +
+                      "%");
     }
     if (started.scale != 1) {
         started.app.reset();
