@@ -43,15 +43,18 @@ ChildProcess::~ChildProcess()
     waitpid(m_pid, nullptr, 0);
 }
 
-OwnDesktop::OwnDesktop()
+OwnDesktop::OwnDesktop(const std::string& size)
 {
     // Xvfb picks a free display number itself and writes it down: test programs that start screens
     // of their own side by side never race for one.
     int numberPipe[2];
     if (pipe(numberPipe) != 0)
         throw std::runtime_error("no pipe for the X display number");
-    m_server = std::make_unique<ChildProcess>(std::vector<std::string>{
-        "Xvfb", "-displayfd", std::to_string(numberPipe[1]), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
+    m_server = std::make_unique<ChildProcess>(std::vector<std::string>{"Xvfb", "-displayfd",
+        std::to_string(numberPipe[1]), "-screen", "0", size + "x24", "-nolisten", "tcp",
+        // No reset when the last client goes: an application made twice would otherwise meet the
+        // server in the middle of its reset.
+        "-noreset"});
     close(numberPipe[1]);
     std::string number;
     char c = 0;
@@ -59,7 +62,7 @@ OwnDesktop::OwnDesktop()
         number += c;
     close(numberPipe[0]);
     if (number.empty())
-        throw std::runtime_error("Xvfb did not start");
+        throw std::runtime_error("Xvfb did not start with a " + size + " screen");
     const std::string display = ":" + number;
     setenv("DISPLAY", display.c_str(), 1);
     // The overlay's windows are X windows on this screen, whatever the tests around chose.

@@ -27,9 +27,9 @@ private:
 
 class OwnDesktop {
 public:
-    // Starts the screen and sets DISPLAY (and the xcb platform) for this process; throws when the
-    // screen does not come up.
-    OwnDesktop();
+    // Starts a screen of the size ("1920x1080") and sets DISPLAY (and the xcb platform) for this
+    // process; throws when the screen does not come up.
+    explicit OwnDesktop(const std::string& size = "1920x1080");
     ~OwnDesktop();
 
     // Starts a desktop program and waits until the root window holds the property (openbox names

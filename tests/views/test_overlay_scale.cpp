@@ -20,6 +20,7 @@
 #include "views/lineup_list.h"
 
 #include "mirror_server.h"
+#include "own_desktop.h"
 #include "simulated_engine.h"
 #include "working_directory.h"
 
@@ -37,16 +38,11 @@
 #include <algorithm>
 #include <optional>
 #include <clocale>
-#include <csignal>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -376,57 +372,13 @@ TEST_F(LeftPanels, NoPanelMeetsThePlayerListAndAllStayOnTheScreen)
     expectClear("positioning board under the toolbar alone", 1);
 }
 
-// An X screen of the size ZANDREL_TEST_SCREEN names, for this process alone: Xvfb picks a free
-// display number itself and tells it through a pipe.
-class OwnXScreen {
-public:
-    explicit OwnXScreen(const std::string& size)
-    {
-        int numberPipe[2];
-        if (pipe(numberPipe) != 0)
-            throw std::runtime_error("no pipe for Xvfb");
-        m_server = fork();
-        if (m_server == 0) {
-            // Ends with this test, however the test ends.
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            close(numberPipe[0]);
-            const std::string fd = std::to_string(numberPipe[1]);
-            const std::string screen = size + "x24";
-            // No reset when the last client goes: start-up's look at the screen comes and goes before
-            // the application connects, which would otherwise meet a server in the middle of its reset.
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-                "-noreset", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(numberPipe[1]);
-        std::string number;
-        char c = 0;
-        while (read(numberPipe[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(numberPipe[0]);
-        if (number.empty())
-            throw std::runtime_error("Xvfb did not start with a " + size + " screen");
-        setenv("DISPLAY", (":" + number).c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-    }
-    ~OwnXScreen()
-    {
-        kill(m_server, SIGTERM);
-        waitpid(m_server, nullptr, 0);
-    }
-    OwnXScreen(const OwnXScreen&) = delete;
-    OwnXScreen& operator=(const OwnXScreen&) = delete;
-
-private:
-    pid_t m_server = -1;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     const QByteArray size = qgetenv("ZANDREL_TEST_SCREEN");
-    std::optional<OwnXScreen> screen;
+    // An X screen of the size ZANDREL_TEST_SCREEN names, for this process alone.
+    std::optional<OwnDesktop> screen;
     if (!size.isEmpty())
         screen.emplace(size.toStdString());
     int status = 0;
