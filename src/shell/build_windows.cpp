@@ -4,6 +4,7 @@
 #include "shell/main_toolbar.h"
 #include "shell/toolbar_lock.h"
 #include "shell/window_opacity.h"
+#include "views/pixmap_cache.h"
 #include "views/tooltip_corners.h"
 #include "views/toolbar_drag.h"
 
@@ -79,6 +80,8 @@ void buildToolbarStandIn(ShellState& state, QSize size)
 void buildWindows(ShellState& state, const EngineFactory& createEngine, ShopWatcher watcher)
 {
     ShellWindows& windows = state.windows;
+    // The item grid's pictures are read on a few threads while the windows before it are built.
+    const std::unique_ptr<PictureReadAhead> gridPictures = readItemGridPicturesAhead(state.data.catalogue.equip);
     roundTooltipCorners();
     buildMainToolbar(state);
     // For as long as the windows live; the menu changes it while they do.
@@ -94,6 +97,7 @@ void buildWindows(ShellState& state, const EngineFactory& createEngine, ShopWatc
     buildHeroBrowser(state);
 
     // Shown and hidden at once: its native window and layout are made now, not at the first opening.
+    gridPictures->handOverAll();
     buildItemGrid(state);
     windows.equipForm->show();
     windows.equipForm->hide();

@@ -1,6 +1,7 @@
 #include "shell/screen_scale.h"
 
 #include "common/diag.h"
+#include "shell/program_start.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -66,6 +67,7 @@ ScaledApplication startScaledApplication(int& argc, char** argv, double wanted)
                       "%");
     }
     if (started.scale != 1) {
+        keepFontsForTheNextApplication();
         started.app.reset();
         setGlobalFactor(started.scale);
         started.app = std::make_unique<QApplication>(argc, argv);

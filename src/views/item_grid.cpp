@@ -59,9 +59,44 @@ QLabel* combinedPicture(const std::vector<EquipRecord>& equip, const EquipRecord
     return picture;
 }
 
+// A combined item and the cell it goes to. The lookup takes a pair without order, so the lower
+// triangle would repeat the upper one; a pair the catalogue has no recipe for keeps an empty cell.
+struct Combination {
+    int v, w;
+    const EquipRecord* item;
+};
+
+std::vector<Combination> combinationsOf(const std::vector<EquipRecord>& equip)
+{
+    std::vector<Combination> combinations;
+    for (int v = 0; v < componentCount; ++v)
+        for (int w = v; w < componentCount; ++w)
+            if (const EquipRecord* item = equip_get_dj_Data(equip, componentId(v), componentId(w)))
+                combinations.push_back({v, w, item});
+    return combinations;
+}
+
+// The grid's pictures in the order its cells are built: the components, then the combined items.
+QStringList picturePaths(const std::vector<Combination>& combinations)
+{
+    QStringList paths;
+    for (int k = 0; k < componentCount; ++k)
+        paths << QString::fromStdString(componentPath(componentId(k)));
+    for (const Combination& combination : combinations)
+        paths << QString::fromStdString(equipPicturePath(*combination.item));
+    return paths;
+}
+
+// At the size the cells draw them (as pictureLabel asks for them): no item picture is held whole.
+QSize pictureSize()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return cellSize * (screen ? screen->devicePixelRatio() : 1.0);
+}
+
 } // namespace
 
-// A tool window from the start: its 108 labels are polished under the grid's sheet once, not again
+// A tool window from the start: its 63 labels are polished under the grid's sheet once, not again
 // when equipFormInitialize makes it one.
 ui_zb::ui_zb(const std::vector<EquipRecord>& equipList, QWidget* parent)
     : QDialog(parent, toolWindowFlags()), equip(equipList)
@@ -77,28 +112,11 @@ void ui_zb::initshow()
     from_kj->setMinimumSize(500, 500);
     auto* grid = new QGridLayout;
 
-    // The lookup takes a pair without order, so the lower triangle would repeat the upper one. A
-    // pair the catalogue has no recipe for keeps an empty cell.
-    struct Combination {
-        int v, w;
-        const EquipRecord* item;
-    };
-    std::vector<Combination> combinations;
-    for (int v = 0; v < componentCount; ++v)
-        for (int w = v; w < componentCount; ++w)
-            if (const EquipRecord* item = equip_get_dj_Data(equip, componentId(v), componentId(w)))
-                combinations.push_back({v, w, item});
-
-    // The grid's pictures, read several at a time while the grid is built; each goes to the cache
-    // just before its cells are built.
-    QStringList paths;
-    for (int k = 0; k < componentCount; ++k)
-        paths << QString::fromStdString(componentPath(componentId(k)));
-    for (const Combination& combination : combinations)
-        paths << QString::fromStdString(equipPicturePath(*combination.item));
-    // At the size the cells draw them (as pictureLabel asks for them): no item picture is held whole.
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    PictureReadAhead pictures(paths, cellSize * (screen ? screen->devicePixelRatio() : 1.0));
+    const std::vector<Combination> combinations = combinationsOf(equip);
+    // Read several at a time while the grid is built, unless start-up has read them ahead: each
+    // goes to the cache just before its cells are built.
+    const QStringList paths = picturePaths(combinations);
+    PictureReadAhead pictures(paths, pictureSize());
 
     int next = 0;
     for (int k = 0; k < componentCount; ++k) {
@@ -114,6 +132,11 @@ void ui_zb::initshow()
 
     from_kj->setLayout(grid);
     setStyleSheet(gridSheet());
+}
+
+std::unique_ptr<PictureReadAhead> readItemGridPicturesAhead(const std::vector<EquipRecord>& equip)
+{
+    return std::make_unique<PictureReadAhead>(picturePaths(combinationsOf(equip)), pictureSize());
 }
 
 std::unique_ptr<ui_zb> buildItemGrid(const std::vector<EquipRecord>& equip, const QWidget& mainToolbar)

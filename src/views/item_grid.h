@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class PictureReadAhead;
 class QLabel;
 
 // The grid window, built whole in its constructor from the item list.
@@ -25,6 +26,10 @@ private:
 
     QLabel* from_kj = nullptr; // holds the grid
 };
+
+// Starts reading the grid's pictures on a few threads, so that a grid built later finds them in the
+// picture cache once they are handed over (the pictures under data/ must be up to date).
+std::unique_ptr<PictureReadAhead> readItemGridPicturesAhead(const std::vector<EquipRecord>& equip);
 
 // Builds the grid as start-up does: the grid from the item list, then equipFormInitialize under the
 // main toolbar.

@@ -121,6 +121,7 @@ PictureReadAhead::PictureReadAhead(const QStringList& paths, QSize scaledTo)
             return taken->exchange(true) ? ReadPicture{} : readFile(key, scalable);
         });
         m_reads.insert(path, {std::move(taken), std::move(picture)});
+        m_paths << path;
     }
 }
 
@@ -143,6 +144,12 @@ void PictureReadAhead::handOver(const QString& path)
         return;
     const QPixmap pixmap = QPixmap::fromImage(std::move(picture.image));
     keep(key, !picture.whole || !key.size.isValid() || pixmap.isNull() ? pixmap : scaled(pixmap, key.size));
+}
+
+void PictureReadAhead::handOverAll()
+{
+    for (const QString& path : std::as_const(m_paths))
+        handOver(path);
 }
 
 void clearPictureCache()

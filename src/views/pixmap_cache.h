@@ -48,6 +48,8 @@ public:
     // read, or reads it here when no thread has taken it yet. A path read ahead is handed over
     // once; any other path is left alone.
     void handOver(const QString& path);
+    // Hands over every picture read ahead, in the order of the paths.
+    void handOverAll();
 
     // A picture as read on a reading thread: scaled as asked, or whole when it could not be scaled
     // off the GUI thread (an image in another format than a pixmap keeps).
@@ -67,6 +69,7 @@ private:
     QImage::Format m_scalable;
     QThreadPool m_threads;
     QHash<QString, Read> m_reads;
+    QStringList m_paths;
 };
 
 // Forgets every picture read so far, so the next request reads the file again. For benchmarks and

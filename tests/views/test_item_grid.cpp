@@ -10,6 +10,7 @@
 #include "picture_writer.h"
 #include "working_directory.h"
 
+#include <QFile>
 #include <QGridLayout>
 #include <QImage>
 #include <QLabel>
@@ -155,6 +156,26 @@ TEST_F(ItemGrid, CatalogueWithoutRecipesStillBuildsTheGrid)
     const ui_zb grid(componentsOnly);
     EXPECT_EQ(grid.findChildren<QLabel*>(QStringLiteral("tp_zqgd")).size(), 18);
     EXPECT_TRUE(grid.findChildren<QLabel*>(QStringLiteral("tp_zb")).isEmpty());
+}
+
+// Start-up reads the grid's pictures while it builds the windows before the grid: once handed over,
+// the grid draws them without reading a file.
+TEST_F(ItemGrid, PicturesReadAheadAreWhatTheGridDraws)
+{
+    {
+        const std::unique_ptr<PictureReadAhead> pictures = readItemGridPicturesAhead(equip);
+        pictures->handOverAll();
+    }
+    ASSERT_TRUE(QFile::remove(QStringLiteral("data/equip/301.png")));
+    ASSERT_TRUE(QFile::remove(QStringLiteral("data/equip/419.png")));
+
+    const ui_zb grid(equip);
+    EXPECT_EQ(static_cast<QLabel*>(cell(grid, 0, 1))->pixmap(Qt::ReturnByValue).toImage().pixelColor(5, 5),
+        QColor(Qt::red));
+    EXPECT_EQ(static_cast<QLabel*>(cell(grid, 1, 0))->pixmap(Qt::ReturnByValue).toImage().pixelColor(5, 5),
+        QColor(Qt::red));
+    EXPECT_EQ(static_cast<QLabel*>(cell(grid, 1, 9))->pixmap(Qt::ReturnByValue).toImage().pixelColor(5, 5),
+        QColor(Qt::green));
 }
 
 // The sheet is checked by what it paints: Qt drops a rule it cannot parse without a word.

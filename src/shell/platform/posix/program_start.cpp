@@ -1,5 +1,7 @@
 #include "shell/program_start.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -19,4 +21,10 @@ void reportStartupFailure(const std::string& reason)
 {
     std::fprintf(stderr, "%s\n", reason.c_str());
     std::fflush(stderr);
+}
+
+void keepFontsForTheNextApplication()
+{
+    // Never released: the process keeps its one configuration to the end.
+    FcConfigReference(nullptr);
 }

@@ -59,3 +59,9 @@ void reportStartupFailure(const std::string& reason)
     // service, a test without a display) the box returns at once.
     MessageBoxW(nullptr, wide(reason).c_str(), L"Zandrel", MB_OK | MB_ICONERROR | MB_SETFOREGROUND | MB_TOPMOST);
 }
+
+void keepFontsForTheNextApplication()
+{
+    // Windows' fonts are the system's: Qt's font database there loads no configuration of its own
+    // that an application's end would throw away.
+}
