@@ -246,7 +246,7 @@ std::vector<RaceRecord> TFT::get_race() const
     return fetchCatalogue<RaceRecord>("race.js", false);
 }
 
-Catalogue TFT::get_catalogue() const
+Catalogue TFT::get_catalogue(const Checkpoint& checkpoint) const
 {
     Catalogue catalogue;
     struct Document {
@@ -262,7 +262,7 @@ Catalogue TFT::get_catalogue() const
     std::vector<std::string> paths;
     for (const Document& document : documents)
         paths.push_back(cataloguePath(m_set, document.name));
-    fetchEach(m_assetHost, paths, {},
+    fetchEach(m_assetHost, paths, checkpoint,
         [&](size_t index, const Fetched& fetched) { documents[index].read(paths[index], fetched); });
     return catalogue;
 }

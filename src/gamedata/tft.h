@@ -42,7 +42,7 @@ public:
 
     // The four documents at once (one after another with parallel 1, in the order above); the
     // first that fails stops the others and throws.
-    Catalogue get_catalogue() const;
+    Catalogue get_catalogue(const Checkpoint& checkpoint = {}) const;
 
     // The display name of the lineup with that key in the list ("" when it is not a text).
     std::string get_lineName(const std::string& setID) const;

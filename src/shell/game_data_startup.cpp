@@ -33,20 +33,26 @@ void refreshPictures(
     downSJ(catalogue, http, source.assetHost, source.parallel, progress, browserCardCopySize());
 }
 
+// The game data of one start: the catalogue and the lineup list.
+struct GameData {
+    Catalogue catalogue;
+    std::vector<LineSummary> lines;
+};
+
 // The lineup list and its names come from the site host on a thread of their own, while this
-// thread brings the pictures up to date from the asset host. The first failure of either ends
-// both at their next answer; the list is always waited for, and the pictures' failure (the
-// earlier step of start-up) wins over the list's.
-std::vector<LineSummary> picturesBesideLineList(
-    const TFT& tft, const Catalogue& catalogue, HttpClient& http, const GameDataSource& source)
+// thread fetches the catalogue and brings the pictures up to date from the asset host: the list
+// needs neither. The first failure of either ends both at their next answer; the list is always
+// waited for, and a failure of the catalogue or the pictures (the earlier steps of start-up) wins
+// over the list's.
+GameData catalogueAndPicturesBesideLineList(const TFT& tft, HttpClient& http, const GameDataSource& source)
 {
     struct Stopped {};
     std::atomic<bool> listFailed{false};
-    std::atomic<bool> picturesFailed{false};
+    std::atomic<bool> assetsFailed{false};
     std::future<std::vector<LineSummary>> lines = std::async(std::launch::async, [&] {
         try {
             return tft.get_linelist([&] {
-                if (picturesFailed)
+                if (assetsFailed)
                     throw Stopped{};
             });
         } catch (...) {
@@ -54,40 +60,45 @@ std::vector<LineSummary> picturesBesideLineList(
             throw;
         }
     });
+    const auto stopWhenTheListFailed = [&] {
+        if (listFailed)
+            throw Stopped{};
+    };
+    Catalogue catalogue;
     try {
+        catalogue = tft.get_catalogue(stopWhenTheListFailed);
         refreshPictures(catalogue, http, source, [&](size_t done, size_t total) {
-            if (listFailed)
-                throw Stopped{};
+            stopWhenTheListFailed();
             if (source.progress)
                 source.progress(done, total);
         });
     } catch (const Stopped&) {
-        return lines.get(); // throws the list's failure
+        lines.get(); // throws the list's failure
     } catch (...) {
-        picturesFailed = true;
+        assetsFailed = true;
         lines.wait();
         throw;
     }
-    return lines.get();
+    return {std::move(catalogue), lines.get()};
 }
 
 // The catalogue and the lineup list through the state's client, with the picture cache brought
-// up to date between them when the pictures are to be fetched (beside the list when more than
-// one request may run at once). The state changes only at the end.
+// up to date between them when the pictures are to be fetched; when more than one request may run
+// at once, the list comes beside the catalogue and the pictures. The state changes only at the end.
 void readGameData(ShellState& state, HttpClient* pictures, const GameDataSource& source)
 {
     const TFT& tft = *state.data.tft;
-    Catalogue catalogue = tft.get_catalogue();
-    std::vector<LineSummary> lines;
+    GameData data;
     if (pictures && source.parallel > 1) {
-        lines = picturesBesideLineList(tft, catalogue, *pictures, source);
+        data = catalogueAndPicturesBesideLineList(tft, *pictures, source);
     } else {
+        data.catalogue = tft.get_catalogue();
         if (pictures)
-            refreshPictures(catalogue, *pictures, source, source.progress);
-        lines = tft.get_linelist();
+            refreshPictures(data.catalogue, *pictures, source, source.progress);
+        data.lines = tft.get_linelist();
     }
-    state.data.catalogue = std::move(catalogue);
-    state.data.line_list = std::move(lines);
+    state.data.catalogue = std::move(data.catalogue);
+    state.data.line_list = std::move(data.lines);
 }
 
 } // namespace

@@ -429,38 +429,38 @@ TEST_P(StartupFault, EndsBeforeAnyWindowAndTheNextStartCompletes)
         EXPECT_EQ(
             m_faulty.requestedPaths(), std::vector<std::string>(requests.begin(), requests.begin() + long(reached)));
     } else {
-        // The catalogue's four documents come first, all at once. Then the pictures download
-        // side by side while the lineup list and then its names come beside them, so their
-        // order may mix; the first failure of either ends both, and how many requests of the
+        // From the asset host the catalogue's four documents come first, all at once, then the
+        // pictures side by side; from the site host, beside them from the start, the lineup list
+        // and then its names. The first failure of either ends both, and how many requests of the
         // other reached the server by then depends on when it was noticed (that no new download
         // starts after it is the picture cache's own test).
         const std::vector<std::string> requested = m_faulty.requestedPaths();
         const size_t documents = 4;
-        const size_t picturesEnd = size_t(std::find(requests.begin(), requests.end(), listPath) - requests.begin());
+        const auto listAt = std::find(requests.begin(), requests.end(), listPath);
+        std::vector<std::string> assetRequests;
+        std::vector<std::string> siteRequests;
+        for (const std::string& path : requested)
+            (std::find(listAt, requests.end(), path) != requests.end() ? siteRequests : assetRequests).push_back(path);
         const std::multiset<std::string> catalogue(requests.begin(), requests.begin() + long(documents));
         if (c.target.index < documents) {
-            // A failed document stops the start at the catalogue: nothing else was asked for.
-            ASSERT_LE(requested.size(), documents);
-            for (const std::string& path : requested)
+            // A failed document stops the start at the catalogue: no picture was asked for.
+            ASSERT_LE(assetRequests.size(), documents);
+            for (const std::string& path : assetRequests)
                 EXPECT_EQ(catalogue.count(path), 1u) << path;
-        } else {
-            ASSERT_GE(requested.size(), documents);
-            EXPECT_EQ(std::multiset<std::string>(requested.begin(), requested.begin() + long(documents)), catalogue);
+        } else if (assetRequests.size() >= documents) {
+            EXPECT_EQ(std::multiset<std::string>(assetRequests.begin(), assetRequests.begin() + long(documents)),
+                catalogue);
         }
-        const size_t madeDocuments = std::min(documents, requested.size());
-        const std::multiset<std::string> pictures(
-            requests.begin() + long(documents), requests.begin() + long(picturesEnd));
-        std::vector<std::string> siteRequests;
-        for (auto it = requested.begin() + long(madeDocuments); it != requested.end(); ++it) {
-            if (pictures.count(*it) == 0)
-                siteRequests.push_back(*it);
-        }
+        const std::multiset<std::string> pictures(requests.begin() + long(documents), listAt);
+        for (auto it = assetRequests.begin() + long(std::min(documents, assetRequests.size())); it != assetRequests.end();
+             ++it)
+            EXPECT_EQ(pictures.count(*it), 1u) << *it;
         // The site's requests are the list, then its names side by side, each once, as far as
         // they got.
-        ASSERT_LE(siteRequests.size(), requests.size() - picturesEnd);
+        ASSERT_LE(siteRequests.size(), size_t(requests.end() - listAt));
         if (!siteRequests.empty()) {
             EXPECT_EQ(siteRequests.front(), listPath);
-            const std::multiset<std::string> names(requests.begin() + long(picturesEnd) + 1, requests.end());
+            const std::multiset<std::string> names(listAt + 1, requests.end());
             const std::multiset<std::string> namesAskedFor(siteRequests.begin() + 1, siteRequests.end());
             EXPECT_EQ(namesAskedFor.size(), std::set<std::string>(namesAskedFor.begin(), namesAskedFor.end()).size());
             for (const std::string& name : namesAskedFor)

@@ -332,11 +332,15 @@ TEST_F(OfflineOverlayTest, AfterAFailedFetchNothingMoreIsRequested)
     ASSERT_TRUE(openLineupList(*shown, 0)) << describe(windows()) << output();
     EXPECT_TRUE(linesStartingWith(output(), "攻略加载失败 ").empty()) << output();
 
-    // The catalogue's documents were asked for at once; nothing after them.
+    // The catalogue's documents were asked for at once, with the lineup list and its names
+    // beside them; no picture and no guide after them.
     const std::vector<std::string> requested = m_server.requestedPaths();
     EXPECT_NE(std::find(requested.begin(), requested.end(), chessPath), requested.end());
     for (const std::string& path : requested)
-        EXPECT_EQ(path.rfind("/images/lol/act/img/tft/js/10.19-2020.S4/", 0), 0u) << path;
+        EXPECT_TRUE(path.rfind("/images/lol/act/img/tft/js/10.19-2020.S4/", 0) == 0 ||
+                    path.rfind("/act/AutoCMS/publish/LOLAct/TFTlinelist_set4/", 0) == 0 ||
+                    path.rfind("/act/AutoCMS/publish/LOLAct/TFTLineup_set4/", 0) == 0)
+            << path;
 }
 
 // The overlay moved by the mouse, remembered across starts, and hidden by its key, all from

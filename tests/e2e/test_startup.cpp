@@ -94,7 +94,9 @@ TEST_F(StartupTest, ChampionWithoutAKeyEndsWithStatusOne)
     document["data"][0].erase("skillImage");
     m_server.setFault(chessPath, MirrorFault{.body = document.dump()});
     expectFailedStart();
-    EXPECT_FALSE(requested(m_server, listPath)); // it stopped at the catalogue
+    // It stopped at the catalogue: no picture was asked for (the lineup list comes beside it).
+    for (const std::string& path : m_server.requestedPaths())
+        EXPECT_TRUE(path.rfind("/images/lol/act/img/tft/js/", 0) == 0 || path.rfind("/act/", 0) == 0) << path;
 }
 
 TEST_F(StartupTest, SortIdThatIsNoIntegerEndsWithStatusOne)
@@ -312,8 +314,12 @@ TEST_F(StartupTest, TheCatalogueComesFromTheSetsFolder)
     ASSERT_TRUE(m_run.waitForExit(30000));
     // The mirror has no such set: its answer is no document, and the start ends.
     EXPECT_EQ(m_run.exitCode(), 1);
-    // The four documents are asked for at once, all from the set's folder.
-    std::vector<std::string> paths = m_server.requestedPaths();
+    // The four documents are asked for at once, all from the set's folder; the lineup list and
+    // its names come beside them from the site.
+    std::vector<std::string> paths;
+    for (const std::string& path : m_server.requestedPaths())
+        if (path.rfind("/act/", 0) != 0)
+            paths.push_back(path);
     std::sort(paths.begin(), paths.end());
     const std::string folder = "/images/lol/act/img/tft/js/11.2-2021.S5/";
     EXPECT_EQ(paths,
@@ -445,6 +451,35 @@ TEST_F(StartupTest, OneAtATimeTheRequestsComeInTheOrderOfTheFetches)
             EXPECT_EQ(firstPicture, paths.end());
         }
     }
+}
+
+// The lineup list needs nothing of the catalogue: it and its names are fetched while the four
+// documents are still on their way, and the start completes once they come.
+TEST_F(StartupTest, TheLineupListComesBesideTheCatalogue)
+{
+    m_run.writeSettings(settingsFor(m_server.baseUrl()));
+    expectRunningStart(m_run);
+    MirrorFault held;
+    held.held = true;
+    for (const char* document : {"chess.js", "equip.js", "job.js", "race.js"})
+        m_server.setFault(catalogueDir + document, held);
+    m_server.clearRequests();
+    m_run.start();
+
+    const std::vector<std::string> names = nameScriptsInListOrder();
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (!std::all_of(names.begin(), names.end(), [&](const auto& path) { return requested(m_server, path); })) {
+        ASSERT_TRUE(m_run.running()) << m_run.standardError();
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the names waited for the catalogue";
+        std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_EQ(m_server.heldCount(), 4u);
+    EXPECT_TRUE(requested(m_server, listPath));
+
+    m_server.releaseHeld();
+    std::string output;
+    EXPECT_TRUE(m_run.waitForOutput("正在寻找游戏,等待开始!", output)) << output << m_run.standardError();
+    m_run.terminate();
 }
 
 struct HeldFailure {
