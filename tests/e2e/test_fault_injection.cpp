@@ -246,7 +246,8 @@ void expectOnlyWholePictures(const fs::path& programDir, const std::set<fs::path
         if (!fs::is_directory(dir))
             continue;
         for (const auto& entry : fs::directory_iterator(dir)) {
-            if (checkedElsewhere.count(fs::relative(entry.path(), programDir)))
+            // By name alone: the path under the program's folder, as the caller wrote it down.
+            if (checkedElsewhere.count(entry.path().lexically_relative(programDir)))
                 continue;
             const std::string bytes = readFile(entry.path());
             if (set.sampleDirectory) {
