@@ -16,6 +16,7 @@
 #include "shell/settings.h"
 #include "shell/shell_state.h"
 #include "shell/startup_messages.h"
+#include "views/looks.h"
 
 #include <QApplication>
 #ifdef ZANDREL_BENCH_BUILD
@@ -85,6 +86,7 @@ int main(int argc, char** argv)
     // window.
     const ScaledApplication started = startScaledApplication(argc, argv, settings.overlay.scale);
     QApplication& app = *started.app;
+    look::substituteFontFamily();
     ShellState state;
     state.app = &app;
     state.layout = {.toolbarAt = settings.overlay.toolbarAt,

@@ -1,5 +1,6 @@
 #include "views/looks.h"
 
+#include <QFont>
 #include <QPalette>
 #include <QWidget>
 
@@ -69,6 +70,11 @@ QString costFrame(std::string_view price, int radius)
 QString descriptionText()
 {
     return QStringLiteral("#A4A6A3");
+}
+
+void substituteFontFamily()
+{
+    QFont::insertSubstitution(fontFamily, fontFamilyStandIn);
 }
 
 QString tooltipText()

@@ -15,6 +15,12 @@ inline constexpr int scrollBarThickness = 10;
 
 // The font family of every text a style sheet sets.
 inline const QString fontFamily = QStringLiteral("微软雅黑");
+// What draws the family's texts where it is missing (Linux, and the Windows package's tests under
+// Wine): the Chinese in its simplified forms, where outside a Chinese locale fontconfig falls back
+// on a face that draws them in their Japanese ones.
+inline const QString fontFamilyStandIn = QStringLiteral("Noto Sans CJK SC");
+// Makes the stand-in the family's substitute; once the application is made, before any text.
+void substituteFontFamily();
 
 QString darkColour(); // rgb(22,26,32)
 QString darkFill(); // the dark colour at 200 of 255 opacity

@@ -24,6 +24,7 @@
 #include "shell/screen_scale.h"
 #include "shell/shell_state.h"
 #include "views/auto_list_strip.h"
+#include "views/looks.h"
 
 #include "mirror_server.h"
 
@@ -301,6 +302,7 @@ int main(int argc, char** argv)
         // Made first so that it outlives every window; the engine outlives the windows of the state.
         const ScaledApplication started = startScaledApplication(argc, argv, scale);
         QApplication& app = *started.app;
+        look::substituteFontFamily();
         Platform platform = createPlatform({});
         std::unique_ptr<AutoOPlayingChess> engine;
         ShellState state;
