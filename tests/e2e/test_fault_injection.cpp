@@ -246,8 +246,7 @@ void expectOnlyWholePictures(const fs::path& programDir, const std::set<fs::path
         if (!fs::is_directory(dir))
             continue;
         for (const auto& entry : fs::directory_iterator(dir)) {
-            // By name alone: the path under the program's folder, as the caller wrote it down.
-            if (checkedElsewhere.count(entry.path().lexically_relative(programDir)))
+            if (checkedElsewhere.count(fs::relative(entry.path(), programDir)))
                 continue;
             const std::string bytes = readFile(entry.path());
             if (set.sampleDirectory) {
@@ -449,12 +448,12 @@ TEST_P(StartupFault, EndsBeforeAnyWindowAndTheNextStartCompletes)
             for (const std::string& path : assetRequests)
                 EXPECT_EQ(catalogue.count(path), 1u) << path;
         } else if (assetRequests.size() >= documents) {
-            EXPECT_EQ(std::multiset<std::string>(assetRequests.begin(), assetRequests.begin() + long(documents)),
-                catalogue);
+            EXPECT_EQ(
+                std::multiset<std::string>(assetRequests.begin(), assetRequests.begin() + long(documents)), catalogue);
         }
         const std::multiset<std::string> pictures(requests.begin() + long(documents), listAt);
-        for (auto it = assetRequests.begin() + long(std::min(documents, assetRequests.size())); it != assetRequests.end();
-             ++it)
+        for (auto it = assetRequests.begin() + long(std::min(documents, assetRequests.size()));
+             it != assetRequests.end(); ++it)
             EXPECT_EQ(pictures.count(*it), 1u) << *it;
         // The site's requests are the list, then its names side by side, each once, as far as
         // they got.
@@ -589,7 +588,12 @@ TEST_P(FullDisk, WritingTheCacheLosesNothingSavedBefore)
     std::vector<fs::path> squares;
     for (const auto& entry : fs::directory_iterator(data / "chess"))
         squares.push_back(entry.path());
-    std::sort(squares.begin(), squares.end());
+    // In the list's order, the champions' ids: the one left out is the last the start stores. Were
+    // it stored early, the set would count as whole again with most of its earlier pictures left,
+    // and the next start would not download it again.
+    std::sort(squares.begin(), squares.end(), [](const fs::path& a, const fs::path& b) {
+        return std::stoi(a.stem().string()) < std::stoi(b.stem().string());
+    });
     squares.pop_back();
     for (const fs::path& square : squares)
         writeFile(data / "chess_d" / square.filename().replace_extension(".jpg"), readFile(square));
@@ -626,8 +630,8 @@ TEST_P(FullDisk, WritingTheCacheLosesNothingSavedBefore)
     expectGoodStartCompletes(m_run);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SpaceLeft, FullDisk, testing::Values(size_t(0), size_t(48 << 10)), [](const testing::TestParamInfo<size_t>& param) {
+INSTANTIATE_TEST_SUITE_P(SpaceLeft, FullDisk, testing::Values(size_t(0), size_t(48 << 10), size_t(160 << 10)),
+    [](const testing::TestParamInfo<size_t>& param) {
         return param.param == 0 ? std::string("None") : std::to_string(param.param >> 10) + "KiB";
     });
 

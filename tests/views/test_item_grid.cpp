@@ -170,10 +170,10 @@ TEST_F(ItemGrid, PicturesReadAheadAreWhatTheGridDraws)
     ASSERT_TRUE(QFile::remove(QStringLiteral("data/equip/419.png")));
 
     const ui_zb grid(equip);
-    EXPECT_EQ(static_cast<QLabel*>(cell(grid, 0, 1))->pixmap(Qt::ReturnByValue).toImage().pixelColor(5, 5),
-        QColor(Qt::red));
-    EXPECT_EQ(static_cast<QLabel*>(cell(grid, 1, 0))->pixmap(Qt::ReturnByValue).toImage().pixelColor(5, 5),
-        QColor(Qt::red));
+    EXPECT_EQ(
+        static_cast<QLabel*>(cell(grid, 0, 1))->pixmap(Qt::ReturnByValue).toImage().pixelColor(5, 5), QColor(Qt::red));
+    EXPECT_EQ(
+        static_cast<QLabel*>(cell(grid, 1, 0))->pixmap(Qt::ReturnByValue).toImage().pixelColor(5, 5), QColor(Qt::red));
     EXPECT_EQ(static_cast<QLabel*>(cell(grid, 1, 9))->pixmap(Qt::ReturnByValue).toImage().pixelColor(5, 5),
         QColor(Qt::green));
 }

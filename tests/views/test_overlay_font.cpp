@@ -29,7 +29,8 @@ QStringList familiesDrawing(const QString& text)
 
 TEST(OverlayFont, ChineseTextIsDrawnInTheSimplifiedForms)
 {
-    ASSERT_TRUE(familiesDrawing(QStringLiteral("直骨边")).contains(QStringLiteral("Noto Sans CJK JP"), Qt::CaseInsensitive))
+    ASSERT_TRUE(
+        familiesDrawing(QStringLiteral("直骨边")).contains(QStringLiteral("Noto Sans CJK JP"), Qt::CaseInsensitive))
         << "fontconfig prefers another face here; the check below proves nothing";
     look::substituteFontFamily();
     // One face for the whole text, Latin included; Qt names a substitute in small letters.
@@ -45,7 +46,6 @@ int main(int argc, char** argv)
 {
     // Read once, when fontconfig loads its configuration at the first text.
     qputenv("FC_LANG", "ja");
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
