@@ -442,12 +442,13 @@ TEST_P(StartupFault, EndsBeforeAnyWindowAndTheNextStartCompletes)
         for (const std::string& path : requested)
             (std::find(listAt, requests.end(), path) != requests.end() ? siteRequests : assetRequests).push_back(path);
         const std::multiset<std::string> catalogue(requests.begin(), requests.begin() + long(documents));
-        if (c.target.index < documents) {
-            // A failed document stops the start at the catalogue: no picture was asked for.
+        if (c.target.index < documents || assetRequests.size() < documents) {
+            // The start stopped at the catalogue (a failed document, or the list's failure before
+            // every document had been asked for): no picture was asked for.
             ASSERT_LE(assetRequests.size(), documents);
             for (const std::string& path : assetRequests)
                 EXPECT_EQ(catalogue.count(path), 1u) << path;
-        } else if (assetRequests.size() >= documents) {
+        } else {
             EXPECT_EQ(
                 std::multiset<std::string>(assetRequests.begin(), assetRequests.begin() + long(documents)), catalogue);
         }
