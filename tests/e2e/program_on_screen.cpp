@@ -96,15 +96,7 @@ int ProgramOnScreen::xdotool(const std::string& arguments)
 std::optional<std::pair<int, int>> ProgramOnScreen::gapOf(const TopLevelWindow& toolbar, size_t buttons)
 {
     std::optional<std::pair<int, int>> gap;
-    waitUntil(
-        [&] {
-            const std::vector<PixelRun> drawn = m_screen.drawnRuns(toolbar, toolbar.height / 2);
-            if (drawn.size() != buttons)
-                return false;
-            gap = std::pair(toolbar.x + (drawn[0].end + drawn[1].begin) / 2, toolbar.y + toolbar.height / 2);
-            return true;
-        },
-        5s);
+    waitUntil([&] { return (gap = m_screen.gapBetweenFirstButtons(toolbar, buttons)).has_value(); }, 5s);
     return gap;
 }
 

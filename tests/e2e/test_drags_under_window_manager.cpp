@@ -69,7 +69,7 @@ protected:
     DragsUnderWindowManager()
     {
         setenv("LC_ALL", "C.UTF-8", 1);
-        startWithProperty({"openbox", "--sm-disable"}, "_NET_SUPPORTING_WM_CHECK");
+        startWindowManager();
         m_server.start();
     }
 

@@ -74,7 +74,7 @@ protected:
     FocusTest()
     {
         setenv("LC_ALL", "C.UTF-8", 1);
-        startWithProperty({"openbox", "--sm-disable"}, "_NET_SUPPORTING_WM_CHECK");
+        startWindowManager();
         m_server.start();
         // Three champions on the strip; the first lineup's guide opens the panels.
         std::ofstream(programDir() / "data/zdlist.ini", std::ios::binary) << "岩铠 诺瓦 赫刃 ";

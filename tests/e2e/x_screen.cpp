@@ -198,6 +198,14 @@ std::vector<PixelRun> XScreen::drawnRuns(const TopLevelWindow& window, int row) 
     return drawn;
 }
 
+std::optional<std::pair<int, int>> XScreen::gapBetweenFirstButtons(const TopLevelWindow& toolbar, size_t buttons) const
+{
+    const std::vector<PixelRun> drawn = drawnRuns(toolbar, toolbar.height / 2);
+    if (buttons < 2 || drawn.size() != buttons)
+        return std::nullopt;
+    return std::pair(toolbar.x + (drawn[0].end + drawn[1].begin) / 2, toolbar.y + toolbar.height / 2);
+}
+
 void XScreen::movePointer(int x, int y)
 {
     XTestFakeMotionEvent(m_display, -1, x, y, CurrentTime);

@@ -4,7 +4,9 @@
 // the input focus. Without a window manager (Xvfb) a top-level window stands exactly where the
 // program put it; under one, the program's window sits in the manager's frame and is found there.
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct _XDisplay;
@@ -48,6 +50,9 @@ public:
     // The runs of pixels that the window draws along one of its rows: every pixel at least a
     // quarter opaque. A window without an alpha channel is one run.
     std::vector<PixelRun> drawnRuns(const TopLevelWindow& window, int row) const;
+    // The screen point halfway between a toolbar's first two buttons on its middle row, where a
+    // press drags it; nothing unless it draws exactly that many buttons there.
+    std::optional<std::pair<int, int>> gapBetweenFirstButtons(const TopLevelWindow& toolbar, size_t buttons) const;
 
     // Moves the pointer to the screen point and presses and releases the left button there.
     void click(int x, int y);

@@ -203,7 +203,7 @@ TEST_F(AutoHideTest, AWindowOfTheOverlayInFrontKeepsItShown)
 int main(int argc, char** argv)
 {
     OwnDesktop own;
-    own.startWithProperty({"openbox", "--sm-disable"}, "_NET_SUPPORTING_WM_CHECK");
+    own.startWindowManager();
     desktop = &own;
     int status = 0;
     {

@@ -86,6 +86,11 @@ void OwnDesktop::startWithProperty(std::vector<std::string> program, const char*
         throw std::runtime_error(name + " did not start");
 }
 
+void OwnDesktop::startWindowManager()
+{
+    startWithProperty({"openbox", "--sm-disable"}, "_NET_SUPPORTING_WM_CHECK");
+}
+
 void OwnDesktop::startWithSelection(std::vector<std::string> program, const char* selection)
 {
     const std::string name = program.front();

@@ -36,6 +36,8 @@ public:
     // its check window) or the selection has an owner (a tray host takes _NET_SYSTEM_TRAY_S0).
     void startWithProperty(std::vector<std::string> program, const char* rootProperty);
     void startWithSelection(std::vector<std::string> program, const char* selection);
+    // Openbox, as players have a window manager: returns once it manages the screen.
+    void startWindowManager();
 
     // A 32-bit value of the root window's property (a window, mostly); 0 when unset.
     unsigned long rootProperty(const char* name) const;

@@ -687,15 +687,8 @@ TEST_F(HighDpiProgram, At144DpiTheOverlayIsOneAndAHalfTimesAsLargeHidesOnItsKeyA
     // browser by the same screen distance; 300 x 210 screen pixels are 200 x 140 logical ones.
     // Shown again, the toolbar paints its buttons anew first.
     std::optional<std::pair<int, int>> gap;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            const std::vector<PixelRun> drawn = m_screen.drawnRuns(toolbar, toolbar.height / 2);
-            if (drawn.size() != toolbarButtons)
-                return false;
-            gap = std::pair(toolbar.x + (drawn[0].end + drawn[1].begin) / 2, toolbar.y + toolbar.height / 2);
-            return true;
-        },
-        10s))
+    ASSERT_TRUE(
+        waitUntil([&] { return (gap = m_screen.gapBetweenFirstButtons(toolbar, toolbarButtons)).has_value(); }, 10s))
         << describe(windows());
     std::ostringstream drag;
     drag << "xdotool mousemove " << gap->first << " " << gap->second << " mousedown 1";
